@@ -1,0 +1,224 @@
+#include "terminal.h"
+
+#include "controls.h"
+#include "serial/portcontrol.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ledterm {
+namespace {
+
+QRect pixelRect(const ControlSpec &spec)
+{
+    return {spec.left / twipsPerPixel, spec.top / twipsPerPixel, spec.width / twipsPerPixel,
+            spec.height / twipsPerPixel};
+}
+
+QWidget *createControl(const ControlSpec &spec, QWidget *parent)
+{
+    QWidget *widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::PushButton: {
+        auto *button = new QPushButton(spec.text, parent);
+        button->setAutoDefault(false); // Enter must reach the focused control
+        widget = button;
+        break;
+    }
+    case ControlKind::CheckBox:
+        widget = new QCheckBox(spec.text, parent);
+        break;
+    case ControlKind::Label:
+        widget = new QLabel(spec.text, parent);
+        break;
+    case ControlKind::TextBox:
+        if (spec.multiLine) {
+            auto *box = new QPlainTextEdit(spec.text, parent);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setTabChangesFocus(true);
+            box->setReadOnly(spec.readOnly);
+            if (spec.readOnly)
+                box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            box->setFocusPolicy(Qt::StrongFocus);
+            widget = box;
+        } else {
+            auto *box = new QLineEdit(spec.text, parent);
+            box->setReadOnly(spec.readOnly);
+            widget = box;
+        }
+        break;
+    }
+    widget->setObjectName(spec.name);
+    widget->setGeometry(pixelRect(spec));
+    if (spec.fontPoints > 0) {
+        QFont font(QString::fromUtf16(fontFamily));
+        font.setPointSizeF(spec.fontPoints);
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        widget->setFont(font);
+    }
+    return widget;
+}
+
+} // namespace
+
+Terminal::Terminal(ComLink &link, QWidget *parent)
+    : QWidget(parent)
+    , m_link(link)
+{
+    setObjectName(QStringLiteral("Terminal"));
+    setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
+    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+
+    buildControls();
+
+    m_commands = std::make_unique<DeviceCommands>(m_link);
+    m_valueEntry = std::make_unique<ValueEntry>(m_link);
+    PatternGrid::Cells cells{};
+    PatternGrid::ColumnBoxes boxes{};
+    for (int c = 0; c < patternColumns; ++c) {
+        for (int r = 0; r < patternRows; ++r)
+            cells[size_t(c)][size_t(r)] = control<QCheckBox>(cellName(c + 1, r + 1));
+        boxes[size_t(c)] = control<QLineEdit>(columnBoxName(c + 1));
+    }
+    m_pattern = std::make_unique<PatternGrid>(cells, boxes);
+    m_receiveLog = std::make_unique<ReceiveLog>(m_link, control<QPlainTextEdit>(QStringLiteral("Text4")));
+
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setObjectName(QStringLiteral("Timer1"));
+    m_pollTimer->setInterval(pollIntervalMs);
+
+    connectHandlers();
+    m_pollTimer->start();
+    control<QLineEdit>(QStringLiteral("Text1"))->setFocus();
+}
+
+Terminal::~Terminal() = default;
+
+template <typename Widget>
+Widget *Terminal::control(const QString &name) const
+{
+    auto *widget = findChild<Widget *>(name, Qt::FindDirectChildrenOnly);
+    Q_ASSERT_X(widget, "Terminal::control", qPrintable(name));
+    return widget;
+}
+
+void Terminal::buildControls()
+{
+    for (const ControlSpec &spec : terminalControls())
+        createControl(spec, this);
+    const QStringList &order = terminalTabOrder();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(control<QWidget>(order[i - 1]), control<QWidget>(order[i]));
+}
+
+void Terminal::connectHandlers()
+{
+    const auto text = [this](const char *name) { return control<QLineEdit>(QString::fromLatin1(name)); };
+    const auto onClick = [this](const char *name, auto handler) {
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, handler] { handle(handler); });
+    };
+    QLineEdit *settings = text("Text1");
+    QLineEdit *status = text("Text2");
+
+    onClick("Command8", [this, settings, status] {
+        status->setText(openPort(m_link, settings->text()));
+        m_pollTimer->setInterval(pollIntervalMs);
+    });
+    onClick("Command9", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
+    onClick("Command1", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
+    onClick("Command3", [this] { exitProgram(); });
+    onClick("Command5", [this] { m_commands->displayOn(); });
+    onClick("Command6", [this] { m_commands->displayOff(); });
+    onClick("Command7", [this] { m_commands->allLedsOff(); });
+    onClick("Command2", [this] { m_pattern->clear(); });
+
+    auto *entry = control<QPlainTextEdit>(QStringLiteral("Text3"));
+    connect(entry, &QPlainTextEdit::textChanged, this,
+            [this, entry] { handle([this, entry] { m_valueEntry->textChanged(entry->toPlainText()); }); });
+
+    connect(m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_handlerDepth > 0)
+            m_tickDue = true; // the timer still fires inside a pause; the tick waits for the handler
+        else
+            handle([this] { pollTick(); });
+    });
+}
+
+template <typename Handler>
+void Terminal::handle(Handler handler)
+{
+    if (m_ended)
+        return;
+    ++m_handlerDepth;
+    handler();
+    --m_handlerDepth;
+    if (m_handlerDepth == 0)
+        afterHandler();
+}
+
+void Terminal::afterHandler()
+{
+    if (m_tickDue && !m_ended) {
+        m_tickDue = false;
+        handle([this] { pollTick(); });
+    }
+    if (m_closeDue && !m_ended) {
+        m_closeDue = false;
+        close();
+    }
+}
+
+void Terminal::pollTick()
+{
+    m_receiveLog->drain();
+    m_pattern->refreshColumns();
+}
+
+void Terminal::runCloseSequence()
+{
+    m_receiveLog->clear();
+    m_link.DTR(0);
+    m_link.RTS(0);
+    m_link.CLOSECOM();
+}
+
+void Terminal::exitProgram()
+{
+    runCloseSequence();
+    m_ended = true;
+    m_pollTimer->stop();
+    // exit(), not quit(): quit() would first ask the window to close and so run the
+    // close sequence a second time.
+    QCoreApplication::exit(0);
+}
+
+void Terminal::closeEvent(QCloseEvent *event)
+{
+    if (m_ended) {
+        event->accept();
+        return;
+    }
+    if (m_handlerDepth > 0) {
+        // A close that arrives while a handler pauses waits until that handler has ended.
+        m_closeDue = true;
+        event->ignore();
+        return;
+    }
+    runCloseSequence();
+    m_ended = true;
+    m_pollTimer->stop();
+    event->accept();
+}
+
+} // namespace ledterm

@@ -1,0 +1,94 @@
+#include "receivelog.h"
+
+#include "codepage1250.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace ledterm {
+namespace {
+
+constexpr qint16 carriageReturn = 13;
+constexpr qint16 lineFeed = 10;
+// How many bytes pass between looks at the clock.
+constexpr int bytesPerClockCheck = 512;
+
+} // namespace
+
+ReceiveLog::ReceiveLog(ComLink &link, QPlainTextEdit *box)
+    : m_link(link)
+    , m_box(box)
+{
+    // Nobody undoes the log; an undo history would keep every byte twice.
+    m_box->document()->setUndoRedoEnabled(false);
+}
+
+void ReceiveLog::drain()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString text;
+    bool lineEnded = false;
+    for (int n = 1;; ++n) {
+        m_receivedCode = m_link.READBYTE();
+        if (m_receivedCode == -1)
+            break;
+        if (m_receivedCode == carriageReturn) {
+            text += u'\n'; // the box stores each line break as one paragraph break
+            lineEnded = true;
+        } else if (m_receivedCode >= 0 && m_receivedCode <= 0xFF && m_receivedCode != lineFeed) {
+            text += QChar(decodeCodePage1250(quint8(m_receivedCode)));
+        }
+        if (n % bytesPerClockCheck == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    if (text.isEmpty())
+        return;
+    append(text);
+    // One repaint per drain however many lines arrived: the screen cannot show more.
+    if (lineEnded)
+        m_box->viewport()->repaint();
+}
+
+void ReceiveLog::clear()
+{
+    m_box->clear();
+}
+
+void ReceiveLog::append(const QString &text)
+{
+    // Insert at the end through a cursor of our own: the cost does not grow with the log,
+    // and the user's selection in the box stays as it is.
+    QTextCursor end(m_box->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    trim();
+    // The box is one line high: keep the newest text in view.
+    QScrollBar *bar = m_box->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void ReceiveLog::trim()
+{
+    QTextDocument *doc = m_box->document();
+    const qsizetype excess = doc->characterCount() - 1 - maxChars;
+    if (excess <= 0)
+        return;
+    // Drop the oldest whole lines that hold the excess, and an eighth more, so that the
+    // trimming does not come back on every tick. A single line longer than the bound loses
+    // its oldest characters.
+    const int cut = int(excess + maxChars / 8);
+    QTextBlock block = doc->findBlock(cut);
+    int upTo = cut;
+    if (block.isValid() && block.next().isValid())
+        upTo = block.next().position();
+    QTextCursor start(doc);
+    start.setPosition(qMin(upTo, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    start.removeSelectedText();
+}
+
+} // namespace ledterm

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "serial/comlink.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QPlainTextEdit;
+
+namespace ledterm {
+
+// Appends what the microcontroller sends to the receive box: a carriage return starts a
+// new line, a line feed is dropped, every other byte is its code page 1250 character.
+class ReceiveLog {
+public:
+    ReceiveLog(ComLink &link, QPlainTextEdit *box);
+
+    // Takes the received bytes from the link until none is waiting, or until the time
+    // budget of one tick is spent; the rest stays in the link, in order, for later ticks.
+    void drain();
+    void clear();
+
+    qint16 receivedCode() const { return m_receivedCode; }
+
+    // The newest text kept; older whole lines go first once it grows past this.
+    static constexpr qsizetype maxChars = 1 << 20;
+    // Long enough for a burst, short enough that the window keeps answering at 100 ms ticks.
+    static constexpr qint64 budgetMs = 15;
+
+private:
+    void append(const QString &text);
+    void trim();
+
+    ComLink &m_link;
+    QPlainTextEdit *m_box;
+    qint16 m_receivedCode = -1;
+};
+
+} // namespace ledterm

@@ -1,0 +1,55 @@
+#include "patterngrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace ledterm {
+namespace {
+
+// A cell's state as a number: 0 unchecked, 1 checked, 2 indeterminate. Qt numbers the
+// last two the other way round.
+int cellState(const QCheckBox *cell)
+{
+    switch (cell->checkState()) {
+    case Qt::Unchecked: return 0;
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+qint16 columnValue(const std::array<int, patternRows> &rowStates)
+{
+    int value = 0;
+    for (int r = 0; r < patternRows; ++r)
+        value += rowStates[size_t(r)] << r;
+    return qint16(value);
+}
+
+void PatternGrid::refreshColumns()
+{
+    for (size_t c = 0; c < patternColumns; ++c) {
+        std::array<int, patternRows> states{};
+        for (size_t r = 0; r < patternRows; ++r)
+            states[r] = cellState(m_cells[c][r]);
+        m_columnValue[c] = columnValue(states);
+        const QString text = QString::number(m_columnValue[c]);
+        // Same text, no write: setText would reset a selection the user is copying from.
+        if (m_boxes[c]->text() != text)
+            m_boxes[c]->setText(text);
+    }
+}
+
+void PatternGrid::clear()
+{
+    for (const auto &column : m_cells) {
+        for (QCheckBox *cell : column) {
+            if (cell->checkState() == Qt::Checked)
+                cell->setCheckState(Qt::Unchecked);
+        }
+    }
+}
+
+} // namespace ledterm

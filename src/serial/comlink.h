@@ -1,0 +1,49 @@
+#pragma once
+
+#include "serialsettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace ledterm {
+
+// Why an open failed, so the status line can say it in words the user can act on.
+enum class OpenFailure {
+    None,
+    Malformed,    // the settings text itself; detail names the field
+    NotFound,     // no such device
+    AccessDenied, // permissions (the dialout group on Linux)
+    InUse,        // another program holds the port
+    Other,        // anything else; detail is the system's message
+};
+
+struct OpenOutcome {
+    OpenFailure failure = OpenFailure::None;
+    SettingsField field = SettingsField::Port; // which field, for Malformed
+    QString systemMessage;                     // the system's own words, for Other
+    bool ok() const { return failure == OpenFailure::None; }
+};
+
+// The serial library the window talks to: one port at a time, bytes out and in, and the
+// blocking pause between bytes. Every operation is harmless while no port is open.
+class ComLink {
+public:
+    virtual ~ComLink() = default;
+
+    // Opens the port named by the settings text ("COM1:2400,N,8,1"), closing any port
+    // that is already open first.
+    virtual OpenOutcome OPENCOM(const QByteArray &settings) = 0;
+    virtual void CLOSECOM() = 0;
+    // Sends one byte (0..255); it has reached the operating system when this returns.
+    virtual void SENDBYTE(qint16 value) = 0;
+    // The oldest received byte not yet returned (0..255), or -1 when none is waiting.
+    // Never waits.
+    virtual qint16 READBYTE() = 0;
+    virtual void DTR(qint16 state) = 0;
+    virtual void RTS(qint16 state) = 0;
+    // Returns once the given time has passed; the caller's handler waits meanwhile.
+    virtual void DELAY(double milliseconds) = 0;
+};
+
+} // namespace ledterm

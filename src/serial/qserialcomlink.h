@@ -1,0 +1,40 @@
+#pragma once
+
+#include "comlink.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+namespace ledterm {
+
+// The serial library on a real port through QSerialPort.
+class QSerialComLink : public QObject, public ComLink {
+    Q_OBJECT
+public:
+    explicit QSerialComLink(QObject *parent = nullptr);
+    ~QSerialComLink() override;
+
+    OpenOutcome OPENCOM(const QByteArray &settings) override;
+    void CLOSECOM() override;
+    void SENDBYTE(qint16 value) override;
+    qint16 READBYTE() override;
+    void DTR(qint16 state) override;
+    void RTS(qint16 state) override;
+    void DELAY(double milliseconds) override;
+
+signals:
+    // The open port stopped working (the adapter was pulled); it has been closed.
+    void linkLost();
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+    void closePort();
+
+    QSerialPort m_port;
+    // Bytes taken from the port in one read and handed out one by one by READBYTE.
+    QByteArray m_received;
+    qsizetype m_receivedPos = 0;
+    bool m_closeQueued = false;
+};
+
+} // namespace ledterm

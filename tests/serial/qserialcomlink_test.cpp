@@ -1,0 +1,242 @@
+#include "ptypair.h"
+#include "serial/qserialcomlink.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ledterm;
+using ledterm::test::PtyPair;
+
+namespace {
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+// Reads what the link hands out, letting the event loop bring bytes in, until n have come.
+QByteArray readFromLink(ComLink &link, qsizetype n, int timeoutMs = 3000)
+{
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < n && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (qint16 code; (code = link.READBYTE()) != -1;) {
+            if (code < 0 || code > 255)
+                qFatal("READBYTE returned %d", code);
+            got.append(char(code));
+        }
+    }
+    return got;
+}
+
+QByteArray settingsOf(const PtyPair &pty)
+{
+    return pty.settingsText().toLocal8Bit();
+}
+
+} // namespace
+
+class QSerialComLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_pty = std::make_unique<PtyPair>();
+        QVERIFY2(m_pty->isValid(), "no pseudo-terminal");
+    }
+    void cleanup() { m_pty.reset(); }
+
+    void sentBytesLeaveAtOnceUnchangedAndInOrder()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        link.DTR(0); // refused by a pseudo-terminal; must not spoil the port
+        link.RTS(0);
+        // No event loop runs between the send and the read: the byte must already be out.
+        link.SENDBYTE(12);
+        QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("\x0c"));
+        for (int b = 0; b < 256; ++b)
+            link.SENDBYTE(qint16(b));
+        QCOMPARE(m_pty->readExactly(256, 3000), allByteValues());
+    }
+
+    void aByteIsOutBeforeTheFollowingPauseEnds()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QElapsedTimer clock;
+        clock.start();
+        // Look at the far end while the pause runs: the byte must be there already.
+        QByteArray duringPause;
+        QTimer::singleShot(100, [&] { duringPause = m_pty->read(0); });
+        link.SENDBYTE(1);
+        link.DELAY(300);
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(duringPause, QByteArray("\x01"));
+    }
+
+    void receivedBytesComeBackInOrderThenMinusOne()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QCOMPARE(link.READBYTE(), qint16(-1));
+        m_pty->write(allByteValues());
+        QCOMPARE(readFromLink(link, 256), allByteValues());
+        QCOMPARE(link.READBYTE(), qint16(-1));
+    }
+
+    void withoutAPortEveryOperationIsHarmless()
+    {
+        QSerialComLink link;
+        QCOMPARE(link.READBYTE(), qint16(-1));
+        link.SENDBYTE(12);
+        link.DTR(0);
+        link.RTS(0);
+        link.CLOSECOM();
+        QElapsedTimer clock;
+        clock.start();
+        link.DELAY(50);
+        QVERIFY(clock.elapsed() >= 50);
+        QCOMPARE(link.READBYTE(), qint16(-1));
+    }
+
+    void closingDropsWhatWasNotRead()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        m_pty->write("abc");
+        qint16 first = -1;
+        for (int i = 0; i < 100 && first == -1; ++i) {
+            QTest::qWait(20);
+            first = link.READBYTE();
+        }
+        QCOMPARE(first, qint16('a'));
+        link.CLOSECOM();
+        QCOMPARE(link.READBYTE(), qint16(-1));
+        link.SENDBYTE(7);
+        QCOMPARE(m_pty->read(100), QByteArray());
+    }
+
+    void openingAgainReopens()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        link.SENDBYTE(42);
+        QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("*"));
+    }
+
+    void openFailuresSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<int>("field");
+        QTest::newRow("no such device") << QByteArray("/dev/no-such-adapter-here:2400,N,8,1") << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("bare name of no device") << QByteArray("ttyNOSUCH9:2400,N,8,1") << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("empty") << QByteArray() << int(OpenFailure::Malformed) << int(SettingsField::Port);
+        QTest::newRow("bad data bits") << QByteArray("/dev/null:2400,N,9,1") << int(OpenFailure::Malformed)
+                                       << int(SettingsField::DataBits);
+    }
+    void openFailuresSayWhy()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, failure);
+        QFETCH(int, field);
+        QSerialComLink link;
+        const OpenOutcome outcome = link.OPENCOM(settings);
+        QCOMPARE(int(outcome.failure), failure);
+        if (field >= 0)
+            QCOMPARE(int(outcome.field), field);
+        QCOMPARE(link.READBYTE(), qint16(-1));
+    }
+
+    void aFailedOpenClosesThePortThatWasOpen()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QCOMPARE(link.OPENCOM("/dev/no-such-adapter-here:2400,N,8,1").failure, OpenFailure::NotFound);
+        link.SENDBYTE(1);
+        QCOMPARE(m_pty->read(100), QByteArray());
+    }
+
+    void aPortHeldByAnotherIsInUseUnderAnyName()
+    {
+        QSerialComLink first;
+        QVERIFY(first.OPENCOM(settingsOf(*m_pty)).ok());
+
+        QSerialComLink second;
+        QCOMPARE(second.OPENCOM(settingsOf(*m_pty)).failure, OpenFailure::InUse);
+        // The same device through a link of another name shares the lock.
+        QTemporaryDir dir;
+        const QString alias = dir.filePath(QStringLiteral("ledmatrix"));
+        QVERIFY(QFile::link(m_pty->slavePath(), alias));
+        QCOMPARE(second.OPENCOM((alias + ":2400,N,8,1").toLocal8Bit()).failure, OpenFailure::InUse);
+
+        // The first keeps working.
+        first.SENDBYTE(5);
+        QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("\x05"));
+        first.CLOSECOM();
+        QVERIFY(second.OPENCOM((alias + ":2400,N,8,1").toLocal8Bit()).ok());
+    }
+
+    void noPermissionIsAccessDenied()
+    {
+        const QByteArray settings = settingsOf(*m_pty);
+        if (::geteuid() != 0) {
+            const QByteArray path = QFile::encodeName(m_pty->slavePath());
+            QVERIFY(::chmod(path.constData(), 0) == 0);
+            QSerialComLink link;
+            const OpenFailure failure = link.OPENCOM(settings).failure;
+            ::chmod(path.constData(), 0620);
+            QCOMPARE(failure, OpenFailure::AccessDenied);
+            return;
+        }
+        // Root may open anything: try as the unprivileged user "nobody" in a child process.
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(100);
+            QSerialComLink link;
+            ::_exit(int(link.OPENCOM(settings).failure));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(OpenFailure::AccessDenied));
+    }
+
+    void aVanishedDeviceClosesThePort()
+    {
+        QSerialComLink link;
+        QSignalSpy lost(&link, &QSerialComLink::linkLost);
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        m_pty->closeMaster();
+        QVERIFY(lost.wait(3000));
+        QCOMPARE(link.READBYTE(), qint16(-1));
+        link.SENDBYTE(1);
+        QTest::qWait(200);
+        QCOMPARE(lost.count(), 1);
+    }
+
+private:
+    std::unique_ptr<PtyPair> m_pty;
+};
+
+QTEST_GUILESS_MAIN(QSerialComLinkTest)
+#include "qserialcomlink_test.moc"
