@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include "captionbutton.h"
 #include "controls.h"
 #include "serial/portcontrol.h"
 
@@ -22,12 +23,32 @@ QRect pixelRect(const ControlSpec &spec)
             spec.height / twipsPerPixel};
 }
 
+// A caption wider than its label wraps at word boundaries as far as the label's height
+// allows; the label, which has no border, grows to the right by the least that lets the
+// whole caption show, rather than cut into a word ("PICAXE" cut reads "PICAXI").
+void fitCaption(QLabel *label)
+{
+    const int oneLine = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    if (oneLine <= label->width())
+        return;
+    label->setWordWrap(true);
+    for (int width = label->width(); width < oneLine; ++width) {
+        if (label->heightForWidth(width) <= label->height() + 2) {
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop); // the lines from the top, as designed
+            label->resize(width, label->height());
+            return;
+        }
+    }
+    label->setWordWrap(false);
+    label->resize(oneLine, label->height());
+}
+
 QWidget *createControl(const ControlSpec &spec, QWidget *parent)
 {
     QWidget *widget = nullptr;
     switch (spec.kind) {
     case ControlKind::PushButton: {
-        auto *button = new QPushButton(spec.text, parent);
+        auto *button = new CaptionButton(spec.text, parent);
         button->setAutoDefault(false); // Enter must reach the focused control
         widget = button;
         break;
@@ -65,6 +86,8 @@ QWidget *createControl(const ControlSpec &spec, QWidget *parent)
         font.setItalic(false);
         widget->setFont(font);
     }
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        fitCaption(label);
     return widget;
 }
 

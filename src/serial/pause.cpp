@@ -35,7 +35,12 @@ void pauseHandler(double milliseconds)
             return;
         // Round up to whole milliseconds; the loop above catches any sub-millisecond rest.
         timer.start(std::chrono::ceil<std::chrono::milliseconds>(left));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // After QCoreApplication::exit() every nested loop returns at once; sleep out the
+        // rest of the pause rather than spin.
+        if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0) {
+            std::this_thread::sleep_for(left);
+            return;
+        }
     }
 }
 

@@ -1,0 +1,45 @@
+// Draws the window offscreen with a heart in the pattern grid and saves it as a PNG, for
+// the README. Usage: terminal-screenshot OUT.png
+#include "app/terminal.h"
+#include "serial/comlink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+namespace {
+
+// A link with no port behind it, so the picture shows the window as it starts.
+class NoPort : public ledterm::ComLink {
+public:
+    ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
+    void CLOSECOM() override {}
+    void SENDBYTE(qint16) override {}
+    qint16 READBYTE() override { return -1; }
+    void DTR(qint16) override {}
+    void RTS(qint16) override {}
+    void DELAY(double) override {}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: terminal-screenshot OUT.png");
+        return 2;
+    }
+    NoPort link;
+    ledterm::Terminal window(link);
+    const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (heart[r][c] == '#')
+                window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))->setChecked(true);
+    window.show();
+    // Two ticks, so that the column boxes show the pattern's bytes.
+    QTimer::singleShot(250, &app, [&] { QCoreApplication::exit(window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1); });
+    return QApplication::exec();
+}
