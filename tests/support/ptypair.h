@@ -25,6 +25,7 @@ public:
     // Reads until n bytes have come or the time is up.
     QByteArray readExactly(qsizetype n, int timeoutMs);
     void closeMaster();
+    int masterFd() const { return m_master; }
 
 private:
     int m_master = -1;
