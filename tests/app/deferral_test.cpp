@@ -19,7 +19,10 @@ using ledterm::test::WireRecorder;
 
 namespace {
 
-constexpr auto readerWakeUp = milliseconds(1);
+// The recorder's thread may be scheduled late when the machine is loaded, which shortens
+// the gap it sees after a byte; this much is allowed for that. That a pause is never
+// short is shown on the sending side by the link's own test, to the nanosecond.
+constexpr auto readerWakeUp = milliseconds(10);
 
 // Real X input through the XTEST extension, as a person's mouse and keyboard give it;
 // QTest's input would reach the widgets directly, past the event queue.

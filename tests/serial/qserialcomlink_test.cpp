@@ -115,6 +115,22 @@ private slots:
         QCOMPARE(link.READBYTE(), qint16(-1));
     }
 
+    void aPauseIsNeverShort_data()
+    {
+        QTest::addColumn<double>("ms");
+        for (double ms : {0.3, 1.0, 9.5, 55.5, 400.0, 500.0})
+            QTest::newRow(qPrintable(QString::number(ms))) << ms;
+    }
+    void aPauseIsNeverShort()
+    {
+        QFETCH(double, ms);
+        QSerialComLink link;
+        QElapsedTimer clock;
+        clock.start();
+        link.DELAY(ms);
+        QVERIFY2(clock.nsecsElapsed() >= qint64(ms * 1e6), qPrintable(QString::number(clock.nsecsElapsed())));
+    }
+
     void closingDropsWhatWasNotRead()
     {
         QSerialComLink link;
