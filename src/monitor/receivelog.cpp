@@ -14,8 +14,8 @@ namespace {
 
 constexpr qint16 carriageReturn = 13;
 constexpr qint16 lineFeed = 10;
-// How many bytes pass between looks at the clock.
-constexpr int bytesPerClockCheck = 512;
+// How many bytes are shown at once between looks at the clock.
+constexpr int bytesPerBatch = 32768;
 
 } // namespace
 
@@ -32,23 +32,36 @@ void ReceiveLog::drain()
     QElapsedTimer clock;
     clock.start();
     QString text;
+    bool appended = false;
     bool lineEnded = false;
-    for (int n = 1;; ++n) {
-        m_receivedCode = m_link.READBYTE();
-        if (m_receivedCode == -1)
-            break;
-        if (m_receivedCode == carriageReturn) {
-            text += u'\n'; // the box stores each line break as one paragraph break
-            lineEnded = true;
-        } else if (m_receivedCode >= 0 && m_receivedCode <= 0xFF && m_receivedCode != lineFeed) {
-            text += QChar(decodeCodePage1250(quint8(m_receivedCode)));
+    for (;;) {
+        // Bytes are taken in batches so that the time spent showing them counts against
+        // the tick's budget too.
+        for (int n = 0; n < bytesPerBatch; ++n) {
+            m_receivedCode = m_link.READBYTE();
+            if (m_receivedCode == -1)
+                break;
+            if (m_receivedCode == carriageReturn) {
+                text += u'\n'; // the box stores each line break as one paragraph break
+                lineEnded = true;
+            } else if (m_receivedCode >= 0 && m_receivedCode <= 0xFF && m_receivedCode != lineFeed) {
+                text += QChar(decodeCodePage1250(quint8(m_receivedCode)));
+            }
         }
-        if (n % bytesPerClockCheck == 0 && clock.elapsed() >= budgetMs)
+        if (!text.isEmpty()) {
+            append(text);
+            text.clear();
+            appended = true;
+        }
+        if (m_receivedCode == -1 || clock.elapsed() >= budgetMs)
             break;
     }
-    if (text.isEmpty())
+    if (!appended)
         return;
-    append(text);
+    trim();
+    // The box is one line high: keep the newest text in view.
+    QScrollBar *bar = m_box->verticalScrollBar();
+    bar->setValue(bar->maximum());
     // One repaint per drain however many lines arrived: the screen cannot show more.
     if (lineEnded)
         m_box->viewport()->repaint();
@@ -66,10 +79,6 @@ void ReceiveLog::append(const QString &text)
     QTextCursor end(m_box->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
-    trim();
-    // The box is one line high: keep the newest text in view.
-    QScrollBar *bar = m_box->verticalScrollBar();
-    bar->setValue(bar->maximum());
 }
 
 void ReceiveLog::trim()

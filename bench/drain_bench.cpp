@@ -1,0 +1,176 @@
+// Receive drain speed into the real receive box: bytes decoded and shown per CPU second,
+// the longest tick, memory after a long flood, and the rate sustained through a
+// pseudo-terminal. Usage: drain_bench [MiB for the CPU run, default 100]
+#include "app/terminal.h"
+#include "benchutil.h"
+#include "monitor/receivelog.h"
+#include "ptypair.h"
+#include "serial/qserialcomlink.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <poll.h>
+#include <unistd.h>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+using namespace ledterm;
+
+namespace {
+
+// Random bytes, as noise on the line gives them, made ahead so that making them is not timed.
+class RandomSource : public ComLink {
+public:
+    explicit RandomSource(qint64 total) : m_left(total)
+    {
+        std::mt19937 random(1234);
+        m_pool.resize(1 << 20);
+        for (auto &b : m_pool)
+            b = quint8(random());
+    }
+    OpenOutcome OPENCOM(const QByteArray &) override { return {}; }
+    void CLOSECOM() override {}
+    void SENDBYTE(qint16) override {}
+    qint16 READBYTE() override
+    {
+        if (m_left == 0)
+            return -1;
+        --m_left;
+        return m_pool[size_t(m_left) & (m_pool.size() - 1)];
+    }
+    void DTR(qint16) override {}
+    void RTS(qint16) override {}
+    void DELAY(double) override {}
+    qint64 left() const { return m_left; }
+
+private:
+    qint64 m_left;
+    std::vector<quint8> m_pool;
+};
+
+// Times each tick's drain: the calls of READBYTE from the first to the one that ends it.
+class TimedLink : public ComLink {
+public:
+    explicit TimedLink(ComLink &inner) : m_inner(inner) {}
+    OpenOutcome OPENCOM(const QByteArray &s) override { return m_inner.OPENCOM(s); }
+    void CLOSECOM() override { m_inner.CLOSECOM(); }
+    void SENDBYTE(qint16 v) override { m_inner.SENDBYTE(v); }
+    qint16 READBYTE() override
+    {
+        const qint64 now = m_clock.isValid() ? m_clock.nsecsElapsed() : (m_clock.start(), 0);
+        if (now - m_last > 20'000'000) // a new tick
+            m_tickStart = now;
+        m_last = now;
+        const qint16 code = m_inner.READBYTE();
+        if (code >= 0)
+            ++bytes;
+        longestTickMs = std::max(longestTickMs, double(m_last - m_tickStart) / 1e6);
+        return code;
+    }
+    void DTR(qint16 s) override { m_inner.DTR(s); }
+    void RTS(qint16 s) override { m_inner.RTS(s); }
+    void DELAY(double ms) override { m_inner.DELAY(ms); }
+
+    qint64 bytes = 0;
+    double longestTickMs = 0;
+
+private:
+    ComLink &m_inner;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1'000'000'000;
+    qint64 m_tickStart = 0;
+};
+
+void cpuRun(qint64 mib)
+{
+    QPlainTextEdit box; // as the window's receive box: 121 x 25 pixels, no scroll bars
+    box.resize(121, 25);
+    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setReadOnly(true);
+    box.show();
+    RandomSource source(mib << 20);
+    TimedLink link(source);
+    ReceiveLog log(link, &box);
+    const double memoryBefore = bench::residentMiB();
+    const double cpuBefore = bench::cpuSeconds();
+    double longestDrain = 0;
+    double memoryAt10 = 0;
+    QElapsedTimer wall;
+    while (source.left() > 0) {
+        wall.start();
+        log.drain();
+        QCoreApplication::processEvents(); // let the box paint, as between ticks
+        longestDrain = std::max(longestDrain, double(wall.nsecsElapsed()) / 1e6);
+        if (memoryAt10 == 0 && link.bytes >= (10ll << 20))
+            memoryAt10 = bench::residentMiB();
+    }
+    const double cpu = bench::cpuSeconds() - cpuBefore;
+    std::printf("drain into the receive box: %lld MiB of random bytes\n", mib);
+    std::printf("  %.1f MB per CPU second (%.2f CPU s)\n", double(link.bytes) / 1e6 / cpu, cpu);
+    std::printf("  longest drain with its repaint: %.1f ms\n", longestDrain);
+    std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MiB, %.1f MiB after %lld MiB\n",
+                memoryBefore, memoryAt10, bench::residentMiB(), mib);
+}
+
+void ptyRun(int seconds)
+{
+    test::PtyPair pty;
+    QSerialComLink serial;
+    TimedLink link(serial);
+    Terminal window(link);
+    window.show();
+    window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText(QStringLiteral("921600,N,8,1")));
+    window.findChild<QPushButton *>("Command8")->click();
+
+    std::atomic<bool> stop{false};
+    std::atomic<qint64> written{0};
+    std::thread writer([&] {
+        std::mt19937 random(99);
+        QByteArray chunk(4096, '\0');
+        for (char &c : chunk)
+            c = char(random());
+        while (!stop) {
+            // Wait for room while the program is behind, but look at the stop flag often.
+            pollfd p{pty.masterFd(), POLLOUT, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::write(pty.masterFd(), chunk.constData(), size_t(chunk.size()));
+            if (n > 0)
+                written += n;
+        }
+    });
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = bench::cpuSeconds();
+    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    stop = true;
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    const double cpu = bench::cpuSeconds() - cpuBefore;
+    writer.join();
+    window.findChild<QPushButton *>("Command9")->click();
+    std::printf("through a pseudo-terminal for %d s:\n", seconds);
+    std::printf("  %.2f MB/s sustained into the receive box (%.1f MB), %.0f %% of one core\n",
+                double(link.bytes) / 1e6 / elapsed, double(link.bytes) / 1e6, 100.0 * cpu / elapsed);
+    std::printf("  longest tick's drain: %.1f ms\n", link.longestTickMs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
+    cpuRun(mib);
+    ptyRun(10);
+    return 0;
+}
