@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #include <cstdio>
@@ -64,13 +65,20 @@ public:
     void SENDBYTE(qint16 v) override { m_inner.SENDBYTE(v); }
     qint16 READBYTE() override
     {
-        const qint64 now = m_clock.isValid() ? m_clock.nsecsElapsed() : (m_clock.start(), 0);
+        const qint16 code = m_inner.READBYTE();
+        // Look at the clock at a tick's first call, every 256th byte and at its end only,
+        // so the measuring does not slow the drain it measures.
+        if (code >= 0)
+            ++bytes;
+        if (m_inTick && code >= 0 && (bytes & 255) != 0)
+            return code;
+        if (!m_clock.isValid())
+            m_clock.start();
+        const qint64 now = m_clock.nsecsElapsed();
         if (now - m_last > 20'000'000) // a new tick
             m_tickStart = now;
         m_last = now;
-        const qint16 code = m_inner.READBYTE();
-        if (code >= 0)
-            ++bytes;
+        m_inTick = code >= 0;
         longestTickMs = std::max(longestTickMs, double(m_last - m_tickStart) / 1e6);
         return code;
     }
@@ -86,6 +94,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = -1'000'000'000;
     qint64 m_tickStart = 0;
+    bool m_inTick = false;
 };
 
 void cpuRun(qint64 mib)
@@ -97,8 +106,7 @@ void cpuRun(qint64 mib)
     box.setReadOnly(true);
     box.show();
     RandomSource source(mib << 20);
-    TimedLink link(source);
-    ReceiveLog log(link, &box);
+    ReceiveLog log(source, &box);
     const double memoryBefore = bench::residentMiB();
     const double cpuBefore = bench::cpuSeconds();
     double longestDrain = 0;
@@ -109,12 +117,12 @@ void cpuRun(qint64 mib)
         log.drain();
         QCoreApplication::processEvents(); // let the box paint, as between ticks
         longestDrain = std::max(longestDrain, double(wall.nsecsElapsed()) / 1e6);
-        if (memoryAt10 == 0 && link.bytes >= (10ll << 20))
+        if (memoryAt10 == 0 && (mib << 20) - source.left() >= (10ll << 20))
             memoryAt10 = bench::residentMiB();
     }
     const double cpu = bench::cpuSeconds() - cpuBefore;
     std::printf("drain into the receive box: %lld MiB of random bytes\n", mib);
-    std::printf("  %.1f MB per CPU second (%.2f CPU s)\n", double(link.bytes) / 1e6 / cpu, cpu);
+    std::printf("  %.1f MB per CPU second (%.2f CPU s)\n", double(mib << 20) / 1e6 / cpu, cpu);
     std::printf("  longest drain with its repaint: %.1f ms\n", longestDrain);
     std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MiB, %.1f MiB after %lld MiB\n",
                 memoryBefore, memoryAt10, bench::residentMiB(), mib);
@@ -132,6 +140,8 @@ void ptyRun(int seconds)
 
     std::atomic<bool> stop{false};
     std::atomic<qint64> written{0};
+    // Never block in write(): a write that waits for room would outlive the stop flag.
+    ::fcntl(pty.masterFd(), F_SETFL, ::fcntl(pty.masterFd(), F_GETFL) | O_NONBLOCK);
     std::thread writer([&] {
         std::mt19937 random(99);
         QByteArray chunk(4096, '\0');
