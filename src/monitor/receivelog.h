@@ -24,8 +24,9 @@ public:
 
     // The newest text kept; older whole lines go first once it grows past this.
     static constexpr qsizetype maxChars = 1 << 20;
-    // Long enough for a burst, short enough that the window keeps answering at 100 ms ticks.
-    static constexpr qint64 budgetMs = 15;
+    // Long enough for a burst; short enough that a drain with the repaint after it stays
+    // under 20 ms, so the window keeps answering at 100 ms ticks.
+    static constexpr qint64 budgetMs = 12;
 
 private:
     void append(const QString &text);
