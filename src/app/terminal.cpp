@@ -17,10 +17,10 @@
 namespace ledterm {
 namespace {
 
-QRect pixelRect(const ControlSpec &spec)
+QRect pixelRect(const ControlSpec &row)
 {
-    return {spec.left / twipsPerPixel, spec.top / twipsPerPixel, spec.width / twipsPerPixel,
-            spec.height / twipsPerPixel};
+    return {row.left / twipsPerPixel, row.top / twipsPerPixel, row.width / twipsPerPixel,
+            row.height / twipsPerPixel};
 }
 
 // A caption wider than its label wraps at word boundaries as far as the label's height
@@ -43,45 +43,45 @@ void fitCaption(QLabel *label)
     label->resize(oneLine, label->height());
 }
 
-QWidget *createControl(const ControlSpec &spec, QWidget *parent)
+QWidget *createControl(const ControlSpec &row, QWidget *parent)
 {
     QWidget *widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::PushButton: {
-        auto *button = new CaptionButton(spec.text, parent);
+        auto *button = new CaptionButton(row.text, parent);
         button->setAutoDefault(false); // Enter must reach the focused control
         widget = button;
         break;
     }
     case ControlKind::CheckBox:
-        widget = new QCheckBox(spec.text, parent);
+        widget = new QCheckBox(row.text, parent);
         break;
     case ControlKind::Label:
-        widget = new QLabel(spec.text, parent);
+        widget = new QLabel(row.text, parent);
         break;
     case ControlKind::TextBox:
-        if (spec.multiLine) {
-            auto *box = new QPlainTextEdit(spec.text, parent);
+        if (row.multiLine) {
+            auto *box = new QPlainTextEdit(row.text, parent);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setTabChangesFocus(true);
-            box->setReadOnly(spec.readOnly);
-            if (spec.readOnly)
+            box->setReadOnly(row.readOnly);
+            if (row.readOnly)
                 box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             box->setFocusPolicy(Qt::StrongFocus);
             widget = box;
         } else {
-            auto *box = new QLineEdit(spec.text, parent);
-            box->setReadOnly(spec.readOnly);
+            auto *box = new QLineEdit(row.text, parent);
+            box->setReadOnly(row.readOnly);
             widget = box;
         }
         break;
     }
-    widget->setObjectName(spec.name);
-    widget->setGeometry(pixelRect(spec));
-    if (spec.fontPoints > 0) {
+    widget->setObjectName(row.name);
+    widget->setGeometry(pixelRect(row));
+    if (row.fontPoints > 0) {
         QFont font(QString::fromUtf16(fontFamily));
-        font.setPointSizeF(spec.fontPoints);
+        font.setPointSizeF(row.fontPoints);
         font.setWeight(QFont::Normal);
         font.setItalic(false);
         widget->setFont(font);
@@ -137,8 +137,8 @@ Widget *Terminal::control(const QString &name) const
 
 void Terminal::buildControls()
 {
-    for (const ControlSpec &spec : terminalControls())
-        createControl(spec, this);
+    for (const ControlSpec &row : terminalControls())
+        createControl(row, this);
     const QStringList &order = terminalTabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(control<QWidget>(order[i - 1]), control<QWidget>(order[i]));

@@ -1,7 +1,4 @@
-#include "app/terminal.h"
-#include "ptypair.h"
-#include "serial/qserialcomlink.h"
-#include "wirerecorder.h"
+#include "terminalonpty.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,15 +11,11 @@
 
 using namespace ledterm;
 using namespace std::chrono;
-using ledterm::test::PtyPair;
+using ledterm::test::readerWakeUp;
+using ledterm::test::TerminalOnPty;
 using ledterm::test::WireRecorder;
 
 namespace {
-
-// The recorder's thread may be scheduled late when the machine is loaded, which shortens
-// the gap it sees after a byte; this much is allowed for that. That a pause is never
-// short is shown on the sending side by the link's own test, to the nanosecond.
-constexpr auto readerWakeUp = milliseconds(10);
 
 // Real X input through the XTEST extension, as a person's mouse and keyboard give it;
 // QTest's input would reach the widgets directly, past the event queue.
@@ -45,54 +38,41 @@ class DeferralTest : public QObject {
 private slots:
     void init()
     {
-        m_pty = std::make_unique<PtyPair>();
-        QVERIFY(m_pty->isValid());
-        m_link = std::make_unique<QSerialComLink>();
-        m_window = std::make_unique<Terminal>(*m_link);
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->findChild<QLineEdit *>("Text1")->setText(m_pty->settingsText());
-        m_window->findChild<QPushButton *>("Command8")->click();
-        m_wire = std::make_unique<WireRecorder>(m_pty->masterFd());
+        m_f = std::make_unique<TerminalOnPty>();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
+        QVERIFY(m_f->opened());
     }
-    void cleanup()
-    {
-        m_wire.reset();
-        m_window.reset();
-        m_link.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void aClickDuringAllLedsOffFollowsItsLastPauseAndNoTickRunsMeanwhile()
     {
-        auto *log = m_window->findChild<QPlainTextEdit *>("Text4");
+        auto *log = m_f->window.findChild<QPlainTextEdit *>("Text4");
         // Click "VYPNOUT LED", then "DISPLEJ ZAP" a second into its 6.4 s.
-        xdotool(clickAt(m_window->findChild<QPushButton *>("Command7")) + "; sleep 1; "
-                + clickAt(m_window->findChild<QPushButton *>("Command5")));
+        xdotool(clickAt(button("Command7")) + "; sleep 1; "
+                + clickAt(button("Command5")));
         // The device answers once the sequence has begun; while it runs (the handler's
         // pause lets timers such as this sampler fire) the box must not show the answer.
         std::thread device([this] {
-            if (m_wire->waitFor(2, 5000))
-                m_pty->write("X\r");
+            if (m_f->wire->waitFor(2, 5000))
+                m_f->pty.write("X\r");
         });
         QString duringSequence = QStringLiteral("unsampled");
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] {
-            if (m_wire->arrivals().size() >= 8) { // two pauses after the device answered
+            if (m_f->wire->arrivals().size() >= 8) { // two pauses after the device answered
                 duringSequence = log->toPlainText();
                 sampler.stop();
             }
         });
         sampler.start(10);
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_wire->arrivals().size() >= 18, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 18, 15000);
         QByteArray expected;
         for (int digit = 1; digit <= 8; ++digit)
             expected.append(char(digit)).append('\0');
         expected.append('\x0c').append('\x01');
-        QCOMPARE(m_wire->bytes(), expected);
-        const auto arrivals = m_wire->arrivals();
+        QCOMPARE(m_f->wire->bytes(), expected);
+        const auto arrivals = m_f->wire->arrivals();
         QVERIFY(arrivals[16].at - arrivals[15].at >= milliseconds(400) - readerWakeUp);
         device.join();
         QCOMPARE(duringSequence, QString());
@@ -101,33 +81,32 @@ private slots:
 
     void keysTypedDuringAPauseLandAfterItInOrder()
     {
-        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        auto *entry = m_f->window.findChild<QPlainTextEdit *>("Text3");
         // "1" Enter sends 1 and pauses 500 ms; "2" Enter come during the pause.
         xdotool(clickAt(entry) + "; xdotool type 1; xdotool key Return; xdotool type 2; xdotool key Return");
         QString duringPause = QStringLiteral("unsampled");
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] {
-            const auto arrivals = m_wire->arrivals();
+            const auto arrivals = m_f->wire->arrivals();
             if (arrivals.size() == 1 && WireRecorder::Clock::now() - arrivals[0].at > milliseconds(300)) {
                 duringPause = entry->toPlainText();
                 sampler.stop();
             }
         });
         sampler.start(10);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_wire->arrivals().size() >= 2,
-                                  qPrintable("box holds \"" + entry->toPlainText() + "\", wire " + m_wire->bytes().toHex()), 8000);
-        QCOMPARE(m_wire->bytes(), QByteArray("\x01\x02"));
-        const auto arrivals = m_wire->arrivals();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 2,
+                                  qPrintable("box holds \"" + entry->toPlainText() + "\", wire " + m_f->wire->bytes().toHex()), 8000);
+        QCOMPARE(m_f->wire->bytes(), QByteArray("\x01\x02"));
+        const auto arrivals = m_f->wire->arrivals();
         QVERIFY(arrivals[1].at - arrivals[0].at >= milliseconds(500) - readerWakeUp);
         QCOMPARE(duringPause, QStringLiteral("1\n"));
         QTRY_COMPARE(entry->toPlainText(), QStringLiteral("1\n2\n"));
     }
 
 private:
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<QSerialComLink> m_link;
-    std::unique_ptr<Terminal> m_window;
-    std::unique_ptr<WireRecorder> m_wire;
+    QPushButton *button(const char *name) const { return m_f->button(name); }
+
+    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 QTEST_MAIN(DeferralTest)

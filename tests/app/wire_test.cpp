@@ -1,7 +1,4 @@
-#include "app/terminal.h"
-#include "ptypair.h"
-#include "serial/qserialcomlink.h"
-#include "wirerecorder.h"
+#include "terminalonpty.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,15 +7,11 @@
 
 using namespace ledterm;
 using namespace std::chrono;
-using ledterm::test::PtyPair;
+using ledterm::test::readerWakeUp;
+using ledterm::test::TerminalOnPty;
 using ledterm::test::WireRecorder;
 
 namespace {
-
-// The recorder's thread may be scheduled late when the machine is loaded, which shortens
-// the gap it sees after a byte; this much is allowed for that. That a pause is never
-// short is shown on the sending side by the link's own test, to the nanosecond.
-constexpr auto readerWakeUp = milliseconds(10);
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -37,24 +30,11 @@ class WireTest : public QObject {
 private slots:
     void init()
     {
-        m_pty = std::make_unique<PtyPair>();
-        QVERIFY(m_pty->isValid());
-        m_link = std::make_unique<QSerialComLink>();
-        m_window = std::make_unique<Terminal>(*m_link);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->findChild<QLineEdit *>("Text1")->setText(m_pty->settingsText());
-        button("Command8")->click();
-        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_pty->settingsText() + " : OTEVŘEN");
-        m_wire = std::make_unique<WireRecorder>(m_pty->masterFd());
+        m_f = std::make_unique<TerminalOnPty>();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
+        QVERIFY(m_f->opened());
     }
-    void cleanup()
-    {
-        m_wire.reset();
-        m_window.reset();
-        m_link.reset();
-        m_pty.reset();
-    }
+    void cleanup() { m_f.reset(); }
 
     void commandButtonsPutTheirBytesOnTheWireWithTheirPauses()
     {
@@ -62,11 +42,11 @@ private slots:
         button("Command7")->click();
         button("Command6")->click();
         const QByteArray expected = bytes({12, 1, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 12, 0});
-        QVERIFY(m_wire->waitFor(size_t(expected.size()), 2000));
-        QCOMPARE(m_wire->bytes(), expected);
+        QVERIFY(m_f->wire->waitFor(size_t(expected.size()), 2000));
+        QCOMPARE(m_f->wire->bytes(), expected);
 
         // A pause follows every byte but the last of display on and display off.
-        const auto arrivals = m_wire->arrivals();
+        const auto arrivals = m_f->wire->arrivals();
         const std::vector<bool> pauseAfter = {true, false, true, true, true, true, true, true, true, true, true,
                                               true, true, true, true, true, true, true, true, false};
         for (size_t i = 0; i + 1 < arrivals.size(); ++i) {
@@ -80,37 +60,34 @@ private slots:
 
     void typedValuesGoOutOneByteEachWithTheirPause()
     {
-        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        auto *entry = m_f->window.findChild<QPlainTextEdit *>("Text3");
         entry->setFocus();
         QTest::keyClicks(entry, "1");
         QTest::keyClick(entry, Qt::Key_Return);
         QTest::keyClicks(entry, "24");
         QTest::keyClick(entry, Qt::Key_Return);
-        QVERIFY(m_wire->waitFor(2, 2000));
-        QCOMPARE(m_wire->bytes(), bytes({1, 24}));
-        const auto arrivals = m_wire->arrivals();
+        QVERIFY(m_f->wire->waitFor(2, 2000));
+        QCOMPARE(m_f->wire->bytes(), bytes({1, 24}));
+        const auto arrivals = m_f->wire->arrivals();
         QVERIFY(arrivals[1].at - arrivals[0].at >= milliseconds(500) - readerWakeUp);
         QCOMPARE(entry->toPlainText(), QStringLiteral("1\n24\n")); // the box keeps what was typed
     }
 
     void receivedBytesShowAtTheNextTick()
     {
-        auto *log = m_window->findChild<QPlainTextEdit *>("Text4");
-        m_pty->write("D1=24\r\nA\xe8\x8a");
+        auto *log = m_f->window.findChild<QPlainTextEdit *>("Text4");
+        m_f->pty.write("D1=24\r\nA\xe8\x8a");
         QTRY_COMPARE(log->toPlainText(), QStringLiteral("D1=24\nAčŠ"));
         button("Command9")->click();
-        m_pty->write("after close");
+        m_f->pty.write("after close");
         QTest::qWait(300);
         QCOMPARE(log->toPlainText(), QStringLiteral("D1=24\nAčŠ"));
     }
 
 private:
-    QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return m_f->button(name); }
 
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<QSerialComLink> m_link;
-    std::unique_ptr<Terminal> m_window;
-    std::unique_ptr<WireRecorder> m_wire;
+    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 QTEST_MAIN(WireTest)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/terminal.h"
+#include "ptypair.h"
+#include "serial/qserialcomlink.h"
+#include "wirerecorder.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <memory>
+
+namespace ledterm::test {
+
+// The recorder's thread may be scheduled late when the machine is loaded, which shortens
+// the gap it sees after a byte; this much is allowed for that. That a pause is never
+// short is shown on the sending side by the link's own test, to the nanosecond.
+inline constexpr auto readerWakeUp = std::chrono::milliseconds(10);
+
+// The real window on the real serial link to a pseudo-terminal of its own: shown at the
+// top left of the screen, its port opened by a click on "OTEVŘÍT COM", and a recorder on
+// the far end.
+struct TerminalOnPty {
+    TerminalOnPty()
+        : window(link)
+    {
+        window.move(0, 0);
+        window.show();
+        window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText());
+        button("Command8")->click();
+        wire = std::make_unique<WireRecorder>(pty.masterFd());
+    }
+
+    bool opened() const
+    {
+        return pty.isValid()
+            && window.findChild<QLineEdit *>("Text2")->text() == pty.settingsText() + QStringLiteral(" : OTEVŘEN");
+    }
+    QPushButton *button(const char *name) const { return window.findChild<QPushButton *>(name); }
+
+    PtyPair pty;
+    QSerialComLink link;
+    Terminal window;
+    std::unique_ptr<WireRecorder> wire;
+};
+
+} // namespace ledterm::test
