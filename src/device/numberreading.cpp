@@ -1,6 +1,5 @@
 #include "numberreading.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>

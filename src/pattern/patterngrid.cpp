@@ -34,8 +34,7 @@ void PatternGrid::refreshColumns()
         std::array<int, patternRows> states{};
         for (size_t r = 0; r < patternRows; ++r)
             states[r] = cellState(m_cells[c][r]);
-        m_columnValue[c] = columnValue(states);
-        const QString text = QString::number(m_columnValue[c]);
+        const QString text = QString::number(columnValue(states));
         // Same text, no write: setText would reset a selection the user is copying from.
         if (m_boxes[c]->text() != text)
             m_boxes[c]->setText(text);

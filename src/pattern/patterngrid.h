@@ -30,12 +30,9 @@ public:
     // Unchecks every checked cell; the boxes follow at the next refresh.
     void clear();
 
-    qint16 columnValueOf(int column) const { return m_columnValue[size_t(column)]; }
-
 private:
     Cells m_cells;
     ColumnBoxes m_boxes;
-    std::array<qint16, patternColumns> m_columnValue{};
 };
 
 } // namespace ledterm
