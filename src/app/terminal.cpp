@@ -125,7 +125,10 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     control<QLineEdit>(QStringLiteral("Text1"))->setFocus();
 }
 
-Terminal::~Terminal() = default;
+Terminal::~Terminal()
+{
+    m_link.onLinkLost({});
+}
 
 template <typename Widget>
 Widget *Terminal::control(const QString &name) const
@@ -155,7 +158,8 @@ void Terminal::connectHandlers()
     QLineEdit *status = text("Text2");
 
     onClick("Command8", [this, settings, status] {
-        status->setText(openPort(m_link, settings->text()));
+        m_openedText = settings->text();
+        status->setText(openPort(m_link, m_openedText));
         m_pollTimer->setInterval(pollIntervalMs);
     });
     onClick("Command9", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
@@ -165,6 +169,13 @@ void Terminal::connectHandlers()
     onClick("Command6", [this] { m_commands->displayOff(); });
     onClick("Command7", [this] { m_commands->allLedsOff(); });
     onClick("Command2", [this] { m_pattern->clear(); });
+
+    // Not a handler of the user's: the status line tells the truth at once, also while
+    // a sequence pauses (its remaining bytes go nowhere and its pauses run out).
+    m_link.onLinkLost([this, status] {
+        if (!m_ended)
+            status->setText(lostPortStatus(m_openedText));
+    });
 
     auto *entry = control<QPlainTextEdit>(QStringLiteral("Text3"));
     connect(entry, &QPlainTextEdit::textChanged, this,

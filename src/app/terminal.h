@@ -52,6 +52,7 @@ private:
     bool m_tickDue = false;
     bool m_closeDue = false;
     bool m_ended = false; // the close sequence has run and the program is going
+    QString m_openedText;  // the settings text of the last open, for the lost-link status
 };
 
 } // namespace ledterm

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace ledterm {
 
 // Why an open failed, so the status line can say it in words the user can act on.
@@ -44,6 +46,20 @@ public:
     virtual void RTS(qint16 state) = 0;
     // Returns once the given time has passed; the caller's handler waits meanwhile.
     virtual void DELAY(double milliseconds) = 0;
+
+    // Called from the event loop when the open port stops working (the adapter was
+    // pulled); the port is closed by then, so the link behaves as if none were open.
+    void onLinkLost(std::function<void()> handler) { m_linkLost = std::move(handler); }
+
+protected:
+    void reportLinkLost()
+    {
+        if (m_linkLost)
+            m_linkLost();
+    }
+
+private:
+    std::function<void()> m_linkLost;
 };
 
 } // namespace ledterm

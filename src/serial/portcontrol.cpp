@@ -34,6 +34,11 @@ QString openPort(ComLink &link, const QString &settingsText)
     return settingsText + QString::fromUtf16(cannotOpenSuffix) + QStringLiteral(" (") + describeOpenFailure(outcome) + u')';
 }
 
+QString lostPortStatus(const QString &openedSettingsText)
+{
+    return openedSettingsText + QString::fromUtf16(lostSuffix);
+}
+
 QString closePort(ComLink &link, const QString &settingsText)
 {
     link.DTR(0);

@@ -94,8 +94,10 @@ OpenOutcome QSerialComLink::OPENCOM(const QByteArray &text)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(readBufferBytes);
 
-    if (m_port.open(QIODevice::ReadWrite))
+    if (m_port.open(QIODevice::ReadWrite)) {
+        ++m_openCount;
         return {};
+    }
 
     OpenOutcome outcome;
     switch (m_port.error()) {
@@ -167,12 +169,11 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
     if (!m_port.isOpen() || m_closeQueued)
         return;
     m_closeQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_closeQueued = false;
-        if (m_port.isOpen()) {
-            closePort();
-            emit linkLost();
-        }
+    QMetaObject::invokeMethod(this, [this, opened = m_openCount] {
+        if (opened != m_openCount || !m_closeQueued)
+            return; // closed or opened again meanwhile
+        closePort();
+        reportLinkLost();
     }, Qt::QueuedConnection);
 }
 
@@ -181,6 +182,7 @@ void QSerialComLink::closePort()
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();
+    m_closeQueued = false;
     m_received.clear();
     m_receivedPos = 0;
 }

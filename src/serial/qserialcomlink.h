@@ -22,10 +22,6 @@ public:
     void RTS(qint16 state) override;
     void DELAY(double milliseconds) override;
 
-signals:
-    // The open port stopped working (the adapter was pulled); it has been closed.
-    void linkLost();
-
 private:
     void onError(QSerialPort::SerialPortError error);
     void closePort();
@@ -35,6 +31,9 @@ private:
     QByteArray m_received;
     qsizetype m_receivedPos = 0;
     bool m_closeQueued = false;
+    // Counts opens, so that a close queued for a vanished device never closes a port
+    // opened after it.
+    quint64 m_openCount = 0;
 };
 
 } // namespace ledterm

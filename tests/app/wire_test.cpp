@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace ledterm;
 using namespace std::chrono;
@@ -82,6 +84,35 @@ private slots:
         m_f->pty.write("after close");
         QTest::qWait(300);
         QCOMPARE(log->toPlainText(), QStringLiteral("D1=24\nAčŠ"));
+    }
+
+    void aPulledAdapterShowsInTheStatusLineAndTheRunningSequenceKeepsItsPauses()
+    {
+        auto *status = m_f->window.findChild<QLineEdit *>("Text2");
+        const QString lost = m_f->pty.settingsText() + QStringLiteral(" : SPOJENÍ PŘERUŠENO");
+        // The adapter goes a moment into the pause after the first byte of "DISPLEJ ZAP".
+        QByteArray beforeLoss;
+        QString statusDuringPause;
+        QTimer::singleShot(100, this, [&] {
+            beforeLoss = m_f->wire->bytes();
+            m_f->wire.reset();
+            m_f->pty.closeMaster();
+        });
+        QTimer::singleShot(350, this, [&] { statusDuringPause = status->text(); });
+        QElapsedTimer clock;
+        clock.start();
+        button("Command5")->click();
+        QVERIFY(clock.elapsed() >= 400);
+        QCOMPARE(beforeLoss, bytes({12}));
+        QCOMPARE(statusDuringPause, lost);
+        QCOMPARE(status->text(), lost);
+
+        // Nothing else the window does reaches a port, and nothing breaks.
+        button("Command6")->click();
+        m_f->window.findChild<QPlainTextEdit *>("Text3")->setPlainText(QStringLiteral("5\n"));
+        QTest::qWait(250);
+        QCOMPARE(status->text(), lost);
+        QVERIFY(m_f->window.isVisible());
     }
 
 private:

@@ -3,7 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -237,17 +236,53 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), int(OpenFailure::AccessDenied));
     }
 
-    void aVanishedDeviceClosesThePort()
+    void aVanishedDeviceClosesThePortAndOpensAgainOnceBack()
     {
+        // A stable name, as udev gives an adapter, that points at whichever device is there.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("adapter"));
+        QVERIFY(QFile::link(m_pty->slavePath(), name));
+        const QByteArray settings = (name + ":2400,N,8,1").toLocal8Bit();
+
         QSerialComLink link;
-        QSignalSpy lost(&link, &QSerialComLink::linkLost);
-        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        int lost = 0;
+        link.onLinkLost([&] { ++lost; });
+        QVERIFY(link.OPENCOM(settings).ok());
         m_pty->closeMaster();
-        QVERIFY(lost.wait(3000));
+        QTRY_COMPARE_WITH_TIMEOUT(lost, 1, 3000);
         QCOMPARE(link.READBYTE(), qint16(-1));
         link.SENDBYTE(1);
         QTest::qWait(200);
-        QCOMPARE(lost.count(), 1);
+        QCOMPARE(lost, 1); // reported once, not on every error the dead device raises
+
+        // The adapter is plugged in again.
+        PtyPair back;
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(back.slavePath(), name));
+        QVERIFY(link.OPENCOM(settings).ok());
+        link.SENDBYTE(7);
+        QCOMPARE(back.readExactly(1, 1000), QByteArray("\x07"));
+        QTest::qWait(100);
+        QCOMPARE(lost, 1);
+    }
+
+    void aPortHeldByAnotherProgramIsInUse()
+    {
+        const QByteArray settings = settingsOf(*m_pty);
+        QSerialComLink first;
+        QVERIFY(first.OPENCOM(settings).ok());
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            QSerialComLink second;
+            ::_exit(int(second.OPENCOM(settings).failure));
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(OpenFailure::InUse));
+        first.SENDBYTE(9);
+        QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("\x09"));
     }
 
 private:
