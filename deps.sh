@@ -1,7 +1,7 @@
 # Debian 12 packages the program and its tests need; sourced by ./run and ./test.
 # Installs only what is missing, with sudo when not root.
 
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation)
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev fonts-liberation)
 test_packages=(xvfb xauth xdotool x11-utils)
 
 ensure_packages() {

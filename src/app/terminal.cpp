@@ -3,6 +3,7 @@
 #include "captionbutton.h"
 #include "controls.h"
 #include "serial/portcontrol.h"
+#include "windowgonewatch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -121,6 +122,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_pollTimer->setInterval(pollIntervalMs);
 
     connectHandlers();
+    m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     m_pollTimer->start();
     control<QLineEdit>(QStringLiteral("Text1"))->setFocus();
 }

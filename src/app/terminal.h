@@ -14,6 +14,8 @@ class QTimer;
 
 namespace ledterm {
 
+class WindowGoneWatch;
+
 // The program's one window: builds its controls from the control table and turns their
 // events into the calls of the link. Each handler runs to its end before the next event
 // is acted on, also while it pauses.
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<ValueEntry> m_valueEntry;
     std::unique_ptr<PatternGrid> m_pattern;
     std::unique_ptr<ReceiveLog> m_receiveLog;
+    std::unique_ptr<WindowGoneWatch> m_goneWatch;
 
     int m_handlerDepth = 0;
     bool m_tickDue = false;

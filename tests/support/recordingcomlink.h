@@ -12,37 +12,71 @@
 namespace ledterm::test {
 
 // A serial library that records every call, as "SENDBYTE 12", "DELAY 400", ...; hands out
-// the bytes it is given; and can be told how an open ends and what a pause does.
+// the bytes it is given; and can be told how an open ends and what a pause does. Given a
+// real link, it passes every call on to it and reports what that link reports instead.
 class RecordingComLink : public ComLink {
 public:
+    RecordingComLink() = default;
+    explicit RecordingComLink(ComLink &real)
+        : m_real(&real)
+    {
+        real.onLinkLost([this] { reportLinkLost(); });
+    }
+    ~RecordingComLink() override
+    {
+        if (m_real)
+            m_real->onLinkLost({});
+    }
+
     OpenOutcome OPENCOM(const QByteArray &settings) override
     {
         record(QStringLiteral("OPENCOM ") + QString::fromLocal8Bit(settings));
-        return openOutcome;
+        return m_real ? m_real->OPENCOM(settings) : openOutcome;
     }
-    void CLOSECOM() override { record(QStringLiteral("CLOSECOM")); }
+    void CLOSECOM() override
+    {
+        record(QStringLiteral("CLOSECOM"));
+        if (m_real)
+            m_real->CLOSECOM();
+    }
     void SENDBYTE(qint16 value) override
     {
         record(QStringLiteral("SENDBYTE %1").arg(value));
         sent.push_back(value);
+        if (m_real)
+            m_real->SENDBYTE(value);
     }
     qint16 READBYTE() override
     {
         ++reads;
+        if (m_real)
+            return m_real->READBYTE();
         if (incoming.empty())
             return -1;
         const qint16 code = incoming.front();
         incoming.pop_front();
         return code;
     }
-    void DTR(qint16 state) override { record(QStringLiteral("DTR %1").arg(state)); }
-    void RTS(qint16 state) override { record(QStringLiteral("RTS %1").arg(state)); }
+    void DTR(qint16 state) override
+    {
+        record(QStringLiteral("DTR %1").arg(state));
+        if (m_real)
+            m_real->DTR(state);
+    }
+    void RTS(qint16 state) override
+    {
+        record(QStringLiteral("RTS %1").arg(state));
+        if (m_real)
+            m_real->RTS(state);
+    }
     void DELAY(double milliseconds) override
     {
         record(QStringLiteral("DELAY %1").arg(milliseconds));
         if (onDelay)
             onDelay(milliseconds);
-        if (realPauses)
+        if (m_real)
+            m_real->DELAY(milliseconds);
+        else if (realPauses)
             pauseHandler(milliseconds);
     }
 
@@ -61,6 +95,7 @@ public:
     int reads = 0;
 
 private:
+    ComLink *m_real = nullptr;
     void record(const QString &call) { calls << call; }
 };
 

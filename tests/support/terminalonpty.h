@@ -2,6 +2,7 @@
 
 #include "app/terminal.h"
 #include "ptypair.h"
+#include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
 #include "wirerecorder.h"
 
@@ -19,11 +20,12 @@ namespace ledterm::test {
 inline constexpr auto readerWakeUp = std::chrono::milliseconds(10);
 
 // The real window on the real serial link to a pseudo-terminal of its own: shown at the
-// top left of the screen, its port opened by a click on "OTEVŘÍT COM", and a recorder on
-// the far end.
+// top left of the screen, its port opened by a click on "OTEVŘÍT COM", the calls it makes
+// recorded on their way to the link, and a recorder on the far end.
 struct TerminalOnPty {
     TerminalOnPty()
-        : window(link)
+        : calls(link)
+        , window(calls)
     {
         window.move(0, 0);
         window.show();
@@ -41,6 +43,7 @@ struct TerminalOnPty {
 
     PtyPair pty;
     QSerialComLink link;
+    RecordingComLink calls;
     Terminal window;
     std::unique_ptr<WireRecorder> wire;
 };
