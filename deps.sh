@@ -3,6 +3,7 @@
 
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev fonts-liberation)
 test_packages=(xvfb xauth xdotool x11-utils)
+fuzz_packages=(clang libclang-rt-14-dev)
 
 ensure_packages() {
     local missing=()

@@ -57,7 +57,9 @@ ParsedSettings parseSettings(std::string_view text)
 
     SerialSettings settings;
     settings.port = std::string(trimmed(text.substr(0, colon)));
-    if (settings.port.empty())
+    // A NUL would end the name early for the system's open, which would then open some
+    // other device than the one named.
+    if (settings.port.empty() || settings.port.find('\0') != std::string::npos)
         return SettingsError{SettingsField::Port};
 
     const auto fields = splitCommas(text.substr(colon + 1));

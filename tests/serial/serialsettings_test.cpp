@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("empty") << QByteArray("") << SettingsField::Port;
         QTest::newRow("blank") << QByteArray("   ") << SettingsField::Port;
         QTest::newRow("no port name") << QByteArray(":2400,N,8,1") << SettingsField::Port;
+        // Found by fuzzing: the system's open would stop at the NUL and open /dev/ttyUSB0.
+        QTest::newRow("NUL in the port name") << QByteArray("/dev/ttyUSB0\0-other:2400,N,8,1", 30) << SettingsField::Port;
         QTest::newRow("no colon") << QByteArray("COM1") << SettingsField::LineSettings;
         QTest::newRow("three fields") << QByteArray("COM1:2400,N,8") << SettingsField::LineSettings;
         QTest::newRow("five fields") << QByteArray("COM1:2400,N,8,1,1") << SettingsField::LineSettings;
