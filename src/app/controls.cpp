@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include <QHash>
+
 namespace ledterm {
 namespace {
 
@@ -103,6 +105,29 @@ QString cellName(int column, int row)
 QString columnBoxName(int column)
 {
     return QStringLiteral("Text") + QString::number(4 + column);
+}
+
+QString accessibleNameOf(const QString &controlName)
+{
+    static const QHash<QString, QString> boxes = {
+        {QStringLiteral("Text1"), QStringLiteral("NAVOLENÝ SÉRIOVÝ PORT")},
+        {QStringLiteral("Text2"), QStringLiteral("sériový port")},
+        {QStringLiteral("Text3"), QStringLiteral("ZADÁNÍ HODNOTY PAK <ENTER>")},
+        {QStringLiteral("Text4"), QStringLiteral("ČTENÍ Z PICAXE")},
+    };
+    if (const auto named = boxes.find(controlName); named != boxes.end())
+        return *named;
+    for (int c = 1; c <= gridSize; ++c) {
+        if (controlName == columnBoxName(c))
+            return QStringLiteral("sloupec %1").arg(c);
+    }
+    if (controlName.startsWith(u"Check")) {
+        bool ok = false;
+        const int k = controlName.mid(5).toInt(&ok);
+        if (ok && k >= 1 && k <= gridSize * gridSize)
+            return QStringLiteral("sloupec %1, řádek %2").arg((k - 1) / gridSize + 1).arg((k - 1) % gridSize + 1);
+    }
+    return {};
 }
 
 } // namespace ledterm

@@ -41,4 +41,9 @@ QString cellName(int column, int row);
 // Column box of column c (1..8): "Text<4+c>".
 QString columnBoxName(int column);
 
+// What a screen reader calls a control that has no caption of its own: a text box by the
+// caption above it, a cell by its column and row. Empty for the captioned controls, whose
+// caption is their name.
+QString accessibleNameOf(const QString &controlName);
+
 } // namespace ledterm

@@ -2,6 +2,7 @@
 
 #include "captionbutton.h"
 #include "controls.h"
+#include "portcompleter.h"
 #include "serial/portcontrol.h"
 #include "windowgonewatch.h"
 
@@ -79,6 +80,8 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent)
         break;
     }
     widget->setObjectName(row.name);
+    if (const QString name = accessibleNameOf(row.name); !name.isEmpty())
+        widget->setAccessibleName(name);
     widget->setGeometry(pixelRect(row));
     if (row.fontPoints > 0) {
         QFont font(QString::fromUtf16(fontFamily));
@@ -123,6 +126,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
 
     connectHandlers();
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
+    m_portCompleter = new PortCompleter(control<QLineEdit>(QStringLiteral("Text1")), systemPorts);
     m_pollTimer->start();
     control<QLineEdit>(QStringLiteral("Text1"))->setFocus();
 }
@@ -130,6 +134,11 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
 Terminal::~Terminal()
 {
     m_link.onLinkLost({});
+}
+
+void Terminal::setPortLister(PortLister lister)
+{
+    m_portCompleter->setLister(std::move(lister));
 }
 
 template <typename Widget>

@@ -5,6 +5,7 @@
 #include "monitor/receivelog.h"
 #include "pattern/patterngrid.h"
 #include "serial/comlink.h"
+#include "serial/portsuggestions.h"
 
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class QTimer;
 
 namespace ledterm {
 
+class PortCompleter;
 class WindowGoneWatch;
 
 // The program's one window: builds its controls from the control table and turns their
@@ -24,6 +26,9 @@ class Terminal : public QWidget {
 public:
     explicit Terminal(ComLink &link, QWidget *parent = nullptr);
     ~Terminal() override;
+
+    // Where the settings box's port suggestions come from (the system's ports by default).
+    void setPortLister(PortLister lister);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<PatternGrid> m_pattern;
     std::unique_ptr<ReceiveLog> m_receiveLog;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
+    PortCompleter *m_portCompleter = nullptr;
 
     int m_handlerDepth = 0;
     bool m_tickDue = false;

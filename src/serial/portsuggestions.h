@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace ledterm {
+
+// A serial port this machine has, as the settings box offers it.
+struct PortSuggestion {
+    QString device;      // what to type before the colon: /dev/ttyUSB0, COM3
+    QString description; // the adapter's own words, such as its USB product name; may be empty
+};
+
+using PortLister = std::function<QList<PortSuggestion>()>;
+
+// The serial ports the system reports now (pseudo-terminals are never among them).
+QList<PortSuggestion> systemPorts();
+
+// The line settings of a settings text ("2400,N,8,1" of "COM1:2400,N,8,1"), or the
+// window's first settings when the text has none.
+QString lineSettingsOf(const QString &settingsText);
+
+} // namespace ledterm

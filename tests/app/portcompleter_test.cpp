@@ -1,0 +1,126 @@
+#include "app/portcompleter.h"
+#include "app/terminal.h"
+#include "recordingcomlink.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::RecordingComLink;
+
+// The settings box suggests the ports the machine has. QSerialPortInfo never lists
+// pseudo-terminals, so the ports here come from the test.
+class PortCompleterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<Terminal>(m_link);
+        m_window->setPortLister([this] { return m_ports; });
+        m_box = m_window->findChild<QLineEdit *>("Text1");
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void lineSettingsOfASettingsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("as first shown") << "COM1:2400,N,8,1" << "2400,N,8,1";
+        QTest::newRow("colons in the device path") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:9600,E,7,2" << "9600,E,7,2";
+        QTest::newRow("nothing after the colon") << "COM1:" << "2400,N,8,1";
+        QTest::newRow("no colon") << "/dev/ttyUSB0" << "2400,N,8,1";
+    }
+    void lineSettingsOfASettingsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QCOMPARE(lineSettingsOf(text), line);
+    }
+
+    void portsAppearWithTheirDescriptionsAndAPickKeepsTheLineSettings()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")},
+                   {QStringLiteral("/dev/ttyACM0"), QString()}};
+        m_box->setText(QStringLiteral("COM1:9600,E,7,1"));
+        refocus();
+
+        // Typing is never overwritten: the suggestions only show.
+        m_box->selectAll();
+        QTest::keyClicks(m_box, "usb");
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
+        QAbstractItemView *popup = m_box->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART")}));
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
+
+        // Picking the entry fills the box, line settings kept, without the description.
+        popup->setCurrentIndex(popup->model()->index(0, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyUSB0:9600,E,7,1"));
+
+        // Down shows every port; Escape leaves the text as it was.
+        m_box->setText(QStringLiteral("typed by hand"));
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART"),
+                                            QStringLiteral("/dev/ttyACM0:9600,E,7,1")}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
+    }
+
+    void theListIsReadAgainOnFocus()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("first adapter")}};
+        refocus();
+        m_ports = {{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("plugged in later")}};
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QAbstractItemView *popup = m_box->completer()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:2400,N,8,1   first adapter")}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB1:2400,N,8,1   plugged in later")}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    void withNoPortsNothingShows()
+    {
+        m_ports.clear();
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTest::keyClicks(m_box, "/dev");
+        QTest::qWait(50);
+        QVERIFY(!m_box->completer()->popup()->isVisible());
+        QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1/dev"));
+    }
+
+private:
+    void refocus()
+    {
+        m_window->findChild<QLineEdit *>("Text2")->setFocus();
+        m_box->setFocus();
+        QTRY_VERIFY(m_box->hasFocus());
+    }
+    static QStringList shown(QAbstractItemView *popup)
+    {
+        QStringList rows;
+        for (int r = 0; r < popup->model()->rowCount(); ++r)
+            rows << popup->model()->index(r, 0).data().toString();
+        return rows;
+    }
+
+    RecordingComLink m_link;
+    QList<PortSuggestion> m_ports;
+    std::unique_ptr<Terminal> m_window;
+    QLineEdit *m_box = nullptr;
+};
+
+QTEST_MAIN(PortCompleterTest)
+#include "portcompleter_test.moc"
