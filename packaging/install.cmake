@@ -1,0 +1,53 @@
+# What `cmake --install` puts where a Linux desktop looks for it, and the Debian package
+# that CPack makes of it (`./package`).
+include(GNUInstallDirs)
+
+set(LEDTERM_APP_ID io.github.ledterm.ledmatrixterminal)
+
+install(TARGETS led-matrix-terminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+    install(FILES resources/${LEDTERM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES resources/${LEDTERM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 16 32 48 256)
+        install(FILES resources/icons/${size}x${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME led-matrix-terminal.png)
+    endforeach()
+
+    # Debian ships manual pages and changelogs compressed, and reproducibly (-n: no time stamp).
+    find_program(GZIP gzip REQUIRED)
+    set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed)
+    add_custom_command(
+        OUTPUT ${packed}/led-matrix-terminal.1.gz ${packed}/changelog.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
+        COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/docs/led-matrix-terminal.1 > ${packed}/led-matrix-terminal.1.gz
+        COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${packed}/changelog.gz
+        DEPENDS docs/led-matrix-terminal.1 packaging/changelog
+        VERBATIM)
+    add_custom_target(packed_docs ALL DEPENDS ${packed}/led-matrix-terminal.1.gz ${packed}/changelog.gz)
+    install(FILES ${packed}/led-matrix-terminal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${packed}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/led-matrix-terminal)
+endif()
+
+set(CPACK_PACKAGE_NAME led-matrix-terminal)
+set(CPACK_PACKAGE_VENDOR "led-matrix-terminal developers")
+set(CPACK_PACKAGE_CONTACT "led-matrix-terminal developers <maintainers@users.noreply.c-seed-fc6e9316.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drive an 8x8 LED matrix (PICAXE and MAX7219) over a serial line")
+set(CPACK_PACKAGE_DESCRIPTION "A bench tool with one window (Czech captions) that opens a
+serial port, switches a MAX7219-driven 8x8 LED matrix on and off, turns all
+LEDs off, sends bytes typed into its value entry box, shows the column bytes
+of a pattern drawn in its grid, and shows what the PICAXE microcontroller
+sends back.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's captions are set in Arial; Liberation Sans has the same metrics.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+include(CPack)
