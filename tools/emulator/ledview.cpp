@@ -1,0 +1,77 @@
+#include "ledview.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace ledemu {
+
+LedView::LedView(const PicaxeSide &side, const QString &settingsLine, QWidget *parent)
+    : QWidget(parent)
+    , m_side(side)
+    , m_settingsLine(settingsLine)
+{
+    setWindowTitle(QStringLiteral("LED matrix emulator"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(24, 24, 24));
+    p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    setPalette(p);
+}
+
+void LedView::paintEvent(QPaintEvent *)
+{
+    const Max7219 &d = m_side.driver();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const int cell = 32;
+    const QPoint origin(28, 56);
+    QFont small = font();
+    small.setPointSizeF(9);
+    painter.setFont(small);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(12, 8, width() - 24, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Settings box: ") + m_settingsLine);
+    for (int i = 1; i <= 8; ++i) {
+        painter.drawText(QRect(origin.x() + (i - 1) * cell, origin.y() - 22, cell, 18), Qt::AlignCenter, QString::number(i));
+        painter.drawText(QRect(origin.x() - 24, origin.y() + (i - 1) * cell, 20, cell), Qt::AlignCenter, QString::number(i));
+    }
+
+    // A lit LED mixes from its dark red toward full red by the duty cycle; LEDs look
+    // brighter than their duty, so the mix follows a square root.
+    const double glow = std::sqrt(d.brightness());
+    const QColor dark(70, 12, 12);
+    const QColor lit(int(70 + (255 - 70) * glow), int(12 + (40 - 12) * glow), int(12 + (30 - 12) * glow));
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRect(origin, QSize(8 * cell, 8 * cell)), Qt::black);
+    for (int c = 1; c <= 8; ++c) {
+        for (int r = 1; r <= 8; ++r) {
+            painter.setBrush(d.lit(c, r) ? lit : dark);
+            painter.drawEllipse(QRectF(origin.x() + (c - 1) * cell + 4, origin.y() + (r - 1) * cell + 4, cell - 8, cell - 8));
+        }
+    }
+
+    painter.setPen(palette().color(QPalette::WindowText));
+    QStringList lines;
+    lines << (d.inShutdown() ? QStringLiteral("shutdown: yes (dark)") : QStringLiteral("shutdown: no"))
+          << (d.inDisplayTest() ? QStringLiteral("display test: on") : QStringLiteral("display test: off"))
+          << QStringLiteral("scan limit: %1 (columns 1-%2)").arg(d.scanLimit()).arg(d.scanLimit() + 1)
+          << QStringLiteral("intensity: %1 (%2/32)").arg(d.intensity()).arg(2 * d.intensity() + 1)
+          << QStringLiteral("decode mode: 0x%1").arg(d.decodeMode(), 2, 16, QLatin1Char('0'))
+          << QString();
+    for (int c = 1; c <= 8; ++c)
+        lines << QStringLiteral("D%1 = %2  %3").arg(c).arg(d.digit(c), 3).arg(d.digit(c), 8, 2, QLatin1Char('0'));
+    lines << QString()
+          << (m_side.holdsAddress() ? QStringLiteral("waiting for the data of %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
+                                    : QStringLiteral("waiting for an address"));
+    QFont mono(QStringLiteral("Liberation Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(9);
+    painter.setFont(mono);
+    const int x = origin.x() + 8 * cell + 24;
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QPoint(x, origin.y() + 12 + i * 16), lines[i]);
+}
+
+} // namespace ledemu

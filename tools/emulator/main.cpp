@@ -1,0 +1,238 @@
+// led-matrix-emulator: a virtual PICAXE + MAX7219 + 8x8 matrix at the far end of a
+// pseudo-terminal (or of a real serial port), for work without the board.
+#include "ledview.h"
+#include "picaxeside.h"
+#include "sendtext.h"
+#include "serialend.h"
+#include "textface.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace ledemu;
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+// The link named by --link, removed again however the emulator ends.
+struct StableName {
+    QString path;
+    ~StableName()
+    {
+        if (!path.isEmpty())
+            ::unlink(QFile::encodeName(path).constData());
+    }
+};
+
+bool isTextMode(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--text") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bool text = isTextMode(argc, argv);
+    std::unique_ptr<QCoreApplication> app(text ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A virtual PICAXE + MAX7219 + 8x8 LED matrix at the far end of a pseudo-terminal, "
+        "for led-matrix-terminal without the board."));
+    parser.addHelpOption();
+    const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Draw in this terminal instead of a window."));
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+        QStringLiteral("Print one JSON line per register write on standard output (the text face then stays silent)."));
+    const QCommandLineOption echoOption(QStringLiteral("echo"),
+        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte as it came)."),
+        QStringLiteral("mode"), QStringLiteral("lines"));
+    const QCommandLineOption sendOption(QStringLiteral("send"),
+        QStringLiteral("Text to send once the first byte has come, in code page 1250; \\r, \\n, \\t, \\\\ and \\xHH work."),
+        QStringLiteral("text"));
+    const QCommandLineOption deviceOption(QStringLiteral("device"),
+        QStringLiteral("Sit on this real serial port instead of a pseudo-terminal."), QStringLiteral("path"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Line rate (2400)."), QStringLiteral("rate"),
+                                        QStringLiteral("2400"));
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit."), QStringLiteral("path"));
+    parser.addOptions({textOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
+    parser.process(*app);
+
+    const auto fail = [](const QString &message) {
+        std::fprintf(stderr, "led-matrix-emulator: %s\n", qPrintable(message));
+        return 2;
+    };
+    bool baudOk = false;
+    const int baud = parser.value(baudOption).toInt(&baudOk);
+    if (!baudOk || speedOf(baud) == 0)
+        return fail(QStringLiteral("no such line rate: ") + parser.value(baudOption));
+    const QString echoMode = parser.value(echoOption);
+    if (echoMode != u"lines" && echoMode != u"none" && echoMode != u"raw")
+        return fail(QStringLiteral("--echo takes lines, none or raw"));
+    const Echo echo = echoMode == u"none" ? Echo::None : echoMode == u"raw" ? Echo::Raw : Echo::Lines;
+    QByteArray pendingSend;
+    if (parser.isSet(sendOption)) {
+        QString error;
+        pendingSend = sendBytes(parser.value(sendOption), &error);
+        if (!error.isEmpty())
+            return fail(error);
+    }
+
+    std::string error;
+    std::unique_ptr<SerialEnd> end = parser.isSet(deviceOption)
+        ? SerialEnd::openDevice(parser.value(deviceOption).toStdString(), baud, error)
+        : SerialEnd::makePseudoTerminal(baud, error);
+    if (!end)
+        return fail(QString::fromStdString(error));
+
+    StableName stable;
+    QString portName = parser.isSet(deviceOption) ? QStringLiteral("<the terminal's own port>")
+                                                  : QString::fromStdString(end->peerName());
+    if (parser.isSet(linkOption) && !parser.isSet(deviceOption)) {
+        const QString link = parser.value(linkOption);
+        const QFileInfo existing(link);
+        if (existing.exists() && !existing.isSymLink())
+            return fail(link + QStringLiteral(" exists and is no symbolic link; not replaced"));
+        ::unlink(QFile::encodeName(link).constData());
+        if (::symlink(end->peerName().c_str(), QFile::encodeName(link).constData()) != 0)
+            return fail(QStringLiteral("cannot make the link ") + link + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        stable.path = link;
+        portName = link;
+    }
+    const QString settingsLine = portName + QStringLiteral(":%1,N,8,1").arg(baud);
+    const bool state = parser.isSet(stateOption);
+    std::fprintf(stderr, "Type into the settings box: %s\n", qPrintable(settingsLine));
+    if (state) {
+        std::printf("{\"ready\":\"%s\"}\n", qPrintable(settingsLine));
+        std::fflush(stdout);
+    }
+
+    // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
+    if (::pipe(signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(s, &action, nullptr);
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), &QCoreApplication::quit);
+
+    PicaxeSide side;
+    std::unique_ptr<LedView> view;
+    if (!text) {
+        view = std::make_unique<LedView>(side, settingsLine);
+        view->show();
+    }
+    const auto redraw = [&] {
+        if (view)
+            view->update();
+        else if (!state) {
+            const std::string face = textFace(side, settingsLine.toStdString());
+            std::fwrite(face.data(), 1, face.size(), stdout);
+            std::fflush(stdout);
+        }
+    };
+    redraw();
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto nowMs = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
+
+    // Bytes back to the terminal leave no faster than the line carries them: ten bit
+    // times each (start, eight data, stop).
+    QByteArray outgoing;
+    double credit = 0;
+    double lastCreditMs = nowMs();
+    QTimer pacer;
+    pacer.setTimerType(Qt::PreciseTimer);
+    pacer.setInterval(2);
+    const auto pump = [&] {
+        const double now = nowMs();
+        credit += (now - lastCreditMs) * baud / 10000.0;
+        lastCreditMs = now;
+        const qsizetype n = qMin(outgoing.size(), qsizetype(credit));
+        if (n > 0) {
+            const ssize_t written = ::write(end->fd(), outgoing.constData(), size_t(n));
+            if (written > 0) {
+                outgoing.remove(0, written);
+                credit -= double(written);
+            }
+        }
+        if (outgoing.isEmpty()) {
+            pacer.stop();
+            credit = 0;
+        }
+    };
+    QObject::connect(&pacer, &QTimer::timeout, pump);
+    const auto send = [&](const QByteArray &bytes) {
+        if (bytes.isEmpty())
+            return;
+        outgoing += bytes;
+        if (!pacer.isActive()) {
+            credit = 1; // the first byte goes at once
+            lastCreditMs = nowMs();
+            pacer.start();
+            pump();
+        }
+    };
+
+    QSocketNotifier readable(end->fd(), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t n = ::read(end->fd(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (n <= 0) {
+            std::fprintf(stderr, "led-matrix-emulator: the line is gone\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        const double at = nowMs();
+        if (!pendingSend.isEmpty()) {
+            send(pendingSend);
+            pendingSend.clear();
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const auto byte = uint8_t(buffer[i]);
+            if (echo == Echo::Raw)
+                send(QByteArray(1, char(byte)));
+            if (const auto write = side.receive(byte, at)) {
+                if (echo == Echo::Lines)
+                    send(QByteArray::fromStdString(echoLine(*write)));
+                if (state) {
+                    const std::string line = stateLine(*write, side.driver());
+                    std::printf("%s\n", line.c_str());
+                    std::fflush(stdout);
+                }
+            }
+        }
+        redraw();
+    });
+
+    return QCoreApplication::exec();
+}

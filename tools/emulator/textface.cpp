@@ -1,0 +1,39 @@
+#include "textface.h"
+
+#include <cstdio>
+
+namespace ledemu {
+
+std::string textFace(const PicaxeSide &side, const std::string &settingsLine)
+{
+    const Max7219 &d = side.driver();
+    std::string out = "\x1b[H\x1b[2J";
+    out += "LED matrix emulator (PICAXE + MAX7219)   settings box: " + settingsLine + "\n\n";
+    const std::string states[8] = {
+        std::string("shutdown     ") + (d.inShutdown() ? "yes (dark)" : "no"),
+        std::string("display test ") + (d.inDisplayTest() ? "on (all lit)" : "off"),
+        "scan limit   " + std::to_string(d.scanLimit()) + " (columns 1-" + std::to_string(d.scanLimit() + 1) + ")",
+        "intensity    " + std::to_string(d.intensity()) + " (" + std::to_string(2 * d.intensity() + 1) + "/32)",
+        "decode mode  " + std::to_string(d.decodeMode()),
+        "writes       " + std::to_string(side.writes()),
+        side.holdsAddress() ? "waiting for the data byte of " + registerName(side.heldAddress()) : std::string("waiting for an address"),
+        "",
+    };
+    out += "    1 2 3 4 5 6 7 8\n";
+    for (int r = 1; r <= 8; ++r) {
+        out += ' ' + std::to_string(r) + "  ";
+        for (int c = 1; c <= 8; ++c)
+            out += d.lit(c, r) ? "@ " : ". ";
+        out += "   " + states[r - 1] + '\n';
+    }
+    out += "\n   ";
+    for (int c = 1; c <= 8; ++c) {
+        char cell[8];
+        std::snprintf(cell, sizeof cell, "%4d", d.digit(c));
+        out += cell;
+    }
+    out += "   digit registers D1-D8\n";
+    return out;
+}
+
+} // namespace ledemu
