@@ -1,0 +1,155 @@
+#include "app/controls.h"
+#include "app/terminal.h"
+#include "serial/qserialcomlink.h"
+#include "terminalonpty.h" // readerWakeUp
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::readerWakeUp;
+
+// The Overview's typical use, click by click, in the real window (offscreen) on the real
+// serial link, with the emulator as the device at the far end of a pseudo-terminal.
+class EndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
+        m_emulator.setArguments({QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"),
+                                 m_dir.filePath(QStringLiteral("ledmatrix"))});
+        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
+            while (m_emulator.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
+                if (line.contains(u"ready"))
+                    m_settings = line.value(u"ready").toString();
+                else
+                    m_writes.push_back(line);
+            }
+        });
+        m_emulator.start();
+        QVERIFY(m_emulator.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_settings.isEmpty(), 5000);
+
+        m_window = std::make_unique<Terminal>(m_link);
+        m_window->show();
+        text("Text1")->setText(m_settings);
+        button("Command8")->click();
+        QCOMPARE(text("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_emulator.terminate();
+        QVERIFY(m_emulator.waitForFinished(5000));
+        // The emulator removes its link when it is told to end.
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("ledmatrix"))));
+    }
+
+    void theTypicalSession()
+    {
+        // Display on.
+        button("Command5")->click();
+        QVERIFY(waitForWrites(1));
+        QCOMPARE(m_writes[0][u"register"].toString(), QStringLiteral("SHUTDOWN"));
+        QCOMPARE(m_writes[0][u"shutdown"].toBool(), false);
+
+        // Scan limit 7 through the value entry box: register address, Enter, value, Enter.
+        type("11");
+        type("7");
+        QVERIFY(waitForWrites(2));
+        QCOMPARE(m_writes[1][u"scanLimit"].toInt(), 7);
+
+        // A pattern drawn in the grid, its column bytes read off the column boxes and
+        // sent as address/value pairs.
+        // Not symmetric, so that columns and rows mixed up would show.
+        const QList<QPair<int, int>> cells = {{1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4}, {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}};
+        for (const auto &[c, r] : cells)
+            m_window->findChild<QCheckBox *>(cellName(c, r))->setChecked(true);
+        QTRY_COMPARE(text("Text5")->text(), QStringLiteral("129")); // the next tick shows the bytes
+        for (int c = 1; c <= 8; ++c) {
+            type(QString::number(c));
+            type(text(qPrintable(columnBoxName(c)))->text());
+        }
+        QVERIFY(waitForWrites(10));
+        const QJsonArray rows = m_writes[9][u"rows"].toArray();
+        for (int r = 1; r <= 8; ++r) {
+            QString grid;
+            for (int c = 1; c <= 8; ++c)
+                grid += m_window->findChild<QCheckBox *>(cellName(c, r))->isChecked() ? u'1' : u'0';
+            QCOMPARE(rows[r - 1].toString(), grid);
+        }
+
+        // All LEDs off clears the matrix; display off shuts the driver down.
+        button("Command7")->click();
+        button("Command6")->click();
+        QVERIFY(waitForWrites(19));
+        QCOMPARE(m_writes[17][u"rows"].toArray(), QJsonArray({"00000000", "00000000", "00000000", "00000000",
+                                                              "00000000", "00000000", "00000000", "00000000"}));
+        QCOMPARE(m_writes[17][u"shutdown"].toBool(), false);
+        QCOMPARE(m_writes[18][u"register"].toString(), QStringLiteral("SHUTDOWN"));
+        QCOMPARE(m_writes[18][u"shutdown"].toBool(), true);
+
+        // The device's echo lines, in order, in the receive box.
+        QString expected;
+        for (const QJsonObject &w : m_writes)
+            expected += w[u"register"].toString() + u'=' + QString::number(w[u"data"].toInt()) + u'\n';
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->findChild<QPlainTextEdit *>("Text4")->toPlainText(), expected, 3000);
+
+        // Order and spacing as the device saw the bytes: each byte of the buttons' sequences
+        // and of the value entry box follows the one before by at least its pause.
+        double previous = -1e9;
+        for (int i = 0; i < int(m_writes.size()); ++i) {
+            const double address = m_writes[i][u"addressAtMs"].toDouble();
+            const double data = m_writes[i][u"dataAtMs"].toDouble();
+            QVERIFY(address >= previous && data >= address);
+            const double pause = (i >= 1 && i <= 9) ? 500 : 400; // value entry, else the buttons
+            const double allowed = pause - double(readerWakeUp.count());
+            QVERIFY2(data - address >= allowed, qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
+            if (i >= 2) // display on ends without a pause; every later byte follows one
+                QVERIFY2(address - previous >= allowed, qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
+            previous = data;
+        }
+    }
+
+private:
+    QLineEdit *text(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
+    QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
+
+    // A line typed into the value entry box and ended with Enter; it sends its byte and pauses.
+    void type(const QString &line)
+    {
+        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        entry->setFocus();
+        QTest::keyClicks(entry, line);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+
+    bool waitForWrites(size_t n)
+    {
+        (void)QTest::qWaitFor([&] { return m_writes.size() >= n; }, 10000);
+        return m_writes.size() == n;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_emulator;
+    QString m_settings;
+    std::vector<QJsonObject> m_writes;
+    QSerialComLink m_link;
+    std::unique_ptr<Terminal> m_window;
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "endtoend_test.moc"
