@@ -59,9 +59,12 @@ void ReceiveLog::drain()
     if (!appended)
         return;
     trim();
-    // The box is one line high: keep the newest text in view.
+    // The box is one line high: keep the newest text in view. A line just ended leaves an
+    // empty line last; the line it ended is the newest text, so that one shows.
     QScrollBar *bar = m_box->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    const QTextDocument *doc = m_box->document();
+    const bool endsWithBreak = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+    bar->setValue(qMax(bar->minimum(), bar->maximum() - (endsWithBreak ? 1 : 0)));
     // One repaint per drain however many lines arrived: the screen cannot show more.
     if (lineEnded)
         m_box->viewport()->repaint();

@@ -38,11 +38,11 @@ void LedView::paintEvent(QPaintEvent *)
         painter.drawText(QRect(origin.x() - 24, origin.y() + (i - 1) * cell, 20, cell), Qt::AlignCenter, QString::number(i));
     }
 
-    // A lit LED mixes from its dark red toward full red by the duty cycle; LEDs look
-    // brighter than their duty, so the mix follows a square root.
-    const double glow = std::sqrt(d.brightness());
-    const QColor dark(70, 12, 12);
-    const QColor lit(int(70 + (255 - 70) * glow), int(12 + (40 - 12) * glow), int(12 + (30 - 12) * glow));
+    // Even at the lowest duty (1/32) a lit LED stands out clearly from a dark one, as it
+    // does on the bench; higher intensities add toward full red.
+    const double level = 0.78 + 0.22 * std::sqrt((d.brightness() - 1.0 / 32) / (30.0 / 32));
+    const QColor dark(58, 12, 12);
+    const QColor lit(int(255 * level), int(40 * level), int(30 * level));
     painter.setPen(Qt::NoPen);
     painter.fillRect(QRect(origin, QSize(8 * cell, 8 * cell)), Qt::black);
     for (int c = 1; c <= 8; ++c) {

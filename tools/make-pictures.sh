@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the README's pictures: docs/screenshot.png (the window as it starts) and
+# docs/demo.png (the window after a short session, beside the emulator's window), on a
+# display of its own. Run from the project root after a build: tools/make-pictures.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build/terminal-screenshot docs/screenshot.png
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# A short name reads well in the picture; the emulator refuses to replace anything but a link.
+link=/tmp/ledmatrix
+cat >"$dir/session.sh" <<EOT
+set -e
+build/tools/emulator/led-matrix-emulator --link $link -geometry 560x340+480+0 &
+emulator=\$!
+for _ in \$(seq 50); do [ -e $link ] && break; sleep 0.1; done
+build/demo-picture "$link:2400,N,8,1" docs/demo.png
+kill \$emulator
+EOT
+tests/support/under-xvfb.sh bash "$dir/session.sh"
+echo "made docs/screenshot.png and docs/demo.png"
