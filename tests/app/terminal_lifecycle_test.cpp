@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 using namespace ledterm;
@@ -42,21 +41,6 @@ private slots:
         for (int c = 5; c <= 12; ++c)
             QCOMPARE(lineEdit(QStringLiteral("Text%1").arg(c))->text(), QStringLiteral("0"));
         QCOMPARE(m_link->calls, QStringList());
-    }
-
-    void theReceiveBoxShowsTheNewestText()
-    {
-        auto *log = m_window->findChild<QPlainTextEdit *>("Text4");
-        // What the one-line box shows: the line at its top left.
-        const auto shown = [log] { return log->cursorForPosition(QPoint(4, 4)).block().text(); };
-        m_link->receive("first\r\nsecond\r\n");
-        QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\nsecond\n"));
-        QCOMPARE(shown(), QStringLiteral("second")); // not the empty line the break began
-        m_link->receive("thi");
-        QTRY_COMPARE(shown(), QStringLiteral("thi"));
-        m_link->receive("rd\r\n");
-        QTRY_COMPARE(log->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
-        QCOMPARE(shown(), QStringLiteral("third"));
     }
 
     void closingTheWindowRunsTheCloseSequence()

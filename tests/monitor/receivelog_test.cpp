@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace ledterm;
 using ledterm::test::RecordingComLink;
@@ -154,11 +155,19 @@ private slots:
         box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box.show();
         ReceiveLog log(link, &box);
+        // What the one-line box shows: the line at its top left.
+        const auto shown = [&box] { return box.cursorForPosition(QPoint(4, 4)).block().text(); };
         for (int i = 0; i < 20; ++i)
-            link.receive(QByteArray::number(i) + "\r");
+            link.receive(QByteArray::number(i) + "\r\n");
         log.drain();
-        QCOMPARE(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
         QVERIFY(box.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(shown(), QStringLiteral("19")); // the line just ended, not the empty one after it
+        link.receive("2");
+        log.drain();
+        QCOMPARE(shown(), QStringLiteral("2"));
+        link.receive("0\r\n");
+        log.drain();
+        QCOMPARE(shown(), QStringLiteral("20"));
     }
 };
 
