@@ -23,13 +23,23 @@ int main(int argc, char *argv[])
     window.show();
     window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText());
     window.findChild<QPushButton *>("Command8")->click();
-    QTimer::singleShot(1000, [&] {
+    // Twice: right after opening, while the text cursor still blinks, and once the cursor
+    // has stopped blinking for want of input (after 10 s), as a window left alone is.
+    const auto measure = [seconds](const char *what, auto then) {
         const double before = ledterm::bench::cpuSeconds();
-        QTimer::singleShot(seconds * 1000, [&, before] {
+        QTimer::singleShot(seconds * 1000, [=] {
             const double used = ledterm::bench::cpuSeconds() - before;
-            std::printf("idle with the port open: %.1f ms CPU in %d s (%.1f ms per 20 s)\n", used * 1000, seconds,
-                        used * 1000 * 20 / seconds);
-            QCoreApplication::exit(0);
+            std::printf("idle with the port open, %s: %.1f ms CPU in %d s (%.1f ms per 20 s)\n", what, used * 1000,
+                        seconds, used * 1000 * 20 / seconds);
+            std::fflush(stdout);
+            then();
+        });
+    };
+    QTimer::singleShot(1000, [&] {
+        measure("from the start", [&] {
+            QTimer::singleShot(qMax(0, 11 - 1 - seconds) * 1000, [&] {
+                measure("cursor no longer blinking", [] { QCoreApplication::exit(0); });
+            });
         });
     });
     return QApplication::exec();

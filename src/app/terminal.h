@@ -15,6 +15,7 @@ class QTimer;
 
 namespace ledterm {
 
+class BlinkTimeout;
 class PortCompleter;
 class WindowGoneWatch;
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<ReceiveLog> m_receiveLog;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
     PortCompleter *m_portCompleter = nullptr;
+    BlinkTimeout *m_blinkTimeout = nullptr;
 
     int m_handlerDepth = 0;
     bool m_tickDue = false;
