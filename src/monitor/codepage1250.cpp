@@ -9,8 +9,9 @@ namespace {
 // undefined, and NUL, which would cut the text short in many viewers.
 constexpr char16_t noChar = 0xFFFD;
 
-// Characters of bytes 0x80..0xFF in Windows code page 1250. Qt's own converters know
-// only Unicode and Latin-1, hence the table.
+// Characters of bytes 0x80..0xFF in Windows code page 1250. Qt converts this code page
+// only where it was built with ICU, which not every Windows build is; the table works
+// everywhere (and the drain's fuzz target checks it against ICU's).
 constexpr std::array<char16_t, 128> upperHalf = {
     0x20AC, noChar, 0x201A, noChar, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
     noChar, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 0x88
@@ -30,15 +31,19 @@ constexpr std::array<char16_t, 128> upperHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
 };
 
+constexpr std::array<char16_t, 256> wholeTable()
+{
+    std::array<char16_t, 256> table{};
+    table[0] = noChar;
+    for (int b = 1; b < 0x80; ++b)
+        table[size_t(b)] = char16_t(b);
+    for (int b = 0x80; b < 0x100; ++b)
+        table[size_t(b)] = upperHalf[size_t(b - 0x80)];
+    return table;
+}
+
 } // namespace
 
-char16_t decodeCodePage1250(quint8 byte)
-{
-    if (byte == 0)
-        return noChar;
-    if (byte < 0x80)
-        return byte;
-    return upperHalf[byte - 0x80];
-}
+const std::array<char16_t, 256> codePage1250 = wholeTable();
 
 } // namespace ledterm

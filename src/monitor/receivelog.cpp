@@ -31,26 +31,29 @@ void ReceiveLog::drain()
 {
     QElapsedTimer clock;
     clock.start();
-    QString text;
+    // One batch's characters, written in place: appending them one by one costs more than
+    // everything else the drain does.
+    QString text(bytesPerBatch, Qt::Uninitialized);
     bool appended = false;
     bool lineEnded = false;
     for (;;) {
         // Bytes are taken in batches so that the time spent showing them counts against
         // the tick's budget too.
-        for (int n = 0; n < bytesPerBatch; ++n) {
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        qsizetype n = 0;
+        for (int taken = 0; taken < bytesPerBatch; ++taken) {
             m_receivedCode = m_link.READBYTE();
             if (m_receivedCode == -1)
                 break;
             if (m_receivedCode == carriageReturn) {
-                text += u'\n'; // the box stores each line break as one paragraph break
+                out[n++] = u'\n'; // the box stores each line break as one paragraph break
                 lineEnded = true;
             } else if (m_receivedCode >= 0 && m_receivedCode <= 0xFF && m_receivedCode != lineFeed) {
-                text += QChar(decodeCodePage1250(quint8(m_receivedCode)));
+                out[n++] = decodeCodePage1250(quint8(m_receivedCode));
             }
         }
-        if (!text.isEmpty()) {
-            append(text);
-            text.clear();
+        if (n > 0) {
+            append(QStringView(out, n).toString());
             appended = true;
         }
         if (m_receivedCode == -1 || clock.elapsed() >= budgetMs)
