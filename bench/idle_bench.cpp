@@ -17,6 +17,26 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? atoi(argv[1]) : 20;
+
+    // The floor that any window with a 100 ms timer has on this machine: an empty one.
+    {
+        QWidget empty;
+        empty.show();
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [] {});
+        tick.start(100);
+        QTimer::singleShot(1000, [&] {
+            const double before = ledterm::bench::cpuSeconds();
+            QTimer::singleShot(seconds * 1000, [&, before] {
+                const double used = ledterm::bench::cpuSeconds() - before;
+                std::printf("reference, an empty window with a 100 ms timer: %.1f ms CPU in %d s (%.1f ms per 20 s)\n",
+                            used * 1000, seconds, used * 1000 * 20 / seconds);
+                QCoreApplication::exit(0);
+            });
+        });
+        QApplication::exec();
+    }
+
     ledterm::test::PtyPair pty;
     ledterm::QSerialComLink link;
     ledterm::Terminal window(link);
