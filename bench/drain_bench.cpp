@@ -1,6 +1,7 @@
 // Receive drain speed into the real receive box: bytes decoded and shown per CPU second,
 // the longest tick, memory after a long flood, and the rate sustained through a
-// pseudo-terminal. Usage: drain_bench [MiB for the CPU run, default 100]
+// pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
+// pseudo-terminal, default 100]
 #include "app/terminal.h"
 #include "benchutil.h"
 #include "monitor/receivelog.h"
@@ -75,8 +76,11 @@ public:
         if (!m_clock.isValid())
             m_clock.start();
         const qint64 now = m_clock.nsecsElapsed();
-        if (now - m_last > 20'000'000) // a new tick
+        if (now - m_last > 20'000'000) { // a new tick
+            if (m_tickStart > 0)
+                longestBetweenTicksMs = std::max(longestBetweenTicksMs, double(now - m_tickStart) / 1e6);
             m_tickStart = now;
+        }
         m_last = now;
         m_inTick = code >= 0;
         longestTickMs = std::max(longestTickMs, double(m_last - m_tickStart) / 1e6);
@@ -88,6 +92,7 @@ public:
 
     qint64 bytes = 0;
     double longestTickMs = 0;
+    double longestBetweenTicksMs = 0; // from one tick's start to the next: how the window answers
 
 private:
     ComLink &m_inner;
@@ -128,7 +133,9 @@ void cpuRun(qint64 mib)
                 memoryBefore, memoryAt10, bench::residentMiB(), mib);
 }
 
-void ptyRun(int seconds)
+// Floods the window through a pseudo-terminal until `megabytes` have been shown, or the
+// time is up.
+void ptyRun(qint64 megabytes, int maxSeconds)
 {
     test::PtyPair pty;
     QSerialComLink serial;
@@ -160,17 +167,29 @@ void ptyRun(int seconds)
     QElapsedTimer wall;
     wall.start();
     const double cpuBefore = bench::cpuSeconds();
-    QTimer::singleShot(seconds * 1000, [] { QCoreApplication::exit(0); });
+    const double memoryBefore = bench::residentMiB();
+    double memoryAt10 = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (memoryAt10 == 0 && link.bytes >= 10'000'000)
+            memoryAt10 = bench::residentMiB();
+        if (link.bytes >= megabytes * 1'000'000 || wall.elapsed() >= maxSeconds * 1000)
+            QCoreApplication::exit(0);
+    });
+    watch.start(100);
     QCoreApplication::exec();
     stop = true;
     const double elapsed = double(wall.elapsed()) / 1000.0;
     const double cpu = bench::cpuSeconds() - cpuBefore;
     writer.join();
     window.findChild<QPushButton *>("Command9")->click();
-    std::printf("through a pseudo-terminal for %d s:\n", seconds);
-    std::printf("  %.2f MB/s sustained into the receive box (%.1f MB), %.0f %% of one core\n",
-                double(link.bytes) / 1e6 / elapsed, double(link.bytes) / 1e6, 100.0 * cpu / elapsed);
-    std::printf("  longest tick's drain: %.1f ms\n", link.longestTickMs);
+    std::printf("through a pseudo-terminal, %.1f MB of random bytes in %.1f s:\n", double(link.bytes) / 1e6, elapsed);
+    std::printf("  %.2f MB/s sustained into the receive box, %.0f %% of one core\n",
+                double(link.bytes) / 1e6 / elapsed, 100.0 * cpu / elapsed);
+    std::printf("  longest tick's drain: %.1f ms; longest from one tick to the next: %.1f ms (100 ms planned)\n",
+                link.longestTickMs, link.longestBetweenTicksMs);
+    std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MB, %.1f MiB after all\n", memoryBefore,
+                memoryAt10, bench::residentMiB());
 }
 
 } // namespace
@@ -181,6 +200,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
     cpuRun(mib);
-    ptyRun(10);
+    ptyRun(mib, 120);
     return 0;
 }
