@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -20,15 +21,27 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setFilterMode(Qt::MatchContains); // "usb" finds /dev/ttyUSB0
     m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_box->setCompleter(m_completer);
+    // Attached as to a widget of our own rather than through QLineEdit::setCompleter: the
+    // line edit would put each entry the arrow keys pass over into the box, and only a
+    // pick (Enter or a click) is to change what the user typed.
+    m_completer->setWidget(m_box);
+    connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_completer->setCompletionPrefix(text);
+        if (m_model->rowCount() > 0 && m_completer->completionCount() > 0)
+            m_completer->complete();
+        else
+            m_completer->popup()->hide();
+    });
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
     m_box->installEventFilter(this);
 }
 
 bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_box) {
-        if (event->type() == QEvent::FocusIn) {
-            refresh();
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            refresh(); // not when the list itself closes and gives the focus back
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
                    && !m_completer->popup()->isVisible() && m_model->rowCount() > 0) {
             m_completer->setCompletionPrefix(QString());

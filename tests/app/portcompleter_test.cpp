@@ -52,22 +52,28 @@ private slots:
         m_box->selectAll();
         QTest::keyClicks(m_box, "usb");
         QCOMPARE(m_box->text(), QStringLiteral("usb"));
-        QAbstractItemView *popup = m_box->completer()->popup();
+        QAbstractItemView *popup = this->popup();
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART")}));
         QCOMPARE(m_box->text(), QStringLiteral("usb"));
 
-        // Picking the entry fills the box, line settings kept, without the description.
-        popup->setCurrentIndex(popup->model()->index(0, 0));
+        // Moving onto the entry changes nothing yet; picking it fills the box, line
+        // settings kept, without the description.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->currentIndex().row(), 0);
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
         QTest::keyClick(popup, Qt::Key_Return);
         QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyUSB0:9600,E,7,1"));
 
-        // Down shows every port; Escape leaves the text as it was.
+        // Down shows every port; passing over them and Escape leave the text as it was.
         m_box->setText(QStringLiteral("typed by hand"));
         QTest::keyClick(m_box, Qt::Key_Down);
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART"),
                                             QStringLiteral("/dev/ttyACM0:9600,E,7,1")}));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
         QTest::keyClick(popup, Qt::Key_Escape);
         QVERIFY(!popup->isVisible());
         QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
@@ -79,7 +85,7 @@ private slots:
         refocus();
         m_ports = {{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("plugged in later")}};
         QTest::keyClick(m_box, Qt::Key_Down);
-        QAbstractItemView *popup = m_box->completer()->popup();
+        QAbstractItemView *popup = this->popup();
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:2400,N,8,1   first adapter")}));
         QTest::keyClick(popup, Qt::Key_Escape);
@@ -97,11 +103,12 @@ private slots:
         QTest::keyClick(m_box, Qt::Key_Down);
         QTest::keyClicks(m_box, "/dev");
         QTest::qWait(50);
-        QVERIFY(!m_box->completer()->popup()->isVisible());
+        QVERIFY(!popup()->isVisible());
         QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1/dev"));
     }
 
 private:
+    QAbstractItemView *popup() const { return m_window->findChild<QCompleter *>()->popup(); }
     void refocus()
     {
         m_window->findChild<QLineEdit *>("Text2")->setFocus();
