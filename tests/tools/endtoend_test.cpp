@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,13 +23,9 @@ using ledterm::test::readerWakeUp;
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
+    void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
-        m_emulator.setArguments({QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"),
-                                 m_dir.filePath(QStringLiteral("ledmatrix"))});
-        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
             while (m_emulator.canReadLine()) {
                 const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
@@ -38,28 +35,27 @@ private slots:
                     m_writes.push_back(line);
             }
         });
-        m_emulator.start();
-        QVERIFY(m_emulator.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_settings.isEmpty(), 5000);
-
-        m_window = std::make_unique<Terminal>(m_link);
-        m_window->show();
-        text("Text1")->setText(m_settings);
-        button("Command8")->click();
-        QCOMPARE(text("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
     }
-
     void cleanup()
     {
         m_window.reset();
-        m_emulator.terminate();
-        QVERIFY(m_emulator.waitForFinished(5000));
-        // The emulator removes its link when it is told to end.
-        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("ledmatrix"))));
+        if (m_emulator.state() != QProcess::NotRunning) {
+            m_emulator.terminate();
+            QVERIFY(m_emulator.waitForFinished(5000));
+        }
+        m_writes.clear();
+        m_settings.clear();
+        if (m_wire.state() != QProcess::NotRunning) {
+            m_wire.terminate();
+            m_wire.waitForFinished(5000);
+        }
     }
 
     void theTypicalSession()
     {
+        QVERIFY(startEmulator({QStringLiteral("--link"), m_dir.filePath(QStringLiteral("ledmatrix"))}));
+        QVERIFY(openWindowOn(m_settings));
+
         // Display on.
         button("Command5")->click();
         QVERIFY(waitForWrites(1));
@@ -124,7 +120,59 @@ private slots:
         }
     }
 
+    void theEmulatorLeavesNoLinkBehind()
+    {
+        const QString link = m_dir.filePath(QStringLiteral("ledmatrix"));
+        QVERIFY(startEmulator({QStringLiteral("--link"), link}));
+        QVERIFY(QFileInfo(link).isSymLink());
+        m_emulator.terminate();
+        QVERIFY(m_emulator.waitForFinished(5000));
+        QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+    }
+
+    // On a real serial port: two pseudo-terminals joined back to back by socat stand in
+    // for two USB adapters wired together.
+    void onARealPortThroughANullModem()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+            QSKIP("socat is missing");
+        const QString device = m_dir.filePath(QStringLiteral("adapter-a"));
+        const QString window = m_dir.filePath(QStringLiteral("adapter-b"));
+        m_wire.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + device,
+                                               QStringLiteral("pty,raw,echo=0,link=") + window});
+        QVERIFY(m_wire.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(device) && QFileInfo::exists(window), 5000);
+        QVERIFY(startEmulator({QStringLiteral("--device"), device, QStringLiteral("--baud"), QStringLiteral("9600")}));
+        QVERIFY(openWindowOn(window + QStringLiteral(":9600,N,8,1")));
+
+        button("Command5")->click();
+        QVERIFY(waitForWrites(1));
+        QCOMPARE(m_writes[0][u"register"].toString(), QStringLiteral("SHUTDOWN"));
+        QCOMPARE(m_writes[0][u"shutdown"].toBool(), false);
+        QTRY_COMPARE(m_window->findChild<QPlainTextEdit *>("Text4")->toPlainText(), QStringLiteral("SHUTDOWN=1\n"));
+    }
+
 private:
+    bool startEmulator(const QStringList &arguments)
+    {
+        m_settings.clear();
+        m_writes.clear();
+        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
+        m_emulator.setArguments(QStringList{QStringLiteral("--text"), QStringLiteral("--state")} + arguments);
+        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_emulator.start();
+        return m_emulator.waitForStarted(5000) && QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000);
+    }
+
+    bool openWindowOn(const QString &settings)
+    {
+        m_window = std::make_unique<Terminal>(m_link);
+        m_window->show();
+        text("Text1")->setText(settings);
+        button("Command8")->click();
+        return text("Text2")->text() == settings + QStringLiteral(" : OTEVŘEN");
+    }
+
     QLineEdit *text(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
 
@@ -145,6 +193,7 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_emulator;
+    QProcess m_wire; // socat, for the real-port case
     QString m_settings;
     std::vector<QJsonObject> m_writes;
     QSerialComLink m_link;
