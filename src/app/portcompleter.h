@@ -20,7 +20,6 @@ public:
     PortCompleter(QLineEdit *box, PortLister lister);
 
     void setLister(PortLister lister) { m_lister = std::move(lister); }
-    QCompleter *completer() const { return m_completer; }
 
     // The role that holds the text an entry puts into the box; the shown text adds the
     // adapter's description.

@@ -127,7 +127,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
 
     connectHandlers();
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
-    m_blinkTimeout = new BlinkTimeout(10000, this);
+    new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(control<QLineEdit>(QStringLiteral("Text1")), systemPorts);
     m_pollTimer->start();
     control<QLineEdit>(QStringLiteral("Text1"))->setFocus();

@@ -15,7 +15,6 @@ class QTimer;
 
 namespace ledterm {
 
-class BlinkTimeout;
 class PortCompleter;
 class WindowGoneWatch;
 
@@ -57,7 +56,6 @@ private:
     std::unique_ptr<ReceiveLog> m_receiveLog;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
     PortCompleter *m_portCompleter = nullptr;
-    BlinkTimeout *m_blinkTimeout = nullptr;
 
     int m_handlerDepth = 0;
     bool m_tickDue = false;
