@@ -173,7 +173,8 @@ int main(int argc, char *argv[])
     pacer.setInterval(2);
     const auto pump = [&] {
         const double now = nowMs();
-        credit += (now - lastCreditMs) * baud / 10000.0;
+        // A little slack for a late timer, but no burst after the other end stopped reading.
+        credit = qMin(credit + (now - lastCreditMs) * baud / 10000.0, 64.0);
         lastCreditMs = now;
         const qsizetype n = qMin(outgoing.size(), qsizetype(credit));
         if (n > 0) {
@@ -193,6 +194,10 @@ int main(int argc, char *argv[])
         if (bytes.isEmpty())
             return;
         outgoing += bytes;
+        // Nobody reads the replies (the terminal has the port closed): keep only the newest.
+        constexpr qsizetype maxBacklog = 1 << 16;
+        if (outgoing.size() > maxBacklog)
+            outgoing.remove(0, outgoing.size() - maxBacklog);
         if (!pacer.isActive()) {
             credit = 1; // the first byte goes at once
             lastCreditMs = nowMs();
