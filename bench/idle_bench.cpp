@@ -18,6 +18,18 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? atoi(argv[1]) : 20;
 
+    // Prints the CPU used over the next `seconds`, then goes on with `then`.
+    const auto measure = [seconds](const char *what, auto then) {
+        const double before = ledterm::bench::cpuSeconds();
+        QTimer::singleShot(seconds * 1000, [=] {
+            const double used = ledterm::bench::cpuSeconds() - before;
+            std::printf("%s: %.1f ms CPU in %d s (%.1f ms per 20 s)\n", what, used * 1000, seconds,
+                        used * 1000 * 20 / seconds);
+            std::fflush(stdout);
+            then();
+        });
+    };
+
     // The floor that any window with a 100 ms timer has on this machine: an empty one.
     {
         QWidget empty;
@@ -26,13 +38,7 @@ int main(int argc, char *argv[])
         QObject::connect(&tick, &QTimer::timeout, [] {});
         tick.start(100);
         QTimer::singleShot(1000, [&] {
-            const double before = ledterm::bench::cpuSeconds();
-            QTimer::singleShot(seconds * 1000, [&, before] {
-                const double used = ledterm::bench::cpuSeconds() - before;
-                std::printf("reference, an empty window with a 100 ms timer: %.1f ms CPU in %d s (%.1f ms per 20 s)\n",
-                            used * 1000, seconds, used * 1000 * 20 / seconds);
-                QCoreApplication::exit(0);
-            });
+            measure("reference, an empty window with a 100 ms timer", [] { QCoreApplication::exit(0); });
         });
         QApplication::exec();
     }
@@ -45,20 +51,10 @@ int main(int argc, char *argv[])
     window.findChild<QPushButton *>("Command8")->click();
     // Twice: right after opening, while the text cursor still blinks, and once the cursor
     // has stopped blinking for want of input (after 10 s), as a window left alone is.
-    const auto measure = [seconds](const char *what, auto then) {
-        const double before = ledterm::bench::cpuSeconds();
-        QTimer::singleShot(seconds * 1000, [=] {
-            const double used = ledterm::bench::cpuSeconds() - before;
-            std::printf("idle with the port open, %s: %.1f ms CPU in %d s (%.1f ms per 20 s)\n", what, used * 1000,
-                        seconds, used * 1000 * 20 / seconds);
-            std::fflush(stdout);
-            then();
-        });
-    };
     QTimer::singleShot(1000, [&] {
-        measure("from the start", [&] {
+        measure("idle with the port open, from the start", [&] {
             QTimer::singleShot(qMax(0, 11 - 1 - seconds) * 1000, [&] {
-                measure("cursor no longer blinking", [] { QCoreApplication::exit(0); });
+                measure("idle with the port open, cursor no longer blinking", [] { QCoreApplication::exit(0); });
             });
         });
     });

@@ -3,6 +3,7 @@
 // U+FFFD), a carriage return a line break, a line feed nothing.
 #include "monitor/receivelog.h"
 #include "recordingcomlink.h"
+#include "require.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -10,20 +11,10 @@
 #include <QTextDocument>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace ledterm;
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 QString codePage; // the converter's character for each byte
 

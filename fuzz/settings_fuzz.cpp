@@ -1,23 +1,14 @@
 // The settings-text parser: whatever it accepts names a port it can open with, within the
 // line settings a port takes, and reads back the same when written out again.
+#include "require.h"
 #include "serial/serialsettings.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace ledterm;
 
 namespace {
-
-void require(bool condition, const char *what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 std::string written(const SerialSettings &s)
 {

@@ -22,6 +22,7 @@ constexpr int bytesPerBatch = 32768;
 ReceiveLog::ReceiveLog(ComLink &link, QPlainTextEdit *box)
     : m_link(link)
     , m_box(box)
+    , m_batch(bytesPerBatch, Qt::Uninitialized)
 {
     // Nobody undoes the log; an undo history would keep every byte twice.
     m_box->document()->setUndoRedoEnabled(false);
@@ -31,15 +32,12 @@ void ReceiveLog::drain()
 {
     QElapsedTimer clock;
     clock.start();
-    // One batch's characters, written in place: appending them one by one costs more than
-    // everything else the drain does.
-    QString text(bytesPerBatch, Qt::Uninitialized);
     bool appended = false;
     bool lineEnded = false;
     for (;;) {
         // Bytes are taken in batches so that the time spent showing them counts against
         // the tick's budget too.
-        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        char16_t *out = reinterpret_cast<char16_t *>(m_batch.data());
         qsizetype n = 0;
         for (int taken = 0; taken < bytesPerBatch; ++taken) {
             m_receivedCode = m_link.READBYTE();
@@ -53,7 +51,9 @@ void ReceiveLog::drain()
             }
         }
         if (n > 0) {
-            append(QStringView(out, n).toString());
+            m_batch.resize(n);
+            append(m_batch); // the document copies it, so the buffer stays ours
+            m_batch.resize(bytesPerBatch);
             appended = true;
         }
         if (m_receivedCode == -1 || clock.elapsed() >= budgetMs)

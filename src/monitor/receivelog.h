@@ -35,6 +35,9 @@ private:
     ComLink &m_link;
     QPlainTextEdit *m_box;
     qint16 m_receivedCode = -1;
+    // One batch's characters, written in place: appending them one by one would cost more
+    // than everything else the drain does. Made once, so an idle tick allocates nothing.
+    QString m_batch;
 };
 
 } // namespace ledterm

@@ -94,10 +94,8 @@ OpenOutcome QSerialComLink::OPENCOM(const QByteArray &text)
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(readBufferBytes);
 
-    if (m_port.open(QIODevice::ReadWrite)) {
-        ++m_openCount;
+    if (m_port.open(QIODevice::ReadWrite))
         return {};
-    }
 
     OpenOutcome outcome;
     switch (m_port.error()) {
@@ -169,9 +167,9 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
     if (!m_port.isOpen() || m_closeQueued)
         return;
     m_closeQueued = true;
-    QMetaObject::invokeMethod(this, [this, opened = m_openCount] {
-        if (opened != m_openCount || !m_closeQueued)
-            return; // closed or opened again meanwhile
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_closeQueued)
+            return; // closed meanwhile, and perhaps opened again
         closePort();
         reportLinkLost();
     }, Qt::QueuedConnection);

@@ -30,10 +30,9 @@ private:
     // Bytes taken from the port in one read and handed out one by one by READBYTE.
     QByteArray m_received;
     qsizetype m_receivedPos = 0;
+    // A close is queued for a vanished device; every close clears it, so the queued one
+    // never closes a port opened after it.
     bool m_closeQueued = false;
-    // Counts opens, so that a close queued for a vanished device never closes a port
-    // opened after it.
-    quint64 m_openCount = 0;
 };
 
 } // namespace ledterm

@@ -1,7 +1,7 @@
 #include "terminalonpty.h"
+#include "xinput.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,20 +13,11 @@
 
 using namespace ledterm;
 using namespace std::chrono;
+using ledterm::test::clickAt;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::xdotool;
 
 namespace {
-
-void xdotool(const QString &script)
-{
-    QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-}
-
-QString clickAt(const QWidget *w)
-{
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    return QStringLiteral("xdotool mousemove %1 %2 click 1").arg(p.x()).arg(p.y());
-}
 
 // What a desktop's close button does: a WM_DELETE_WINDOW message from another X client.
 void sendDeleteWindow(WId window)

@@ -1,8 +1,8 @@
 #include "terminalonpty.h"
+#include "xinput.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,25 +12,10 @@
 using namespace ledterm;
 using namespace std::chrono;
 using ledterm::test::readerWakeUp;
+using ledterm::test::clickAt;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::xdotool;
 using ledterm::test::WireRecorder;
-
-namespace {
-
-// Real X input through the XTEST extension, as a person's mouse and keyboard give it;
-// QTest's input would reach the widgets directly, past the event queue.
-void xdotool(const QString &script)
-{
-    QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-}
-
-QString clickAt(const QWidget *w)
-{
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    return QStringLiteral("xdotool mousemove %1 %2 click 1").arg(p.x()).arg(p.y());
-}
-
-} // namespace
 
 // While a handler pauses, clicks, keys and the poll tick wait, and follow in order after it.
 class DeferralTest : public QObject {
