@@ -1,3 +1,4 @@
+#include "bytes.h"
 #include "terminalonpty.h"
 
 #include <QLineEdit>
@@ -9,21 +10,10 @@
 
 using namespace ledterm;
 using namespace std::chrono;
+using ledterm::test::bytesOf;
 using ledterm::test::readerWakeUp;
 using ledterm::test::TerminalOnPty;
 using ledterm::test::WireRecorder;
-
-namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
-
-} // namespace
 
 // The real window on a real pseudo-terminal: what the buttons and the value entry box put
 // on the wire, and what comes back into the receive box.
@@ -43,7 +33,7 @@ private slots:
         button("Command5")->click();
         button("Command7")->click();
         button("Command6")->click();
-        const QByteArray expected = bytes({12, 1, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 12, 0});
+        const QByteArray expected = bytesOf({12, 1, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 12, 0});
         QVERIFY(m_f->wire->waitFor(size_t(expected.size()), 2000));
         QCOMPARE(m_f->wire->bytes(), expected);
 
@@ -69,7 +59,7 @@ private slots:
         QTest::keyClicks(entry, "24");
         QTest::keyClick(entry, Qt::Key_Return);
         QVERIFY(m_f->wire->waitFor(2, 2000));
-        QCOMPARE(m_f->wire->bytes(), bytes({1, 24}));
+        QCOMPARE(m_f->wire->bytes(), bytesOf({1, 24}));
         const auto arrivals = m_f->wire->arrivals();
         QVERIFY(arrivals[1].at - arrivals[0].at >= milliseconds(500) - readerWakeUp);
         QCOMPARE(entry->toPlainText(), QStringLiteral("1\n24\n")); // the box keeps what was typed
@@ -103,7 +93,7 @@ private slots:
         clock.start();
         button("Command5")->click();
         QVERIFY(clock.elapsed() >= 400);
-        QCOMPARE(beforeLoss, bytes({12}));
+        QCOMPARE(beforeLoss, bytesOf({12}));
         QCOMPARE(statusDuringPause, lost);
         QCOMPARE(status->text(), lost);
 

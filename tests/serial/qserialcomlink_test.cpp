@@ -43,6 +43,25 @@ QByteArray readFromLink(ComLink &link, qsizetype n, int timeoutMs = 3000)
     return got;
 }
 
+// How an open by another process ends, as "nobody" if asked: the child's exit status is
+// the OpenFailure, or -1 when the child could not be run.
+int openInAnotherProcess(const QByteArray &settings, bool asNobody)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(100);
+        QSerialComLink link;
+        ::_exit(int(link.OPENCOM(settings).failure));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 QByteArray settingsOf(const PtyPair &pty)
 {
     return pty.settingsText().toLocal8Bit();
@@ -222,18 +241,7 @@ private slots:
             return;
         }
         // Root may open anything: try as the unprivileged user "nobody" in a child process.
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(100);
-            QSerialComLink link;
-            ::_exit(int(link.OPENCOM(settings).failure));
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), int(OpenFailure::AccessDenied));
+        QCOMPARE(openInAnotherProcess(settings, true), int(OpenFailure::AccessDenied));
     }
 
     void aVanishedDeviceClosesThePortAndOpensAgainOnceBack()
@@ -271,16 +279,7 @@ private slots:
         const QByteArray settings = settingsOf(*m_pty);
         QSerialComLink first;
         QVERIFY(first.OPENCOM(settings).ok());
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            QSerialComLink second;
-            ::_exit(int(second.OPENCOM(settings).failure));
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), int(OpenFailure::InUse));
+        QCOMPARE(openInAnotherProcess(settings, false), int(OpenFailure::InUse));
         first.SENDBYTE(9);
         QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("\x09"));
     }

@@ -1,3 +1,4 @@
+#include "bytes.h"
 #include "max7219.h"
 #include "picaxeside.h"
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 using namespace ledemu;
+using ledterm::test::bytesOf;
 
 namespace {
 
@@ -17,14 +19,6 @@ QByteArray shownColumns(const Max7219 &d)
     for (int c = 1; c <= 8; ++c)
         shown.append(char(d.shown(c)));
     return shown;
-}
-
-QByteArray columns(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
 }
 
 } // namespace
@@ -46,30 +40,30 @@ private slots:
         QTest::newRow("power-on: shutdown, lowest intensity") << Writes{} << dark << true << 1;
         QTest::newRow("digits written in shutdown stay dark") << Writes{{1, 0xFF}, {11, 7}} << dark << true << 1;
         QTest::newRow("normal operation, scan limit 0: only column 1")
-            << Writes{{1, 0xFF}, {2, 0xFF}, {12, 1}} << columns({0xFF, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{1, 0xFF}, {2, 0xFF}, {12, 1}} << bytesOf({0xFF, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("scan limit 7: all eight columns")
-            << Writes{{12, 1}, {11, 7}, {1, 0x18}, {8, 0x81}} << columns({0x18, 0, 0, 0, 0, 0, 0, 0x81}) << false << 1;
+            << Writes{{12, 1}, {11, 7}, {1, 0x18}, {8, 0x81}} << bytesOf({0x18, 0, 0, 0, 0, 0, 0, 0x81}) << false << 1;
         QTest::newRow("scan limit: only D2..D0 count")
-            << Writes{{12, 1}, {11, 0xFA}, {1, 1}, {3, 4}, {4, 8}} << columns({1, 0, 4, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {11, 0xFA}, {1, 1}, {3, 4}, {4, 8}} << bytesOf({1, 0, 4, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("shutdown: only D0 counts")
-            << Writes{{12, 0xF1}, {1, 2}} << columns({2, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 0xF1}, {1, 2}} << bytesOf({2, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("shutdown again keeps the digits, shows nothing")
             << Writes{{12, 1}, {1, 2}, {12, 0xFE}} << dark << true << 1;
         QTest::newRow("display test lights all, even in shutdown, at full duty")
             << Writes{{1, 2}, {15, 1}} << QByteArray(8, char(0xFF)) << true << 31;
         QTest::newRow("display test off restores what was there")
-            << Writes{{12, 1}, {1, 2}, {15, 1}, {15, 0}} << columns({2, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {1, 2}, {15, 1}, {15, 0}} << bytesOf({2, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("intensity: D3..D0, duty (2n+1)/32")
             << Writes{{10, 0xF3}} << dark << true << 7;
         QTest::newRow("intensity 15") << Writes{{10, 15}} << dark << true << 31;
         QTest::newRow("address: the upper four bits do not matter")
-            << Writes{{0x5C, 1}, {0xF1, 0xAA}} << columns({0xAA, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{0x5C, 1}, {0xF1, 0xAA}} << bytesOf({0xAA, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("no-op, 0x0D and 0x0E change nothing")
-            << Writes{{12, 1}, {1, 3}, {0, 0xFF}, {13, 0}, {14, 0xFF}} << columns({3, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {1, 3}, {0, 0xFF}, {13, 0}, {14, 0xFF}} << bytesOf({3, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("Code B on digit 0 only: 8 lights A..G, digit 1 raw")
-            << Writes{{12, 1}, {11, 1}, {9, 0x01}, {1, 0x08}, {2, 0x08}} << columns({0x7F, 0x08, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {11, 1}, {9, 0x01}, {1, 0x08}, {2, 0x08}} << bytesOf({0x7F, 0x08, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("Code B blank with decimal point; upper data bits but D7 ignored")
-            << Writes{{12, 1}, {9, 0xFF}, {1, 0xFF}} << columns({0x80, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {9, 0xFF}, {1, 0xFF}} << bytesOf({0x80, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
     }
 
     void registers()
