@@ -42,6 +42,21 @@ public:
     // The oldest received byte not yet returned (0..255), or -1 when none is waiting.
     // Never waits.
     virtual qint16 READBYTE() = 0;
+    // Up to max of the received bytes READBYTE would return next, in order, copied to out;
+    // how many were copied. Fewer than max means none was left waiting. Never waits. A link
+    // that can hand them out in bulk does so; this one asks READBYTE for each.
+    virtual qsizetype readAvailable(char *out, qsizetype max)
+    {
+        qsizetype n = 0;
+        while (n < max) {
+            const qint16 code = READBYTE();
+            if (code == -1)
+                break;
+            if (code >= 0 && code <= 0xFF) // anything else is no byte, and READBYTE goes on
+                out[n++] = char(quint8(code));
+        }
+        return n;
+    }
     virtual void DTR(qint16 state) = 0;
     virtual void RTS(qint16 state) = 0;
     // Returns once the given time has passed; the caller's handler waits meanwhile.

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #include <cerrno>
@@ -137,6 +139,19 @@ qint16 QSerialComLink::READBYTE()
             return -1;
     }
     return static_cast<quint8>(m_received.at(m_receivedPos++));
+}
+
+qsizetype QSerialComLink::readAvailable(char *out, qsizetype max)
+{
+    // What READBYTE took from the port but has not handed out comes first.
+    qsizetype n = qMin(max, m_received.size() - m_receivedPos);
+    std::memcpy(out, m_received.constData() + m_receivedPos, size_t(n));
+    m_receivedPos += n;
+    if (n == max || !m_port.isOpen() || m_closeQueued || m_port.bytesAvailable() == 0)
+        return n;
+    // Straight from the port's buffer, without the copy readAll() would make.
+    const qint64 read = m_port.read(out + n, max - n);
+    return read > 0 ? n + qsizetype(read) : n;
 }
 
 void QSerialComLink::DTR(qint16 state)

@@ -118,10 +118,42 @@ private slots:
         QCOMPARE(link.READBYTE(), qint16(-1));
     }
 
+    void bulkAndSingleReadsShareOneOrder()
+    {
+        QSerialComLink link;
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QByteArray sent;
+        for (int i = 0; i < 40000; ++i)
+            sent.append(char(i * 7 + i / 256));
+        // One byte, then a bulk read of a size that changes, over and over, while the
+        // bytes come in pieces: neither read may skip or repeat what the other took.
+        QByteArray got;
+        char buffer[1200];
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype written = 0;
+        for (qsizetype want = 1; got.size() < sent.size() && clock.elapsed() < 5000; want = want % 997 + 131) {
+            if (written < sent.size() && written - got.size() < 2048) { // within what the pty holds
+                m_pty->write(sent.mid(written, 1024));
+                written += 1024;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (const qint16 code = link.READBYTE(); code != -1)
+                got.append(char(code));
+            got.append(buffer, link.readAvailable(buffer, want));
+        }
+        QCOMPARE(got.size(), sent.size());
+        QCOMPARE(got, sent);
+        QCOMPARE(link.readAvailable(buffer, sizeof buffer), qsizetype(0));
+        QCOMPARE(link.READBYTE(), qint16(-1));
+    }
+
     void withoutAPortEveryOperationIsHarmless()
     {
         QSerialComLink link;
         QCOMPARE(link.READBYTE(), qint16(-1));
+        char buffer[8];
+        QCOMPARE(link.readAvailable(buffer, sizeof buffer), qsizetype(0));
         link.SENDBYTE(12);
         link.DTR(0);
         link.RTS(0);

@@ -57,6 +57,13 @@ public:
         incoming.pop_front();
         return code;
     }
+    qsizetype readAvailable(char *out, qsizetype max) override
+    {
+        if (!m_real)
+            return ComLink::readAvailable(out, max); // through READBYTE, which counts each
+        ++reads;
+        return m_real->readAvailable(out, max);
+    }
     void DTR(qint16 state) override
     {
         record(QStringLiteral("DTR %1").arg(state));
@@ -89,7 +96,7 @@ public:
     OpenOutcome openOutcome;
     bool realPauses = false;
     std::function<void(double)> onDelay;
-    QStringList calls; // READBYTE is counted in reads, not listed
+    QStringList calls; // READBYTE and readAvailable are counted in reads, not listed
     std::vector<qint16> sent;
     std::deque<qint16> incoming;
     int reads = 0;
