@@ -2,8 +2,12 @@
 
 #include "serial/comlink.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -16,27 +20,43 @@ public:
     ReceiveLog(ComLink &link, QPlainTextEdit *box);
 
     // Takes the received bytes from the link until none is waiting, or until the time
-    // budget of one tick is spent; the rest stays in the link, in order, for later ticks.
+    // budget of one tick or a drain's share of bytes is spent; the rest stays in the link,
+    // in order, for later ticks.
     void drain();
     void clear();
 
+    // Given every byte the drain takes, in order and as it was received, also the bytes
+    // the box drops or never shows.
+    void setReceivedListener(std::function<void(QByteArrayView)> listener) { m_listener = std::move(listener); }
+
     qint16 receivedCode() const { return m_receivedCode; }
 
-    // The newest text kept; older whole lines go first once it grows past this.
-    static constexpr qsizetype maxChars = 1 << 20;
+    // What the box keeps: the newest text, its oldest whole lines going first once it
+    // passes either bound, down to seven eighths of it; and of a single line only its
+    // newest characters, so that appending to a line costs the same however long it is.
+    static constexpr qsizetype maxChars = 1 << 18;
+    static constexpr qsizetype maxLines = 1 << 13;
+    static constexpr qsizetype maxLineChars = 1 << 12;
+    // As much as the serial port holds for us, so a tick can empty it; taking more would
+    // only read to drop it.
+    static constexpr qsizetype maxBytesPerDrain = 1 << 20;
     // Long enough for a burst; short enough that a drain with the repaint after it stays
     // under 20 ms, so the window keeps answering at 100 ms ticks.
     static constexpr qint64 budgetMs = 12;
 
 private:
-    void append(const QString &text);
-    void trim();
+    qsizetype keptFrom(const char *bytes, qsizetype size, bool &alone) const;
+    qsizetype decode(const char *bytes, qsizetype size);
+    void trim(int joinedBlock);
 
     ComLink &m_link;
     QPlainTextEdit *m_box;
+    std::function<void(QByteArrayView)> m_listener;
     qint16 m_receivedCode = -1;
-    // One batch's characters, written in place: appending them one by one would cost more
-    // than everything else the drain does. Made once, so an idle tick allocates nothing.
+    // One drain's bytes, and the characters of the part of them that the box keeps,
+    // written in place. Made once, so an idle tick allocates nothing; pages that no flood
+    // has touched take no memory.
+    QByteArray m_raw;
     QString m_batch;
 };
 

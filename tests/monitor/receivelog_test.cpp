@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 using namespace ledterm;
 using ledterm::test::RecordingComLink;
@@ -31,6 +33,34 @@ public:
 private:
     qint64 m_left;
     qint64 m_pos = 0;
+};
+
+// What the box holds for bytes that stay within its bounds on the number of characters
+// and lines: their text, each line cut to its newest characters.
+QString keptText(const QByteArray &bytes)
+{
+    QStringList lines;
+    QString line;
+    for (char c : bytes) {
+        if (c == '\r') {
+            lines << line.right(ReceiveLog::maxLineChars);
+            line.clear();
+        } else if (c != '\n') {
+            line += decodeCodePage1250(quint8(c));
+        }
+    }
+    lines << line.right(ReceiveLog::maxLineChars);
+    return lines.join(u'\n');
+}
+
+// The characters a document was given to lay out, however many it kept.
+struct InsertCount {
+    explicit InsertCount(QTextDocument *doc)
+    {
+        QObject::connect(doc, &QTextDocument::contentsChange, doc,
+                         [this](int, int, int added) { chars += added; });
+    }
+    qint64 chars = 0;
 };
 
 } // namespace
@@ -168,6 +198,133 @@ private slots:
         link.receive("0\r\n");
         log.drain();
         QCOMPARE(shown(), QStringLiteral("20"));
+    }
+
+
+    // A device that ends its lines with a line feed alone grows one endless line; what
+    // a drain appends to it must not cost more as it grows.
+    void aLongLineKeepsOnlyItsNewestCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece"); // bytes given per drain
+        QByteArray lfLines;
+        for (int i = 0; i < 20000; ++i)
+            lfLines += "D" + QByteArray::number(i % 8 + 1) + "=" + QByteArray::number(i % 256) + "\n";
+        QTest::newRow("LF-only lines, 100K characters, in small drains") << lfLines << 997;
+        QTest::newRow("LF-only lines in one drain") << lfLines << int(lfLines.size());
+        QTest::newRow("a long line between short ones") << "ab\r" + QByteArray(50000, 'x') + "yz\rcd\r" << 4096;
+        QTest::newRow("a long line cut just where a drain ends")
+            << QByteArray(ReceiveLog::maxLineChars - 1, 'x') + "abc\rd" << int(ReceiveLog::maxLineChars);
+        QTest::newRow("at the bound exactly") << QByteArray(ReceiveLog::maxLineChars, 'q') + "\r" << 10;
+    }
+    void aLongLineKeepsOnlyItsNewestCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece);
+        RecordingComLink link;
+        QPlainTextEdit box;
+        box.resize(121, 25);
+        box.show();
+        ReceiveLog log(link, &box);
+        int longest = 0;
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            link.receive(bytes.mid(at, piece));
+            log.drain();
+            longest = qMax(longest, box.document()->lastBlock().length() - 1);
+        }
+        QCOMPARE(box.toPlainText(), keptText(bytes));
+        QVERIFY(longest <= ReceiveLog::maxLineChars);
+        // One line laid out once however long the line was that arrived: no wrapping.
+        QCOMPARE(box.document()->lastBlock().layout()->lineCount(), 1);
+    }
+
+    void carriageReturnsAloneKeepTheLinesBounded_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("bare carriage returns") << QByteArray("\r");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("one character a line") << QByteArray("x\r");
+    }
+    void carriageReturnsAloneKeepTheLinesBounded()
+    {
+        QFETCH(QByteArray, unit);
+        const qint64 total = 4ll << 20;
+        RecordingComLink link;
+        QPlainTextEdit box;
+        ReceiveLog log(link, &box);
+        int most = 0;
+        for (qint64 given = 0; given < total; given += 65536) {
+            link.receive(unit.repeated(65536 / unit.size()));
+            while (!link.incoming.empty())
+                log.drain();
+            most = qMax(most, box.document()->blockCount());
+        }
+        QVERIFY2(most <= ReceiveLog::maxLines, qPrintable(QString::number(most)));
+        QVERIFY(box.document()->blockCount() >= ReceiveLog::maxLines / 2);
+        const QString text = box.toPlainText();
+        const QString shown = unit == "x\r" ? QStringLiteral("x\n") : QStringLiteral("\n");
+        QVERIFY(text.endsWith(shown.repeated(100)));
+        QCOMPARE(text.count(u'\n'), box.document()->blockCount() - 1);
+    }
+
+    // Text the box would drop before anyone could see it is not laid out at all.
+    void aFloodLaysOutNoMoreThanTheBoxKeeps()
+    {
+        const qint64 period = qint64(sizeof EndlessLines::line) - 1;
+        const qint64 total = 8 * ReceiveLog::maxBytesPerDrain / period * period; // whole lines
+        EndlessLines link(total);
+        QPlainTextEdit box;
+        ReceiveLog log(link, &box);
+        InsertCount inserted(box.document());
+        int drains = 0;
+        while (link.left() > 0) {
+            log.drain();
+            ++drains;
+        }
+        QVERIFY(inserted.chars <= qint64(drains) * ReceiveLog::maxChars);
+        QVERIFY2(inserted.chars < total / 2, qPrintable(QString::number(inserted.chars)));
+        QVERIFY(box.toPlainText().endsWith(QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz\n")));
+    }
+
+    void theListenerGetsEveryByteInOrder_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("piece");
+        QTest::newRow("a few bytes") << qint64(5) << 5;
+        QTest::newRow("more than the box keeps, at once") << qint64(3 << 20) << (3 << 20);
+        QTest::newRow("more than the box keeps, in pieces") << qint64(3 << 20) << 100000;
+    }
+    void theListenerGetsEveryByteInOrder()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, piece);
+        QByteArray bytes(size, Qt::Uninitialized);
+        quint32 state = 7;
+        for (char &b : bytes) {
+            state = state * 1103515245u + 12345u;
+            b = char(state >> 24); // every value, the line ends among them
+        }
+        RecordingComLink link;
+        QPlainTextEdit box;
+        ReceiveLog log(link, &box);
+        QByteArray heard;
+        int calls = 0;
+        log.setReceivedListener([&](QByteArrayView got) {
+            heard.append(got);
+            ++calls;
+        });
+        for (qint64 at = 0; at < size; at += piece) {
+            link.receive(bytes.mid(at, piece));
+            while (!link.incoming.empty())
+                log.drain();
+        }
+        QCOMPARE(heard.size(), bytes.size());
+        QVERIFY(heard == bytes);
+        log.drain(); // nothing waiting: nothing to hear
+        QVERIFY(calls >= 1);
+        const int before = calls;
+        log.drain();
+        QCOMPARE(calls, before);
     }
 };
 
