@@ -3,6 +3,7 @@
 #include "blinktimeout.h"
 #include "captionbutton.h"
 #include "controls.h"
+#include "entrybox.h"
 #include "portcompleter.h"
 #include "serial/portcontrol.h"
 #include "windowgonewatch.h"
@@ -64,7 +65,8 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent)
         break;
     case ControlKind::TextBox:
         if (row.multiLine) {
-            auto *box = new QPlainTextEdit(row.text, parent);
+            // The value entry box bounds what a paste adds to a line.
+            auto *box = row.name == u"Text3" ? new EntryBox(row.text, parent) : new QPlainTextEdit(row.text, parent);
             box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box->setTabChangesFocus(true);
