@@ -1,14 +1,18 @@
-// Receive drain speed into the real receive box: bytes decoded and shown per CPU second,
-// the longest tick, memory after a long flood, and the rate sustained through a
-// pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
+// Receive drain speed into the real receive box: the longest drain while one line grows,
+// memory after bare carriage returns, a long paste into the value entry box; bytes decoded
+// and shown per CPU second, the longest tick, memory after a long flood, and the rate
+// sustained through a pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
 // pseudo-terminal, default 100]
+#include "app/entrybox.h"
 #include "app/terminal.h"
 #include "benchutil.h"
 #include "monitor/receivelog.h"
 #include "ptypair.h"
+#include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,7 +61,7 @@ private:
     std::vector<quint8> m_pool;
 };
 
-// Times each tick's drain: the calls of READBYTE from the first to the one that ends it.
+// Times each tick's drain: the reads from the first to the one that ends it.
 class TimedLink : public ComLink {
 public:
     explicit TimedLink(ComLink &inner) : m_inner(inner) {}
@@ -67,24 +71,21 @@ public:
     qint16 READBYTE() override
     {
         const qint16 code = m_inner.READBYTE();
-        // Look at the clock at a tick's first call, every 256th byte and at its end only,
-        // so the measuring does not slow the drain it measures.
         if (code >= 0)
             ++bytes;
-        if (m_inTick && code >= 0 && (bytes & 255) != 0)
-            return code;
-        if (!m_clock.isValid())
-            m_clock.start();
-        const qint64 now = m_clock.nsecsElapsed();
-        if (now - m_last > 20'000'000) { // a new tick
-            if (m_tickStart > 0)
-                longestBetweenTicksMs = std::max(longestBetweenTicksMs, double(now - m_tickStart) / 1e6);
-            m_tickStart = now;
-        }
-        m_last = now;
+        // Look at the clock at a tick's first byte, every 256th and its end only, so the
+        // measuring does not slow the drain it measures.
+        if (!m_inTick || code < 0 || (bytes & 255) == 0)
+            note();
         m_inTick = code >= 0;
-        longestTickMs = std::max(longestTickMs, double(m_last - m_tickStart) / 1e6);
         return code;
+    }
+    qsizetype readAvailable(char *out, qsizetype max) override
+    {
+        const qsizetype n = m_inner.readAvailable(out, max);
+        bytes += n;
+        note(); // a drain reads a few times at most, so each read may look at the clock
+        return n;
     }
     void DTR(qint16 s) override { m_inner.DTR(s); }
     void RTS(qint16 s) override { m_inner.RTS(s); }
@@ -95,6 +96,20 @@ public:
     double longestBetweenTicksMs = 0; // from one tick's start to the next: how the window answers
 
 private:
+    void note()
+    {
+        if (!m_clock.isValid())
+            m_clock.start();
+        const qint64 now = m_clock.nsecsElapsed();
+        if (now - m_last > 20'000'000) { // a new tick
+            if (m_tickStart > 0)
+                longestBetweenTicksMs = std::max(longestBetweenTicksMs, double(now - m_tickStart) / 1e6);
+            m_tickStart = now;
+        }
+        m_last = now;
+        longestTickMs = std::max(longestTickMs, double(m_last - m_tickStart) / 1e6);
+    }
+
     ComLink &m_inner;
     QElapsedTimer m_clock;
     qint64 m_last = -1'000'000'000;
@@ -102,14 +117,85 @@ private:
     bool m_inTick = false;
 };
 
-void cpuRun(qint64 mib)
+// The receive box as the window has it: 121 x 25 pixels, no scroll bars.
+void makeReceiveBox(QPlainTextEdit &box)
 {
-    QPlainTextEdit box; // as the window's receive box: 121 x 25 pixels, no scroll bars
     box.resize(121, 25);
     box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box.setReadOnly(true);
     box.show();
+}
+
+// A device that ends its lines with a line feed alone: one line that grows to 1 MB, a
+// drain's worth at a time, as 2400 baud gives it between two ticks (24 bytes) and as a
+// burst gives it (4 KiB).
+void longLineRun()
+{
+    for (const int piece : {24, 4096}) {
+        QPlainTextEdit box;
+        makeReceiveBox(box);
+        test::RecordingComLink link;
+        ReceiveLog log(link, &box);
+        QByteArray line;
+        for (int i = 0; line.size() < 1'000'000; ++i)
+            line += "D" + QByteArray::number(i % 8 + 1) + "=" + QByteArray::number(i % 256) + "\n";
+        double longest = 0;
+        std::vector<double> lastTenth;
+        QElapsedTimer wall;
+        for (qsizetype at = 0; at < line.size(); at += piece) {
+            link.receive(line.mid(at, piece));
+            wall.start();
+            log.drain();
+            QCoreApplication::processEvents();
+            const double ms = double(wall.nsecsElapsed()) / 1e6;
+            longest = std::max(longest, ms);
+            if (at > line.size() * 9 / 10)
+                lastTenth.push_back(ms);
+        }
+        std::printf("a 1 MB line ended by LF alone, %d bytes a drain: longest drain with its repaint %.2f ms;"
+                    " in the last 100 KB median %.2f ms\n",
+                    piece, longest, bench::median(lastTenth));
+    }
+}
+
+// Resident memory after 4 MiB of carriage returns alone, one empty line each.
+void bareCarriageReturnsRun()
+{
+    QPlainTextEdit box;
+    makeReceiveBox(box);
+    test::RecordingComLink link;
+    ReceiveLog log(link, &box);
+    const double before = bench::residentMiB();
+    for (int i = 0; i < 64; ++i) {
+        link.receive(QByteArray(65536, '\r'));
+        while (!link.incoming.empty())
+            log.drain();
+        QCoreApplication::processEvents();
+    }
+    std::printf("4 MiB of bare carriage returns: resident memory %.1f MiB before, %.1f MiB after (%d lines kept)\n",
+                before, bench::residentMiB(), box.document()->blockCount());
+}
+
+// A paste of 1 MB of digits and Enter into the value entry box.
+void pasteRun()
+{
+    EntryBox box({});
+    box.resize(57, 29);
+    box.show();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0123456789").repeated(100000) + u'\n');
+    QElapsedTimer wall;
+    wall.start();
+    box.paste();
+    QCoreApplication::processEvents(); // and its repaint
+    std::printf("a 1 MB paste into the value entry box: taken in %.1f ms, %lld characters kept\n",
+                double(wall.nsecsElapsed()) / 1e6, qint64(box.toPlainText().size()));
+}
+
+void cpuRun(qint64 mib)
+{
+    QPlainTextEdit box;
+    makeReceiveBox(box);
     RandomSource source(mib << 20);
     ReceiveLog log(source, &box);
     const double memoryBefore = bench::residentMiB();
@@ -199,6 +285,9 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
+    longLineRun();
+    bareCarriageReturnsRun();
+    pasteRun();
     cpuRun(mib);
     ptyRun(mib, 120);
     return 0;

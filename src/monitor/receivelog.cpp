@@ -176,7 +176,7 @@ void ReceiveLog::trim(int joinedBlock)
     const QTextBlock joined = doc->findBlockByNumber(joinedBlock);
     if (const qsizetype excess = joined.length() - 1 - maxLineChars; excess > 0) {
         QTextCursor front(joined);
-        front.setPosition(joined.position() + int(excess), QTextCursor::KeepAnchor);
+        front.setPosition(joined.position() + int(excess + maxLineChars / 8), QTextCursor::KeepAnchor);
         front.removeSelectedText();
     }
     // Then the oldest whole lines, as many as either bound asks for.

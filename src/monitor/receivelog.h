@@ -33,7 +33,8 @@ public:
 
     // What the box keeps: the newest text, its oldest whole lines going first once it
     // passes either bound, down to seven eighths of it; and of a single line only its
-    // newest characters, so that appending to a line costs the same however long it is.
+    // newest characters (also down to seven eighths once it grows past them), so that
+    // appending to a line costs the same however long it is.
     static constexpr qsizetype maxChars = 1 << 18;
     static constexpr qsizetype maxLines = 1 << 13;
     static constexpr qsizetype maxLineChars = 1 << 12;

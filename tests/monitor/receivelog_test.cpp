@@ -35,22 +35,17 @@ private:
     qint64 m_pos = 0;
 };
 
-// What the box holds for bytes that stay within its bounds on the number of characters
-// and lines: their text, each line cut to its newest characters.
-QString keptText(const QByteArray &bytes)
+// The lines of the text that bytes give, each line whole.
+QStringList linesOf(const QByteArray &bytes)
 {
-    QStringList lines;
-    QString line;
+    QStringList lines(1);
     for (char c : bytes) {
-        if (c == '\r') {
-            lines << line.right(ReceiveLog::maxLineChars);
-            line.clear();
-        } else if (c != '\n') {
-            line += decodeCodePage1250(quint8(c));
-        }
+        if (c == '\r')
+            lines << QString();
+        else if (c != '\n')
+            lines.back() += decodeCodePage1250(quint8(c));
     }
-    lines << line.right(ReceiveLog::maxLineChars);
-    return lines.join(u'\n');
+    return lines;
 }
 
 // The characters a document was given to lay out, however many it kept.
@@ -232,7 +227,20 @@ private slots:
             log.drain();
             longest = qMax(longest, box.document()->lastBlock().length() - 1);
         }
-        QCOMPARE(box.toPlainText(), keptText(bytes));
+        // Every line is there, in order; a long one keeps its newest characters, at least
+        // seven eighths of the bound.
+        const QStringList whole = linesOf(bytes);
+        const QStringList kept = box.toPlainText().split(u'\n');
+        QCOMPARE(kept.size(), whole.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (whole[i].size() <= ReceiveLog::maxLineChars) {
+                QCOMPARE(kept[i], whole[i]);
+            } else {
+                QVERIFY(kept[i].size() >= ReceiveLog::maxLineChars - ReceiveLog::maxLineChars / 8);
+                QVERIFY(kept[i].size() <= ReceiveLog::maxLineChars);
+                QVERIFY(whole[i].endsWith(kept[i]));
+            }
+        }
         QVERIFY(longest <= ReceiveLog::maxLineChars);
         // One line laid out once however long the line was that arrived: no wrapping.
         QCOMPARE(box.document()->lastBlock().layout()->lineCount(), 1);
