@@ -1,6 +1,7 @@
 // The receive drain: the box's text is the decoding of exactly the bytes given, code page
 // 1250 as the system's converter reads it (NUL and the five undefined bytes shown as
-// U+FFFD), a carriage return a line break, a line feed nothing.
+// U+FFFD), a carriage return a line break, a line feed nothing; and the listener gets the
+// bytes themselves.
 #include "monitor/receivelog.h"
 #include "recordingcomlink.h"
 #include "require.h"
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     test::RecordingComLink link;
     ReceiveLog log(link, box);
+    QByteArray heard;
+    log.setReceivedListener([&heard](QByteArrayView got) { heard.append(got); });
     log.clear();
     // Given in two parts, so a line end may fall at a drain's edge.
     const qsizetype half = bytes.size() / 2;
@@ -66,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (!link.incoming.empty())
         log.drain();
     require(log.receivedCode() == -1, "ReceivedCode is not -1 after the last byte");
+    require(heard == bytes, "the listener did not get every byte, in order");
     // The raw text: toPlainText() would turn a no-break space (0xA0) into a plain one.
     QString shown = box->document()->toRawText();
     shown.replace(QChar::ParagraphSeparator, u'\n');
