@@ -4,6 +4,7 @@
 #include "captionbutton.h"
 #include "controls.h"
 #include "portcompleter.h"
+#include "portstatus.h"
 #include "serial/portcontrol.h"
 #include "windowgonewatch.h"
 
@@ -172,11 +173,15 @@ void Terminal::connectHandlers()
 
     onClick("Command8", [this, settings, status] {
         m_openedText = settings->text();
-        status->setText(openPort(m_link, m_openedText));
+        status->setText(openStatus(m_openedText, openPort(m_link, m_openedText)));
         m_pollTimer->setInterval(pollIntervalMs);
     });
-    onClick("Command9", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
-    onClick("Command1", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
+    const auto close = [this, settings, status] {
+        closePort(m_link);
+        status->setText(closedStatus(settings->text()));
+    };
+    onClick("Command9", close);
+    onClick("Command1", close);
     onClick("Command3", [this] { exitProgram(); });
     onClick("Command5", [this] { m_commands->displayOn(); });
     onClick("Command6", [this] { m_commands->displayOff(); });
@@ -187,7 +192,7 @@ void Terminal::connectHandlers()
     // a sequence pauses (its remaining bytes go nowhere and its pauses run out).
     m_link.onLinkLost([this, status] {
         if (!m_ended)
-            status->setText(lostPortStatus(m_openedText));
+            status->setText(lostStatus(m_openedText));
     });
 
     auto *entry = control<QPlainTextEdit>(QStringLiteral("Text3"));

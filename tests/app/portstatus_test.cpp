@@ -1,0 +1,62 @@
+#include "app/portstatus.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace ledterm;
+
+Q_DECLARE_METATYPE(OpenOutcome)
+
+class PortStatusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openStatusNamesTheOutcome_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<OpenOutcome>("outcome");
+        QTest::addColumn<QString>("status");
+        const QString dev = QStringLiteral("/dev/ttyUSB0:2400,N,8,1");
+        QTest::newRow("opened") << dev << OpenOutcome{} << dev + " : OTEVŘEN";
+        QTest::newRow("not found") << dev << OpenOutcome{OpenFailure::NotFound}
+                                   << dev + " : NELZE OTEVŘÍT (port neexistuje)";
+        QTest::newRow("access denied") << dev << OpenOutcome{OpenFailure::AccessDenied}
+                                       << dev + " : NELZE OTEVŘÍT (přístup odepřen, chybí členství ve skupině dialout)";
+        QTest::newRow("in use") << dev << OpenOutcome{OpenFailure::InUse}
+                                << dev + " : NELZE OTEVŘÍT (port používá jiný program)";
+        QTest::newRow("other, system words") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, "I/O error"}
+                                             << dev + " : NELZE OTEVŘÍT (I/O error)";
+        QTest::newRow("empty text") << QString() << OpenOutcome{OpenFailure::Malformed, SettingsField::Port}
+                                    << " : NELZE OTEVŘÍT (chybí název portu před dvojtečkou)";
+        QTest::newRow("bad parity") << "COM1:2400,X,8,1" << OpenOutcome{OpenFailure::Malformed, SettingsField::Parity}
+                                    << "COM1:2400,X,8,1 : NELZE OTEVŘÍT (chybná parita, platí N, E, O, M, S)";
+    }
+    void openStatusNamesTheOutcome()
+    {
+        QFETCH(QString, settings);
+        QFETCH(OpenOutcome, outcome);
+        QFETCH(QString, status);
+        QCOMPARE(openStatus(settings, outcome), status);
+    }
+
+    void closedAndLostFollowTheText()
+    {
+        QCOMPARE(closedStatus("COM1:2400,N,8,1"), QStringLiteral("COM1:2400,N,8,1 : ZAVŘEN"));
+        QCOMPARE(closedStatus(""), QStringLiteral(" : ZAVŘEN"));
+        QCOMPARE(lostStatus("COM1:2400,N,8,1"), QStringLiteral("COM1:2400,N,8,1 : SPOJENÍ PŘERUŠENO"));
+    }
+
+    void everyMalformedFieldHasItsOwnWords()
+    {
+        QSet<QString> seen;
+        for (auto field : {SettingsField::Port, SettingsField::LineSettings, SettingsField::Baud,
+                           SettingsField::Parity, SettingsField::DataBits, SettingsField::StopBits}) {
+            const QString words = describeOpenFailure({OpenFailure::Malformed, field});
+            QVERIFY(!words.isEmpty());
+            seen.insert(words);
+        }
+        QCOMPARE(seen.size(), 6);
+    }
+};
+
+QTEST_GUILESS_MAIN(PortStatusTest)
+#include "portstatus_test.moc"
