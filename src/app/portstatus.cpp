@@ -1,6 +1,24 @@
 #include "portstatus.h"
 
 namespace ledterm {
+namespace {
+
+// A setting that the text names correctly but the port cannot take.
+QString notApplied(SettingsField field)
+{
+    switch (field) {
+    case SettingsField::Baud: return QStringLiteral("port neumí tuto rychlost");
+    case SettingsField::Parity: return QStringLiteral("port neumí tuto paritu");
+    case SettingsField::DataBits: return QStringLiteral("port neumí tento počet datových bitů");
+    case SettingsField::StopBits: return QStringLiteral("port neumí tento počet stop bitů, 1.5 jen s 5 datovými bity");
+    case SettingsField::Port:
+    case SettingsField::PortNul:
+    case SettingsField::LineSettings: break;
+    }
+    return QStringLiteral("port neumí tato nastavení");
+}
+
+} // namespace
 
 QString describeOpenFailure(const OpenOutcome &outcome)
 {
@@ -9,11 +27,15 @@ QString describeOpenFailure(const OpenOutcome &outcome)
     case OpenFailure::NotFound: return QStringLiteral("port neexistuje");
     case OpenFailure::AccessDenied: return QStringLiteral("přístup odepřen, chybí členství ve skupině dialout");
     case OpenFailure::InUse: return QStringLiteral("port používá jiný program");
+    case OpenFailure::NotSerialPort: return QStringLiteral("není sériový port");
+    case OpenFailure::Directory: return QStringLiteral("je to složka");
     case OpenFailure::Other: return outcome.systemMessage;
+    case OpenFailure::NotApplied: return notApplied(outcome.field);
     case OpenFailure::Malformed: break;
     }
     switch (outcome.field) {
     case SettingsField::Port: return QStringLiteral("chybí název portu před dvojtečkou");
+    case SettingsField::PortNul: return QStringLiteral("název portu obsahuje nulový znak");
     case SettingsField::LineSettings: return QStringLiteral("za dvojtečkou má stát rychlost,parita,data,stop");
     case SettingsField::Baud: return QStringLiteral("chybná rychlost");
     case SettingsField::Parity: return QStringLiteral("chybná parita, platí N, E, O, M, S");

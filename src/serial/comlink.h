@@ -13,17 +13,20 @@ namespace ledterm {
 // Why an open failed, so the status line can say it in words the user can act on.
 enum class OpenFailure {
     None,
-    Malformed,    // the settings text itself; detail names the field
-    NotFound,     // no such device
-    AccessDenied, // permissions (the dialout group on Linux)
-    InUse,        // another program holds the port
-    Other,        // anything else; detail is the system's message
+    Malformed,     // the settings text itself; field names which part
+    NotFound,      // no such device
+    AccessDenied,  // permissions (the dialout group on Linux)
+    InUse,         // another program holds the port
+    NotSerialPort, // a file or device that is no serial port (/dev/null, a regular file)
+    Directory,     // the name is a directory's
+    NotApplied,    // the port does not take a line setting; field names which, and it stays closed
+    Other,         // anything else; systemMessage holds the system's words
 };
 
 struct OpenOutcome {
     OpenFailure failure = OpenFailure::None;
-    SettingsField field = SettingsField::Port; // which field, for Malformed
-    QString systemMessage;                     // the system's own words, for Other
+    SettingsField field = SettingsField::Port; // which field, for Malformed and NotApplied
+    QString systemMessage;                     // the system's own words, when it gave any
     bool ok() const { return failure == OpenFailure::None; }
 };
 
