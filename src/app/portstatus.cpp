@@ -45,21 +45,25 @@ QString describeOpenFailure(const OpenOutcome &outcome)
     return {};
 }
 
-QString openStatus(const QString &settingsText, const OpenOutcome &outcome)
+QString openVerdict(const OpenOutcome &outcome)
 {
     if (outcome.ok())
-        return settingsText + QString::fromUtf16(openedSuffix);
-    return settingsText + QString::fromUtf16(cannotOpenSuffix) + QStringLiteral(" (") + describeOpenFailure(outcome) + u')';
+        return QString::fromUtf16(openedSuffix);
+    return QString::fromUtf16(cannotOpenSuffix) + QStringLiteral(" (") + describeOpenFailure(outcome) + u')';
 }
 
-QString closedStatus(const QString &settingsText)
+QString statusText(const QString &settingsText, const QString &verdict)
 {
-    return settingsText + QString::fromUtf16(closedSuffix);
-}
-
-QString lostStatus(const QString &openedSettingsText)
-{
-    return openedSettingsText + QString::fromUtf16(lostSuffix);
+    if (settingsText.size() <= statusSettingsLimit)
+        return settingsText + verdict;
+    // The start names the port, the end the line settings; neither is cut inside a character.
+    qsizetype head = statusSettingsLimit / 3;
+    if (settingsText.at(head).isLowSurrogate())
+        --head;
+    qsizetype tail = statusSettingsLimit - head - 1;
+    if (settingsText.at(settingsText.size() - tail).isLowSurrogate())
+        --tail;
+    return settingsText.left(head) + u'…' + settingsText.right(tail) + verdict;
 }
 
 } // namespace ledterm

@@ -6,6 +6,7 @@
 #include "portcompleter.h"
 #include "portstatus.h"
 #include "serial/portcontrol.h"
+#include "statusline.h"
 #include "windowgonewatch.h"
 
 #include <QCheckBox>
@@ -169,16 +170,16 @@ void Terminal::connectHandlers()
                 [this, handler] { handle(handler); });
     };
     QLineEdit *settings = text("Text1");
-    QLineEdit *status = text("Text2");
+    auto *status = new StatusLine(text("Text2"));
 
     onClick("Command8", [this, settings, status] {
         m_openedText = settings->text();
-        status->setText(openStatus(m_openedText, openPort(m_link, m_openedText)));
+        status->show(m_openedText, openVerdict(openPort(m_link, m_openedText)));
         m_pollTimer->setInterval(pollIntervalMs);
     });
     const auto close = [this, settings, status] {
         closePort(m_link);
-        status->setText(closedStatus(settings->text()));
+        status->show(settings->text(), QString::fromUtf16(closedSuffix));
     };
     onClick("Command9", close);
     onClick("Command1", close);
@@ -192,7 +193,7 @@ void Terminal::connectHandlers()
     // a sequence pauses (its remaining bytes go nowhere and its pauses run out).
     m_link.onLinkLost([this, status] {
         if (!m_ended)
-            status->setText(lostStatus(m_openedText));
+            status->show(m_openedText, QString::fromUtf16(lostSuffix));
     });
 
     auto *entry = control<QPlainTextEdit>(QStringLiteral("Text3"));

@@ -45,14 +45,33 @@ private slots:
         QFETCH(QString, settings);
         QFETCH(OpenOutcome, outcome);
         QFETCH(QString, status);
-        QCOMPARE(openStatus(settings, outcome), status);
+        QCOMPARE(statusText(settings, openVerdict(outcome)), status);
     }
 
-    void closedAndLostFollowTheText()
+    void aLongSettingsTextIsShortenedInTheMiddle_data()
     {
-        QCOMPARE(closedStatus("COM1:2400,N,8,1"), QStringLiteral("COM1:2400,N,8,1 : ZAVŘEN"));
-        QCOMPARE(closedStatus(""), QStringLiteral(" : ZAVŘEN"));
-        QCOMPARE(lostStatus("COM1:2400,N,8,1"), QStringLiteral("COM1:2400,N,8,1 : SPOJENÍ PŘERUŠENO"));
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("shown");
+        const QString head = QString(66, u'a');
+        const QString tail = QString(133, u'z');
+        QTest::newRow("at the limit, whole") << QString(200, u'x') << QString(200, u'x');
+        QTest::newRow("one past the limit") << head + u'b' + QString(1, u'y') + tail << head + u'…' + tail;
+        QTest::newRow("40 000 characters, more than a line edit holds")
+            << head + QString(40000, u'm') + tail << head + u'…' + tail;
+        // A character beyond the 16-bit range is two code units: never half of one shown.
+        const QString clef = QStringLiteral("\U0001D11E");
+        QTest::newRow("a surrogate pair across the first cut")
+            << QString(65, u'a') + clef + QString(100, u'm') + clef + QString(132, u'z')
+            << QString(65, u'a') + u'…' + clef + QString(132, u'z');
+        QTest::newRow("a surrogate pair across the second cut")
+            << QString(66, u'a') + QString(100, u'm') + clef + QString(132, u'z')
+            << QString(66, u'a') + u'…' + QString(132, u'z');
+    }
+    void aLongSettingsTextIsShortenedInTheMiddle()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, shown);
+        QCOMPARE(statusText(settings, QString::fromUtf16(closedSuffix)), shown + QStringLiteral(" : ZAVŘEN"));
     }
 
     void everyMalformedFieldHasItsOwnWords()
