@@ -3,6 +3,7 @@
 #include "blinktimeout.h"
 #include "captionbutton.h"
 #include "controls.h"
+#include "openedsettings.h"
 #include "portcompleter.h"
 #include "portstatus.h"
 #include "serial/portcontrol.h"
@@ -174,7 +175,10 @@ void Terminal::connectHandlers()
 
     onClick("Command8", [this, settings, status] {
         m_openedText = settings->text();
-        status->show(m_openedText, openVerdict(openPort(m_link, m_openedText)));
+        const OpenOutcome outcome = openPort(m_link, m_openedText);
+        status->show(m_openedText, openVerdict(outcome));
+        if (outcome.ok())
+            rememberOpenedSettings(m_openedText);
         m_pollTimer->setInterval(pollIntervalMs);
     });
     const auto close = [this, settings, status] {
