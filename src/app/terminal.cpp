@@ -117,6 +117,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_valueEntry = std::make_unique<ValueEntry>(m_link);
     m_pattern = std::make_unique<PatternGrid>(m_controls.cells, m_controls.columnBoxes);
     m_receiveLog = std::make_unique<ReceiveLog>(m_link, m_controls.received);
+    m_receiveLog->setReceivedListener([this](QByteArrayView bytes) { emit bytesReceived(bytes); });
 
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName(QStringLiteral("Timer1"));

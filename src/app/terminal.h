@@ -44,6 +44,8 @@ signals:
     void portOpenFailed(const QString &settingsText, const QString &reason);
     void portClosed(const QString &settingsText);
     void portLost(const QString &settingsText);
+    // Every byte the receive drain took, in order, a batch at a time.
+    void bytesReceived(QByteArrayView bytes);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
