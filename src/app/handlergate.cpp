@@ -100,8 +100,8 @@ void HandlerGate::runPending()
         if (m_queue.empty()) {
             if (!m_closeHeld)
                 break;
-            m_closeHeld = false;
             m_flushInput(); // held input submits its handlers now, ahead of the close
+            m_closeHeld = false;
             m_queue.push_back({Kind::Close, {}, std::move(m_heldClose), {}, true});
             m_heldClose = {};
             continue;
@@ -109,6 +109,10 @@ void HandlerGate::runPending()
         Item item = std::move(m_queue.front());
         m_queue.pop_front();
         runItem(item);
+        // Clicks and keys that the handler's pauses held back were made while it ran: they
+        // join the queue now, as waiting work, before the gate counts as idle again.
+        if (item.kind == Kind::Handler && m_state != State::Ended)
+            m_flushInput();
     }
     m_draining = false;
     if (m_state == State::Running && settled()) {

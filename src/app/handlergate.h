@@ -50,8 +50,9 @@ public:
     // Ends the gate from inside a handler (the exit button): what waits is dropped.
     void end();
 
-    // Delivers input that a pausing handler held back, so that it takes its turn before a
-    // close that arrived during the pause. Qt's processEvents() unless set otherwise.
+    // Delivers input that a pausing handler held back, so that it joins the queue as work
+    // that waited, and takes its turn before a close that arrived during the pause. Qt's
+    // processEvents() unless set otherwise.
     void setInputFlush(std::function<void()> flush) { m_flushInput = std::move(flush); }
 
 signals:

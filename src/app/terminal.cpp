@@ -235,10 +235,8 @@ void Terminal::connectHandlers()
     });
 
     // A handler that waited behind another keeps its distance from the byte before it.
-    connect(&m_gate, &HandlerGate::handlerStarting, this, [this](const QString &, bool queued) {
-        if (queued)
-            m_windowLink.spaceNextByte();
-    });
+    connect(&m_gate, &HandlerGate::handlerStarting, this,
+            [this](const QString &, bool queued) { m_windowLink.spaceNextByte(queued); });
 
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { pollTick(); }); });
 }

@@ -14,8 +14,8 @@ class WindowLink : public ComLink {
 public:
     explicit WindowLink(ComLink &link, QObject *parent = nullptr);
 
-    // The next byte keeps its distance from the last one sent.
-    void spaceNextByte() { m_spaceNext = true; }
+    // Whether the next byte keeps its distance from the last one sent.
+    void spaceNextByte(bool space) { m_spaceNext = space; }
     // Milliseconds since the last byte went out; a large number before the first.
     qint64 msSinceLastByte() const;
 
