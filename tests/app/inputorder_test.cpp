@@ -90,15 +90,25 @@ private slots:
         QVERIFY(msBetween(arrivals[15], arrivals[16]) >= 400 - readerWakeUp.count());
     }
 
+    void clicksMadeBeforeTheCloseAreSentBeforeIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("desktop's close (WM_DELETE_WINDOW)") << "delete";
+        QTest::newRow("window destroyed (xdotool windowclose)") << "destroy";
+    }
     void clicksMadeBeforeTheCloseAreSentBeforeIt()
     {
+        QFETCH(QString, how);
         const WId window = m_f->window.winId();
         xdotool(clickAt(m_f->window.controls().allLedsOff) + "; sleep 1; " + clickAt(m_f->window.controls().displayOn));
         QTimer closer;
         connect(&closer, &QTimer::timeout, this, [&] {
             if (m_f->wire->arrivals().size() >= 5) { // well after the second click
                 closer.stop();
-                sendDeleteWindow(window);
+                if (how == u"delete")
+                    sendDeleteWindow(window);
+                else
+                    xdotool(QStringLiteral("xdotool windowclose %1").arg(window));
             }
         });
         closer.start(20);
