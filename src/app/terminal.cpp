@@ -295,9 +295,7 @@ void Terminal::wake()
 void Terminal::runCloseSequence()
 {
     m_receiveLog->clear();
-    m_link.DTR(0);
-    m_link.RTS(0);
-    m_link.CLOSECOM();
+    closeLink(m_link);
 }
 
 void Terminal::exitProgram()
