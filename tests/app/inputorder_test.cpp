@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // The first signal waits for "VYPNOUT LED" (6.4 s, with or without a port); a second
+    // one ends the program at once.
+    void aSecondSignalEndsTheProgramAtOnce()
+    {
+        QProcess program;
+        program.start(QStringLiteral(LEDTERM_PATH), {});
+        QVERIFY(program.waitForStarted());
+        // "VYPNOUT LED" is 105 x 25 pixels at 344, 48 in the window.
+        QProcess click;
+        click.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+            QStringLiteral("w=$(xdotool search --sync --onlyvisible --pid %1 | head -1) && "
+                           "xdotool mousemove --window $w 396 60 click 1").arg(program.processId())});
+        QVERIFY(click.waitForFinished(10000));
+        QCOMPARE(click.exitCode(), 0);
+        QTest::qWait(500);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(!program.waitForFinished(1500)); // the sequence still runs
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(1000));
+        QCOMPARE(program.exitCode(), 128 + SIGTERM);
+    }
+
 private:
     std::unique_ptr<TerminalOnPty> m_f;
 };
