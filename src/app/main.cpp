@@ -1,11 +1,12 @@
+#include "app/closeonsignal.h"
 #include "app/commandline.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -36,12 +37,13 @@ int main(int argc, char *argv[])
 
     ledterm::QSerialComLink link;
     ledterm::Terminal terminal(link);
+    ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!commandLine.settingsText.isNull())
-        terminal.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(commandLine.settingsText);
+        terminal.controls().settings->setText(commandLine.settingsText);
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
     if (commandLine.open)
-        QMetaObject::invokeMethod(terminal.findChild<QAbstractButton *>(QStringLiteral("Command8")),
-                                  &QAbstractButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(terminal.controls().openPort, &QPushButton::click,
+                                  Qt::QueuedConnection);
     return QApplication::exec();
 }

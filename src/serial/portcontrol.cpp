@@ -11,11 +11,4 @@ OpenOutcome openPort(ComLink &link, const QString &settingsText)
     return outcome;
 }
 
-void closePort(ComLink &link)
-{
-    link.DTR(0);
-    link.RTS(0);
-    link.CLOSECOM();
-}
-
 } // namespace ledterm

@@ -6,9 +6,8 @@
 
 namespace ledterm {
 
-// What the open, close and change buttons do to the link. The modem lines are switched
-// off after every open, whether it worked or not, and before every close.
+// What the open button does to the link: the modem lines are switched off after every
+// open, whether it worked or not. Closing is closeLink.
 OpenOutcome openPort(ComLink &link, const QString &settingsText);
-void closePort(ComLink &link);
 
 } // namespace ledterm

@@ -153,9 +153,10 @@ OpenFailure failureOf(QSerialPort::SerialPortError error, const QString &path, c
 } // namespace
 
 QSerialComLink::QSerialComLink(QObject *parent)
-    : QObject(parent)
+    : ComLink(parent)
 {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialComLink::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &ComLink::bytesWaiting);
 }
 
 QSerialComLink::~QSerialComLink() = default;
@@ -260,7 +261,7 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
         if (!m_closeQueued)
             return; // closed meanwhile, and perhaps opened again
         closePort();
-        reportLinkLost();
+        emit linkLost();
     }, Qt::QueuedConnection);
 }
 

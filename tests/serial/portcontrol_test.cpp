@@ -32,8 +32,8 @@ private slots:
     {
         // Also before any open.
         RecordingComLink link;
-        closePort(link);
-        closePort(link);
+        closeLink(link);
+        closeLink(link);
         QCOMPARE(link.calls, QStringList({"DTR 0", "RTS 0", "CLOSECOM", "DTR 0", "RTS 0", "CLOSECOM"}));
     }
 };
