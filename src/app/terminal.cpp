@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "portcompleter.h"
 #include "serial/portcontrol.h"
+#include "sessionlogcontroller.h"
 #include "windowgonewatch.h"
 
 #include <QCheckBox>
@@ -124,6 +125,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_pollTimer->setInterval(pollIntervalMs);
 
     connectHandlers();
+    new SessionLogController(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);
