@@ -257,7 +257,7 @@ QString SessionLog::entryText(int row) const
         break;
     }
     out += QStringLiteral("data k adrese %1").arg(e.address);
-    if (e.otherHandler && !e.detail.isEmpty())
+    if (e.otherHandler && !e.detail.isEmpty() && e.detail != e.text)
         out += QStringLiteral(" z [") + e.detail + u']';
     out += QStringLiteral(" ⇒ ") + describeRegisterWrite(e.address, e.byte);
     if (e.role == Role::DataShifted)
