@@ -191,7 +191,7 @@ void SessionLogWindow::copySelected()
     std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QString text;
     for (const QModelIndex &row : rows)
-        text += m_log.entryText(row.row()) + u'\n';
+        text += row.data().toString() + u'\n';
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);
 }

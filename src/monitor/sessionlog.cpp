@@ -3,6 +3,8 @@
 #include "codepage1250.h"
 #include "device/registerwrite.h"
 
+#include <QTimer>
+
 namespace ledterm {
 namespace {
 
@@ -36,7 +38,44 @@ QString lineText(const QByteArray &bytes)
 SessionLog::SessionLog(QObject *parent)
     : QAbstractListModel(parent)
     , m_clock([] { return QTime::currentTime(); })
+    , m_publishTimer(new QTimer(this))
 {
+    m_publishTimer->setSingleShot(true);
+    m_publishTimer->setInterval(publishMs);
+    connect(m_publishTimer, &QTimer::timeout, this, &SessionLog::publish);
+}
+
+void SessionLog::schedulePublish()
+{
+    if (!m_publishTimer->isActive())
+        m_publishTimer->start();
+}
+
+void SessionLog::publish()
+{
+    m_publishTimer->stop();
+    // Rows dropped from the oldest end first, then the rows added, then those changed.
+    const qint64 gone = std::min<qint64>(m_firstSerial - m_viewFirst, m_viewCount);
+    if (gone > 0) {
+        beginRemoveRows({}, 0, int(gone - 1));
+        m_viewFirst += gone;
+        m_viewCount -= int(gone);
+        endRemoveRows();
+    }
+    if (m_viewCount == 0)
+        m_viewFirst = m_firstSerial;
+    const qint64 end = m_firstSerial + qint64(m_entries.size());
+    const qint64 known = m_viewFirst + m_viewCount; // rows after it are new to the views
+    const qint64 added = end - known;
+    if (added > 0) {
+        beginInsertRows({}, m_viewCount, int(m_viewCount + added - 1));
+        m_viewCount += int(added);
+        endInsertRows();
+    }
+    const qint64 from = std::max(m_changedFrom, m_viewFirst);
+    if (m_changedFrom >= 0 && from < known)
+        emit dataChanged(index(int(from - m_viewFirst)), index(int(known - 1 - m_viewFirst)), {Qt::DisplayRole});
+    m_changedFrom = -1;
 }
 
 int SessionLog::now() const
@@ -46,11 +85,9 @@ int SessionLog::now() const
 
 void SessionLog::append(Entry entry)
 {
-    const int row = int(m_entries.size());
-    beginInsertRows({}, row, row);
     m_entries.push_back(std::move(entry));
-    endInsertRows();
     dropOldest();
+    schedulePublish();
 }
 
 void SessionLog::dropOldest()
@@ -58,11 +95,9 @@ void SessionLog::dropOldest()
     const qsizetype excess = qsizetype(m_entries.size()) - maxEntries;
     if (excess <= 0)
         return;
-    beginRemoveRows({}, 0, int(excess - 1));
     m_entries.erase(m_entries.begin(), m_entries.begin() + excess);
     m_firstSerial += excess;
     m_dropped += excess;
-    endRemoveRows();
     emit droppedChanged(m_dropped);
 }
 
@@ -76,8 +111,9 @@ SessionLog::Entry *SessionLog::entryAt(qint64 serial)
 
 void SessionLog::changed(qint64 serial)
 {
-    const QModelIndex at = index(int(serial - m_firstSerial));
-    emit dataChanged(at, at, {Qt::DisplayRole});
+    if (m_changedFrom < 0 || serial < m_changedFrom)
+        m_changedFrom = serial;
+    schedulePublish();
 }
 
 void SessionLog::portEvent(Kind kind, const QString &settingsText, const QString &detail)
@@ -189,13 +225,11 @@ void SessionLog::bytesReceived(QByteArrayView bytes)
     }
     if (added.empty())
         return;
-    const int first = int(m_entries.size());
-    beginInsertRows({}, first, first + int(added.size()) - 1);
     for (Entry &entry : added)
         m_entries.push_back(std::move(entry));
-    endInsertRows();
     m_lineSerial = m_firstSerial + qint64(m_entries.size()) - 1;
     dropOldest();
+    schedulePublish();
 }
 
 void SessionLog::clear()
@@ -204,25 +238,32 @@ void SessionLog::clear()
     m_firstSerial += qint64(m_entries.size());
     m_entries.clear();
     m_dropped = 0;
+    m_viewFirst = m_firstSerial;
+    m_viewCount = 0;
+    m_changedFrom = -1;
     endResetModel();
     emit droppedChanged(0);
 }
 
 int SessionLog::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : m_viewCount;
 }
 
 QVariant SessionLog::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= int(m_entries.size()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_viewCount)
         return {};
-    return entryText(index.row());
+    // A row dropped since the views last heard shows empty until they hear.
+    const qint64 entry = m_viewFirst + index.row() - m_firstSerial;
+    if (entry < 0 || entry >= qint64(m_entries.size()))
+        return QString();
+    return entryText(entry);
 }
 
-QString SessionLog::entryText(int row) const
+QString SessionLog::entryText(qsizetype entry) const
 {
-    const Entry &e = m_entries[size_t(row)];
+    const Entry &e = m_entries[size_t(entry)];
     const QString time = timeText(e.msOfDay);
     switch (e.kind) {
     case Kind::Opened:
@@ -270,8 +311,8 @@ QString SessionLog::text() const
     QString out;
     if (m_dropped > 0)
         out += QStringLiteral("(vynecháno %1 starších záznamů)\n").arg(m_dropped);
-    for (int row = 0; row < int(m_entries.size()); ++row)
-        out += entryText(row) + u'\n';
+    for (qsizetype entry = 0; entry < size(); ++entry)
+        out += entryText(entry) + u'\n';
     return out;
 }
 

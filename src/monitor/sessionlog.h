@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTime>
 
+class QTimer;
+
 #include <deque>
 #include <functional>
 
@@ -16,11 +18,14 @@ namespace ledterm {
 // Everything that went over the line, oldest first: each byte sent with what caused it
 // and the register write the device makes of it, the received bytes as text lines, and
 // the port's events. Holds the newest maxEntries; an entry's text is made only when a
-// view asks for it, so appending costs the same however long the log is.
+// view asks for it, so appending costs the same however long the log is. Views hear of
+// new entries at most every publishMs: under a flood a view then lays out and paints a
+// few times a second, not once per batch the drain takes.
 class SessionLog : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr qsizetype maxEntries = 100'000;
+    static constexpr int publishMs = 200;
     using Clock = std::function<QTime()>;
 
     explicit SessionLog(QObject *parent = nullptr);
@@ -42,9 +47,13 @@ public:
 
     // Entries dropped from the oldest end since the log was last emptied.
     qint64 dropped() const { return m_dropped; }
-    QString entryText(int row) const;
+    // The entries held, oldest first, whether views have heard of them yet or not.
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    QString entryText(qsizetype entry) const;
     // The whole log as text, one entry a line, each line ended by LF.
     QString text() const;
+    // Tells the views now what changed since they last heard (a timer does it otherwise).
+    void publish();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -79,6 +88,7 @@ private:
     void dropOldest();
     Entry *entryAt(qint64 serial);
     void changed(qint64 serial);
+    void schedulePublish();
     void portEvent(Kind kind, const QString &settingsText, const QString &detail = {});
     int now() const;
 
@@ -97,6 +107,13 @@ private:
     bool m_pairsFromStart = false;
     LineSplitter m_lines;
     qint64 m_lineSerial = -1;    // the entry of the newest received line
+
+    // What the views know: rows from this serial on, this many; and the oldest entry
+    // that changed in place since they last heard.
+    qint64 m_viewFirst = 0;
+    int m_viewCount = 0;
+    qint64 m_changedFrom = -1;
+    QTimer *m_publishTimer = nullptr;
 };
 
 } // namespace ledterm

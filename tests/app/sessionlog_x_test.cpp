@@ -77,7 +77,7 @@ private slots:
         xdotool("xdotool key BackSpace; xdotool type '$01'; xdotool key Return; sleep 1; xdotool key Up Return");
         QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->message()->text()), 10000);
         QCOMPARE(m_f->wire->bytes(), bytesOf({12, 1, 12, 1}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().rowCount(), 5, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 5, 5000);
         QCOMPARE(m_controller->log().entryText(2).mid(14),
                  QStringLiteral("→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"));
     }

@@ -135,7 +135,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         m_path = blocker.fileName() + QStringLiteral("/zaznam.txt"); // a directory that is a file
-        const int entries = m_controller->log().rowCount();
+        const int entries = m_controller->log().size();
         if (receivedText) {
             QVERIFY(!m_controller->window()->isVisible());
             trigger(QStringLiteral("Uložit přijatý text…"));
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(m_controller->window()->isVisible());
         QVERIFY2(message().contains(QStringLiteral("nelze uložit do „%1“: ").arg(m_path)), qPrintable(message()));
         QVERIFY(message().size() > QStringLiteral("nelze uložit do „%1“: ").arg(m_path).size() + 10); // the system's reason
-        QCOMPARE(m_controller->log().rowCount(), entries);
+        QCOMPARE(m_controller->log().size(), entries);
         QVERIFY(!QFile::exists(m_path));
     }
 
@@ -182,13 +182,14 @@ private slots:
         m_controller->openWindow();
         SessionLogWindow *w = m_controller->window();
         QListView *list = w->list();
+        m_controller->log().publish();
         list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
         w->findChild<QPushButton *>("copy")->click();
         QCOMPARE(QApplication::clipboard()->text(),
                  m_controller->log().entryText(0) + u'\n' + m_controller->log().entryText(2) + u'\n');
         w->findChild<QPushButton *>("clear")->click();
-        QCOMPARE(m_controller->log().rowCount(), 0);
+        QCOMPARE(m_controller->log().size(), 0);
     }
 
 private:
@@ -202,7 +203,7 @@ private:
     QStringList logLines() const
     {
         QStringList out;
-        for (int row = 0; row < m_controller->log().rowCount(); ++row)
+        for (int row = 0; row < m_controller->log().size(); ++row)
             out << m_controller->log().entryText(row).mid(14);
         return out;
     }

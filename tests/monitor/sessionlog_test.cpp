@@ -40,7 +40,7 @@ void play(SessionLog &log, const QStringList &script)
 QStringList entries(const SessionLog &log)
 {
     QStringList out;
-    for (int row = 0; row < log.rowCount(); ++row)
+    for (qsizetype row = 0; row < log.size(); ++row)
         out << log.entryText(row).mid(QStringLiteral("12:34:56.789  ").size());
     return out;
 }
@@ -148,13 +148,19 @@ private slots:
         QSignalSpy changed(&log, &QAbstractItemModel::dataChanged);
         log.bytesReceived("D1=24\r");
         log.bytesReceived("\nab"); // the LF of the CR LF, then a line still open
+        // Views hear of both lines at once, later.
+        QCOMPARE(inserted.size(), 0);
+        log.publish();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(log.rowCount(), 2);
+        QCOMPARE(log.index(1).data().toString().mid(14), QStringLiteral("← ab   [61 62]"));
         log.bytesReceived(QByteArray("\x8e\x9a\x1b\x00\r", 5)); // Ž š in code page 1250, ESC, NUL
         QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛␀   [61 62 8E 9A 1B 00 0D]"}));
-        // The LF and the rest of the open line went into the rows already there.
-        QCOMPARE(inserted.size(), 2);
-        QCOMPARE(changed.size(), 2);
-        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
-        QCOMPARE(changed[1][0].value<QModelIndex>().row(), 1);
+        // The open line grew in place: its row changes, by the timer, and no row is added.
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(log.index(1).data().toString(), log.entryText(1));
     }
 
     void holdsTheNewestEntriesUnderATenMegabyteFlood()
@@ -164,21 +170,34 @@ private slots:
         play(log, {"open", "entry 5"}); // an address that waits, dropped by the flood below
         std::mt19937 random(7);
         QByteArray batch(32768, Qt::Uninitialized);
-        qint64 inserted = 0;
+        // What a view would count from the signals it hears.
+        qint64 viewRows = 0;
         connect(&log, &QAbstractItemModel::rowsInserted, this,
-                [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+                [&](const QModelIndex &, int first, int last) { viewRows += last - first + 1; });
+        connect(&log, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { viewRows -= last - first + 1; });
+        qint64 total = 0; // entries ever added, counted from the lines as they come
+        LineSplitter lines;
         QByteArray tail; // the last two batches
         for (qint64 sent = 0; sent < 10'000'000; sent += batch.size()) {
             for (char &c : batch)
                 c = char(random());
             log.bytesReceived(batch);
+            for (const auto &piece : lines.feed(batch))
+                total += !piece.continues;
             tail = tail.right(batch.size()) + batch;
+            if (sent % (1 << 20) == 0)
+                log.publish(); // a view hears now and then, as its timer has it
         }
-        QCOMPARE(log.rowCount(), int(SessionLog::maxEntries));
-        QCOMPARE(log.dropped(), inserted + 2 - SessionLog::maxEntries);
+        log.publish();
+        QCOMPARE(log.size(), SessionLog::maxEntries);
+        QCOMPARE(log.dropped(), total + 2 - SessionLog::maxEntries);
         QVERIFY(log.dropped() > 0);
+        QCOMPARE(viewRows, qint64(SessionLog::maxEntries));
+        QCOMPARE(log.rowCount(), int(SessionLog::maxEntries));
+        QCOMPARE(log.index(0).data().toString(), log.entryText(0));
         // The newest entry holds the flood's last bytes; no line holds more than its bound.
-        const QString newest = log.entryText(log.rowCount() - 1);
+        const QString newest = log.entryText(log.size() - 1);
         const QString hex = newest.mid(newest.lastIndexOf(u'[') + 1).chopped(1);
         QVERIFY(QByteArray::fromHex(hex.toLatin1()).size() <= LineSplitter::maxBytes);
         QVERIFY(tail.endsWith(QByteArray::fromHex(hex.toLatin1())));
@@ -195,7 +214,7 @@ private slots:
         play(log, {"open", "entry 12"});
         log.bytesReceived("half a li");
         log.clear();
-        QCOMPARE(log.rowCount(), 0);
+        QCOMPARE(log.size(), 0);
         QCOMPARE(log.text(), QString());
         log.bytesReceived("ne\r");
         play(log, {"entry 0"});

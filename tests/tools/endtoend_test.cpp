@@ -150,7 +150,7 @@ private slots:
         const SessionLog &log = controller->log();
         QStringList named;
         QStringList received;
-        for (int row = 0; row < log.rowCount(); ++row) {
+        for (int row = 0; row < log.size(); ++row) {
             const QString entry = log.entryText(row);
             if (const qsizetype at = entry.indexOf(QStringLiteral(" ⇒ ")); at >= 0)
                 named << entry.mid(at + 3);
