@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +24,20 @@
 
 namespace ledterm {
 namespace {
+
+// With uniform item sizes the list takes every row's size from the first row, which may be
+// short; rows are given room for the longest entry (a received line with its bytes in hex)
+// so that the horizontal scroll bar reaches the end of every one.
+class WideRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return {std::max(hint.width(), option.fontMetrics.horizontalAdvance(u'0') * widestEntry), hint.height()};
+    }
+    static constexpr int widestEntry = 560; // characters
+};
 
 QString describeError(const QString &line, const ByteLineError &error)
 {
@@ -72,6 +87,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_list->setItemDelegate(new WideRowDelegate(m_list));
     m_list->setModel(&m_log);
 
     auto *saveButton = new QPushButton(QStringLiteral("Uložit…"), this);
@@ -145,7 +161,8 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
 void SessionLogWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_list->scrollToBottom();
+    // Once the window has its size: the newest entries in view.
+    QTimer::singleShot(0, m_list, &QListView::scrollToBottom);
 }
 
 void SessionLogWindow::followNewRows()
