@@ -1,6 +1,7 @@
 // led-matrix-emulator: a virtual PICAXE + MAX7219 + 8x8 matrix at the far end of a
 // pseudo-terminal (or of a real serial port), for work without the board.
 #include "ledview.h"
+#include "linepacer.h"
 #include "picaxeside.h"
 #include "sendtext.h"
 #include "serialend.h"
@@ -163,31 +164,24 @@ int main(int argc, char *argv[])
     clock.start();
     const auto nowMs = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
 
-    // Bytes back to the terminal leave no faster than the line carries them: ten bit
-    // times each (start, eight data, stop).
+    // Bytes back to the terminal leave no faster than the line carries them.
     QByteArray outgoing;
-    double credit = 0;
-    double lastCreditMs = nowMs();
+    LinePacer line(baud);
     QTimer pacer;
     pacer.setTimerType(Qt::PreciseTimer);
     pacer.setInterval(2);
     const auto pump = [&] {
         const double now = nowMs();
-        // A little slack for a late timer, but no burst after the other end stopped reading.
-        credit = qMin(credit + (now - lastCreditMs) * baud / 10000.0, 64.0);
-        lastCreditMs = now;
-        const qsizetype n = qMin(outgoing.size(), qsizetype(credit));
+        const std::size_t n = line.due(now, std::size_t(outgoing.size()));
         if (n > 0) {
-            const ssize_t written = ::write(end->fd(), outgoing.constData(), size_t(n));
+            const ssize_t written = ::write(end->fd(), outgoing.constData(), n);
             if (written > 0) {
                 outgoing.remove(0, written);
-                credit -= double(written);
+                line.sent(std::size_t(written), now);
             }
         }
-        if (outgoing.isEmpty()) {
+        if (outgoing.isEmpty())
             pacer.stop();
-            credit = 0;
-        }
     };
     QObject::connect(&pacer, &QTimer::timeout, pump);
     const auto send = [&](const QByteArray &bytes) {
@@ -199,8 +193,7 @@ int main(int argc, char *argv[])
         if (outgoing.size() > maxBacklog)
             outgoing.remove(0, outgoing.size() - maxBacklog);
         if (!pacer.isActive()) {
-            credit = 1; // the first byte goes at once
-            lastCreditMs = nowMs();
+            line.wake(nowMs());
             pacer.start();
             pump();
         }
@@ -222,10 +215,10 @@ int main(int argc, char *argv[])
             send(pendingSend);
             pendingSend.clear();
         }
+        if (echo == Echo::Raw)
+            send(QByteArray(buffer, n));
         for (ssize_t i = 0; i < n; ++i) {
             const auto byte = uint8_t(buffer[i]);
-            if (echo == Echo::Raw)
-                send(QByteArray(1, char(byte)));
             if (const auto write = side.receive(byte, at)) {
                 if (echo == Echo::Lines)
                     send(QByteArray::fromStdString(echoLine(*write)));
