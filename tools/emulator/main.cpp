@@ -5,18 +5,17 @@
 #include "picaxeside.h"
 #include "sendtext.h"
 #include "serialend.h"
+#include "stablelink.h"
 #include "textface.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -34,31 +33,32 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
-// The link named by --link, removed again however the emulator ends.
-struct StableName {
-    QString path;
-    ~StableName()
-    {
-        if (!path.isEmpty())
-            ::unlink(QFile::encodeName(path).constData());
-    }
-};
-
-bool isTextMode(int argc, char **argv)
+// The faces are chosen before the application object exists, since only the window
+// needs a QApplication, and a QApplication needs a display.
+bool hasFlag(int argc, char **argv, const char *flag)
 {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--text") == 0)
+        if (qstrcmp(argv[i], flag) == 0)
             return true;
     }
     return false;
+}
+
+// A platform named outright (offscreen, vnc, ...) counts as a display.
+bool displayThere()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool text = isTextMode(argc, argv);
-    std::unique_ptr<QCoreApplication> app(text ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    const bool text = hasFlag(argc, argv, "--text");
+    const bool window = hasFlag(argc, argv, "--window") || (!text && displayThere());
+    std::unique_ptr<QCoreApplication> app(window && displayThere() ? new QApplication(argc, argv)
+                                                                   : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
 
     QCommandLineParser parser;
@@ -66,7 +66,10 @@ int main(int argc, char *argv[])
         "A virtual PICAXE + MAX7219 + 8x8 LED matrix at the far end of a pseudo-terminal, "
         "for led-matrix-terminal without the board."));
     parser.addHelpOption();
-    const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Draw in this terminal instead of a window."));
+    const QCommandLineOption textOption(QStringLiteral("text"),
+        QStringLiteral("Draw in this terminal instead of a window (the default without a display)."));
+    const QCommandLineOption windowOption(QStringLiteral("window"),
+        QStringLiteral("Draw in a window (the default when there is a display)."));
     const QCommandLineOption stateOption(QStringLiteral("state"),
         QStringLiteral("Print one JSON line per register write on standard output (the text face then stays silent)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
@@ -80,14 +83,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Line rate (2400)."), QStringLiteral("rate"),
                                         QStringLiteral("2400"));
     const QCommandLineOption linkOption(QStringLiteral("link"),
-        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit."), QStringLiteral("path"));
-    parser.addOptions({textOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
+        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit. "
+                       "A path that exists is left alone, unless it is a dangling link."),
+        QStringLiteral("path"));
+    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
     parser.process(*app);
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "led-matrix-emulator: %s\n", qPrintable(message));
         return 2;
     };
+    if (text && window)
+        return fail(QStringLiteral("--text and --window exclude each other"));
+    if (window && !displayThere())
+        return fail(QStringLiteral("no display for the window (DISPLAY is not set); --text draws in this terminal"));
     bool baudOk = false;
     const int baud = parser.value(baudOption).toInt(&baudOk);
     if (!baudOk || speedOf(baud) == 0)
@@ -111,18 +120,14 @@ int main(int argc, char *argv[])
     if (!end)
         return fail(QString::fromStdString(error));
 
-    StableName stable;
+    std::unique_ptr<StableLink> stable; // removed again however the emulator ends
     QString portName = parser.isSet(deviceOption) ? QStringLiteral("<the terminal's own port>")
                                                   : QString::fromStdString(end->peerName());
     if (parser.isSet(linkOption) && !parser.isSet(deviceOption)) {
         const QString link = parser.value(linkOption);
-        const QFileInfo existing(link);
-        if (existing.exists() && !existing.isSymLink())
-            return fail(link + QStringLiteral(" exists and is no symbolic link; not replaced"));
-        ::unlink(QFile::encodeName(link).constData());
-        if (::symlink(end->peerName().c_str(), QFile::encodeName(link).constData()) != 0)
-            return fail(QStringLiteral("cannot make the link ") + link + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-        stable.path = link;
+        stable = StableLink::make(QFile::encodeName(link).toStdString(), end->peerName(), error);
+        if (!stable)
+            return fail(QString::fromLocal8Bit(error));
         portName = link;
     }
     const QString settingsLine = portName + QStringLiteral(":%1,N,8,1").arg(baud);
@@ -145,7 +150,7 @@ int main(int argc, char *argv[])
 
     PicaxeSide side;
     std::unique_ptr<LedView> view;
-    if (!text) {
+    if (window) {
         view = std::make_unique<LedView>(side, settingsLine);
         view->show();
     }
