@@ -7,10 +7,10 @@ namespace {
 
 using K = ControlKind;
 
-std::vector<ControlSpec> buildControls()
+std::vector<ControlRow> buildControls()
 {
     // clang-format off
-    std::vector<ControlSpec> controls = {
+    std::vector<ControlRow> controls = {
         // name        kind           left  top   width height  caption or text                         pt     multi  ro
         {"Label6",    K::Label,       480,  240, 2655, 255, QStringLiteral("NAVOLENÝ SÉRIOVÝ PORT \" COM \""), 8.25},
         {"Text1",     K::TextBox,     120,  480, 3015, 375, QString::fromUtf16(initialSettingsText),   12,    false, false},
@@ -85,9 +85,9 @@ QStringList buildTabOrder()
 
 } // namespace
 
-const std::vector<ControlSpec> &terminalControls()
+const std::vector<ControlRow> &terminalControls()
 {
-    static const std::vector<ControlSpec> controls = buildControls();
+    static const std::vector<ControlRow> controls = buildControls();
     return controls;
 }
 

@@ -11,7 +11,7 @@ namespace ledterm {
 // window was designed (15 twips make one pixel at 96 dpi).
 enum class ControlKind { PushButton, TextBox, CheckBox, Label };
 
-struct ControlSpec {
+struct ControlRow {
     QString name;
     ControlKind kind;
     int left, top, width, height; // twips
@@ -31,7 +31,7 @@ inline constexpr int gridSize = 8;
 
 // Every control but the poll timer, in the order of their table; the 64 cells of the
 // pattern grid and the 16 column and row numbers follow from their rule.
-const std::vector<ControlSpec> &terminalControls();
+const std::vector<ControlRow> &terminalControls();
 
 // The names of the controls that take the focus, first to last.
 const QStringList &terminalTabOrder();

@@ -1,3 +1,4 @@
+#include "app/closeonsignal.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
 
     ledterm::QSerialComLink link;
     ledterm::Terminal terminal(link);
+    ledterm::CloseOnSignal closeOnSignal(&terminal);
     terminal.show();
     return QApplication::exec();
 }

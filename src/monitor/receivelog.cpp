@@ -23,6 +23,7 @@ ReceiveLog::ReceiveLog(ComLink &link, QPlainTextEdit *box)
     : m_link(link)
     , m_box(box)
     , m_batch(bytesPerBatch, Qt::Uninitialized)
+    , m_rawBatch(bytesPerBatch, Qt::Uninitialized)
 {
     // Nobody undoes the log; an undo history would keep every byte twice.
     m_box->document()->setUndoRedoEnabled(false);
@@ -38,11 +39,15 @@ void ReceiveLog::drain()
         // Bytes are taken in batches so that the time spent showing them counts against
         // the tick's budget too.
         char16_t *out = reinterpret_cast<char16_t *>(m_batch.data());
+        char *raw = m_rawBatch.data();
         qsizetype n = 0;
+        qsizetype rawCount = 0;
         for (int taken = 0; taken < bytesPerBatch; ++taken) {
             m_receivedCode = m_link.READBYTE();
             if (m_receivedCode == -1)
                 break;
+            if (m_receivedCode >= 0 && m_receivedCode <= 0xFF)
+                raw[rawCount++] = char(m_receivedCode);
             if (m_receivedCode == carriageReturn) {
                 out[n++] = u'\n'; // the box stores each line break as one paragraph break
                 lineEnded = true;
@@ -50,6 +55,8 @@ void ReceiveLog::drain()
                 out[n++] = decodeCodePage1250(quint8(m_receivedCode));
             }
         }
+        if (rawCount > 0 && m_listener)
+            m_listener(QByteArrayView(raw, rawCount));
         if (n > 0) {
             m_batch.resize(n);
             append(m_batch); // the document copies it, so the buffer stays ours

@@ -2,8 +2,12 @@
 
 #include "serial/comlink.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -19,6 +23,10 @@ public:
     // budget of one tick is spent; the rest stays in the link, in order, for later ticks.
     void drain();
     void clear();
+
+    // Hears every byte the drain takes from the link, in order, a batch at a time,
+    // whatever the box then shows of it.
+    void setReceivedListener(std::function<void(QByteArrayView)> listener) { m_listener = std::move(listener); }
 
     qint16 receivedCode() const { return m_receivedCode; }
 
@@ -38,6 +46,8 @@ private:
     // One batch's characters, written in place: appending them one by one would cost more
     // than everything else the drain does. Made once, so an idle tick allocates nothing.
     QString m_batch;
+    QByteArray m_rawBatch; // the same batch's bytes as they came, for the listener
+    std::function<void(QByteArrayView)> m_listener;
 };
 
 } // namespace ledterm

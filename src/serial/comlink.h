@@ -3,10 +3,9 @@
 #include "serialsettings.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
-
-#include <functional>
 
 namespace ledterm {
 
@@ -29,9 +28,11 @@ struct OpenOutcome {
 
 // The serial library the window talks to: one port at a time, bytes out and in, and the
 // blocking pause between bytes. Every operation is harmless while no port is open.
-class ComLink {
+class ComLink : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ComLink() = default;
+    using QObject::QObject;
+    ~ComLink() override = default;
 
     // Opens the port named by the settings text ("COM1:2400,N,8,1"), closing any port
     // that is already open first.
@@ -47,19 +48,12 @@ public:
     // Returns once the given time has passed; the caller's handler waits meanwhile.
     virtual void DELAY(double milliseconds) = 0;
 
-    // Called from the event loop when the open port stops working (the adapter was
-    // pulled); the port is closed by then, so the link behaves as if none were open.
-    void onLinkLost(std::function<void()> handler) { m_linkLost = std::move(handler); }
-
-protected:
-    void reportLinkLost()
-    {
-        if (m_linkLost)
-            m_linkLost();
-    }
-
-private:
-    std::function<void()> m_linkLost;
+signals:
+    // From the event loop when the open port stops working (the adapter was pulled); the
+    // port is closed by then, so the link behaves as if none were open.
+    void linkLost();
+    // From the event loop when received bytes have come that READBYTE will hand out.
+    void bytesWaiting();
 };
 
 } // namespace ledterm

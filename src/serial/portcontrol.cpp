@@ -23,12 +23,17 @@ QString describeOpenFailure(const OpenOutcome &outcome)
     return {};
 }
 
-QString openPort(ComLink &link, const QString &settingsText)
+OpenOutcome openPort(ComLink &link, const QString &settingsText)
 {
     // The library takes the text in the system's 8-bit encoding, as a device path needs it.
     const OpenOutcome outcome = link.OPENCOM(settingsText.toLocal8Bit());
     link.DTR(0);
     link.RTS(0);
+    return outcome;
+}
+
+QString openStatus(const QString &settingsText, const OpenOutcome &outcome)
+{
     if (outcome.ok())
         return settingsText + QString::fromUtf16(openedSuffix);
     return settingsText + QString::fromUtf16(cannotOpenSuffix) + QStringLiteral(" (") + describeOpenFailure(outcome) + u')';

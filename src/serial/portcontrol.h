@@ -6,9 +6,10 @@
 
 namespace ledterm {
 
-// What the open, close and change buttons do to the link, each returning the new text
-// of the status line: the settings text followed by the outcome.
-QString openPort(ComLink &link, const QString &settingsText);
+// What the open button does to the link, and the status line's text for its outcome.
+OpenOutcome openPort(ComLink &link, const QString &settingsText);
+QString openStatus(const QString &settingsText, const OpenOutcome &outcome);
+// What the close and change buttons do, returning the new text of the status line.
 QString closePort(ComLink &link, const QString &settingsText);
 
 // The status line once the open port has stopped working (the adapter was pulled).

@@ -69,9 +69,10 @@ OpenFailure permissionFailure([[maybe_unused]] const QString &path)
 } // namespace
 
 QSerialComLink::QSerialComLink(QObject *parent)
-    : QObject(parent)
+    : ComLink(parent)
 {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialComLink::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &ComLink::bytesWaiting);
 }
 
 QSerialComLink::~QSerialComLink() = default;
@@ -171,7 +172,7 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
         if (!m_closeQueued)
             return; // closed meanwhile, and perhaps opened again
         closePort();
-        reportLinkLost();
+        emit linkLost();
     }, Qt::QueuedConnection);
 }
 

@@ -8,7 +8,7 @@
 namespace ledterm {
 
 // The serial library on a real port through QSerialPort.
-class QSerialComLink : public QObject, public ComLink {
+class QSerialComLink : public ComLink {
     Q_OBJECT
 public:
     explicit QSerialComLink(QObject *parent = nullptr);

@@ -38,7 +38,7 @@ private slots:
         QFETCH(QString, status);
         RecordingComLink link;
         link.openOutcome = outcome;
-        QCOMPARE(openPort(link, settings), status);
+        QCOMPARE(openStatus(settings, openPort(link, settings)), status);
         // DTR and RTS follow every open, whether it worked or not.
         QCOMPARE(link.calls, QStringList({"OPENCOM " + settings, "DTR 0", "RTS 0"}));
     }
@@ -59,7 +59,7 @@ private slots:
     {
         RecordingComLink link;
         openPort(link, "COM2:2400,N,8,1");
-        QCOMPARE(openPort(link, "COM2:2400,N,8,1"), QStringLiteral("COM2:2400,N,8,1 : OTEVŘEN"));
+        QCOMPARE(openStatus("COM2:2400,N,8,1", openPort(link, "COM2:2400,N,8,1")), QStringLiteral("COM2:2400,N,8,1 : OTEVŘEN"));
         QCOMPARE(link.calls, QStringList({"OPENCOM COM2:2400,N,8,1", "DTR 0", "RTS 0",
                                           "OPENCOM COM2:2400,N,8,1", "DTR 0", "RTS 0"}));
     }

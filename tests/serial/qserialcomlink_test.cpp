@@ -254,7 +254,7 @@ private slots:
 
         QSerialComLink link;
         int lost = 0;
-        link.onLinkLost([&] { ++lost; });
+        QObject::connect(&link, &ComLink::linkLost, [&] { ++lost; });
         QVERIFY(link.OPENCOM(settings).ok());
         m_pty->closeMaster();
         QTRY_COMPARE_WITH_TIMEOUT(lost, 1, 3000);
