@@ -150,7 +150,7 @@ QStringList withLink(const QString &link, const QStringList &more = {})
 
 } // namespace
 
-enum class AtThePath { Nothing, UsersFile, UsersFolder, UsersLink, DanglingLink, TerminalInUse, KilledRunsLink };
+enum class AtThePath { Nothing, UsersFile, UsersFolder, UsersLink, DanglingLink, TerminalInUse };
 Q_DECLARE_METATYPE(AtThePath)
 
 // The emulator run as a person runs it, on its pseudo-terminal and its --link.
@@ -170,7 +170,6 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("nothing there") << AtThePath::Nothing << true;
         QTest::newRow("a dangling link") << AtThePath::DanglingLink << true;
-        QTest::newRow("an earlier run's link, that run killed") << AtThePath::KilledRunsLink << true;
         QTest::newRow("a user's file") << AtThePath::UsersFile << false;
         QTest::newRow("a user's folder") << AtThePath::UsersFolder << false;
         QTest::newRow("a user's link to a file") << AtThePath::UsersLink << false;
@@ -190,14 +189,6 @@ private slots:
         case AtThePath::UsersLink: QVERIFY(makeLink(usersFile, m_link)); break;
         case AtThePath::DanglingLink: QVERIFY(makeLink(m_dir->filePath(QStringLiteral("gone")), m_link)); break;
         case AtThePath::TerminalInUse: QVERIFY(makeLink(terminal.slavePath(), m_link)); break;
-        case AtThePath::KilledRunsLink: {
-            Emulator earlier(withLink(m_link));
-            QVERIFY(earlier.waitForReady());
-            earlier.killHard(); // no chance to remove its link
-            QVERIFY(QFileInfo(m_link).isSymLink());
-            QVERIFY(!QFileInfo::exists(m_link));
-            break;
-        }
         }
         const QString found = whatIsAt(m_link);
 
@@ -219,6 +210,30 @@ private slots:
         emulator.stop();
         QCOMPARE(whatIsAt(m_link), QStringLiteral("nothing"));
         QCOMPARE(whatIsAt(usersFile), QStringLiteral("file: the user's"));
+    }
+
+    void anEarlierRunsLinkIsTakenOver()
+    {
+        // The pseudo-terminal numbers are shared with every program on the machine: the
+        // one a killed run freed may be taken by another at once, and then the link names
+        // a terminal in use and is rightly refused. Only then is it tried again.
+        for (int attempt = 1;; ++attempt) {
+            {
+                Emulator earlier(withLink(m_link));
+                QVERIFY(earlier.waitForReady());
+                earlier.killHard(); // no chance to remove its link
+            }
+            QVERIFY(QFileInfo(m_link).isSymLink());
+            Emulator next(withLink(m_link));
+            if (next.waitForReady()) {
+                QVERIFY2(whatIsAt(m_link).startsWith(u"link to /dev/pts/"), qPrintable(whatIsAt(m_link)));
+                next.stop();
+                QCOMPARE(whatIsAt(m_link), QStringLiteral("nothing"));
+                return;
+            }
+            QVERIFY2(QFileInfo::exists(m_link) && attempt < 10, next.err().constData());
+            QVERIFY(QFile::remove(m_link)); // the other program's terminal is left alone
+        }
     }
 
     // The user puts something else at the path while the emulator runs: it stays.

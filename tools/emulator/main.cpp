@@ -113,6 +113,17 @@ int main(int argc, char *argv[])
             return fail(error);
     }
 
+    // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
+    // Caught before the link is made: a kill just after it would leave it behind.
+    if (::pipe(signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(s, &action, nullptr);
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), &QCoreApplication::quit);
+
     std::string error;
     std::unique_ptr<SerialEnd> end = parser.isSet(deviceOption)
         ? SerialEnd::openDevice(parser.value(deviceOption).toStdString(), baud, error)
@@ -137,16 +148,6 @@ int main(int argc, char *argv[])
         std::printf("{\"ready\":\"%s\"}\n", qPrintable(settingsLine));
         std::fflush(stdout);
     }
-
-    // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
-    if (::pipe(signalPipe) == 0) {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        for (int s : {SIGINT, SIGTERM, SIGHUP})
-            ::sigaction(s, &action, nullptr);
-    }
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), &QCoreApplication::quit);
 
     PicaxeSide side;
     std::unique_ptr<LedView> view;
