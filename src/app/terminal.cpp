@@ -7,6 +7,7 @@
 #include "portcompleter.h"
 #include "portstatus.h"
 #include "serial/portcontrol.h"
+#include "sessionlogcontroller.h"
 #include "statusline.h"
 #include "windowgonewatch.h"
 
@@ -128,6 +129,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_wakeTimer.setSingleShot(true);
 
     connectHandlers();
+    new SessionLogController(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);
