@@ -3,6 +3,7 @@
 #include "blinktimeout.h"
 #include "captionbutton.h"
 #include "controls.h"
+#include "gridtools.h"
 #include "portcompleter.h"
 #include "serial/portcontrol.h"
 #include "windowgonewatch.h"
@@ -124,6 +125,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_pollTimer->setInterval(pollIntervalMs);
 
     connectHandlers();
+    new GridTools(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);
