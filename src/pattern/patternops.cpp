@@ -207,7 +207,7 @@ PatternReading readPattern(const QString &text)
             continue;
         const qsizetype end = body.indexOf(close, start);
         if (end < 0)
-            return {std::nullopt, QStringLiteral("chybí uzavírací %1").arg(close)};
+            return {std::nullopt, QStringLiteral("chybí uzavírací %1").arg(QChar(close))};
         body = body.mid(start + 1, end - start - 1);
         break;
     }
