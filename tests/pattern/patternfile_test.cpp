@@ -4,9 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "patterntostring.h"
+
 using namespace ledterm;
 
-Q_DECLARE_METATYPE(Pattern)
 
 class PatternFileTest : public QObject {
     Q_OBJECT

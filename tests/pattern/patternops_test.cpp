@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "patterntostring.h"
+
 using namespace ledterm;
 
 namespace {
@@ -39,7 +41,6 @@ using Op = Pattern (*)(const Pattern &);
 } // namespace
 
 Q_DECLARE_METATYPE(Op)
-Q_DECLARE_METATYPE(Pattern)
 
 class PatternOpsTest : public QObject {
     Q_OBJECT
