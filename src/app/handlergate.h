@@ -32,6 +32,8 @@ public:
     bool busy() const { return m_running || m_asyncRunning; }
     // Nothing runs and nothing waits.
     bool settled() const { return !busy() && m_queue.empty(); }
+    // Work waits for its turn.
+    bool hasWaiting() const { return !m_queue.empty() || m_closeHeld; }
     // What caused the handler that runs now (a button's caption, "ZADÁNÍ HODNOTY" ...);
     // empty for a tick and while idle.
     QString cause() const { return m_cause; }

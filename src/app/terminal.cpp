@@ -123,6 +123,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName(QStringLiteral("Timer1"));
     m_pollTimer->setInterval(pollIntervalMs);
+    m_wakeTimer.setSingleShot(true);
 
     connectHandlers();
     new GridTools(*this);
@@ -130,6 +131,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);
     m_pollTimer->start();
+    m_sincePollStart.start();
     m_controls.settings->setFocus();
 }
 
@@ -241,20 +243,61 @@ void Terminal::connectHandlers()
             [this](const QString &, bool queued) { m_windowLink.spaceNextByte(queued); });
 
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { pollTick(); }); });
+
+    // What can give a tick something to do: a byte that came, a cell that changed.
+    connect(&m_windowLink, &ComLink::bytesWaiting, this, &Terminal::wake);
+    for (const auto &column : c.cells) {
+        for (QCheckBox *cell : column) {
+            connect(cell, &QCheckBox::stateChanged, this, [this] {
+                m_cellsChanged = true;
+                wake();
+            });
+        }
+    }
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] {
+        if (m_gate.state() == HandlerGate::State::Ended)
+            return;
+        m_pollTimer->start();
+        m_gate.submitTick([this] { pollTick(); });
+    });
 }
 
 void Terminal::pollTick()
 {
     m_receiveLog->drain();
+    m_cellsChanged = false;
     m_pattern->refreshColumns();
+    sleepIfNothingToDo();
+}
+
+void Terminal::sleepIfNothingToDo()
+{
+    // An idle window would otherwise wake ten times a second to find nothing: no byte
+    // waiting (the drain's last read said so), no cell changed since the boxes were
+    // written, no handler due. The first byte or cell change brings the ticks back.
+    if (m_receiveLog->receivedCode() != -1 || m_cellsChanged || m_gate.hasWaiting())
+        return;
+    if (m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_pollTimer->stop();
+    m_sleeping = true;
+}
+
+void Terminal::wake()
+{
+    if (!m_sleeping || m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_sleeping = false;
+    // On the grid the free-running timer would have kept, so nothing shows later than it
+    // would have then.
+    const qint64 intoInterval = m_sincePollStart.elapsed() % pollIntervalMs;
+    m_wakeTimer.start(int(pollIntervalMs - intoInterval));
 }
 
 void Terminal::runCloseSequence()
 {
     m_receiveLog->clear();
-    m_link.DTR(0);
-    m_link.RTS(0);
-    m_link.CLOSECOM();
+    closeLink(m_link);
 }
 
 void Terminal::exitProgram()
@@ -262,6 +305,7 @@ void Terminal::exitProgram()
     runCloseSequence();
     m_gate.end();
     m_pollTimer->stop();
+    m_wakeTimer.stop();
     // exit(), not quit(): quit() would first ask the window to close and so run the
     // close sequence a second time.
     QCoreApplication::exit(0);
@@ -277,6 +321,7 @@ void Terminal::closeEvent(QCloseEvent *event)
     m_gate.requestClose([this] {
         runCloseSequence();
         m_pollTimer->stop();
+        m_wakeTimer.stop();
         // A close that waited its turn asks again; this time the window goes.
         if (!m_inCloseEvent)
             close();

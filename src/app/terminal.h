@@ -11,11 +11,11 @@
 #include "serial/comlink.h"
 #include "serial/portsuggestions.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
-
-class QTimer;
 
 namespace ledterm {
 
@@ -56,6 +56,9 @@ private:
     void onClick(QPushButton *button, std::function<void()> handler);
 
     void pollTick();
+    // The poll timer sleeps while a tick would change nothing, and wakes on the 100 ms grid.
+    void sleepIfNothingToDo();
+    void wake();
     void exitProgram();
     void runCloseSequence();
 
@@ -64,6 +67,10 @@ private:
     HandlerGate m_gate;
     TerminalControls m_controls;
     QTimer *m_pollTimer = nullptr;
+    QTimer m_wakeTimer;             // brings the poll timer back on its grid; no control
+    QElapsedTimer m_sincePollStart; // the grid's origin
+    bool m_sleeping = false;
+    bool m_cellsChanged = true;     // the column boxes have not shown the cells yet
     std::unique_ptr<DeviceCommands> m_commands;
     std::unique_ptr<ValueEntry> m_valueEntry;
     std::unique_ptr<PatternGrid> m_pattern;

@@ -28,11 +28,9 @@ std::array<SentByte, 2> intensityWrite(int level)
 
 void DeviceCommands::allLedsOff()
 {
-    m_registerCounter = max7219::firstDigitRegister;
-    for (int pass = 1; pass <= max7219::lastDigitRegister; ++pass) {
-        const SentByte write[] = {{m_registerCounter, sequencePauseMs}, {0, sequencePauseMs}};
+    for (qint16 digit = max7219::firstDigitRegister; digit <= max7219::lastDigitRegister; ++digit) {
+        const SentByte write[] = {{digit, sequencePauseMs}, {0, sequencePauseMs}};
         playSequence(m_link, write);
-        ++m_registerCounter;
     }
 }
 

@@ -62,11 +62,8 @@ public:
     // Writes 0 to each of the eight digit registers, so every LED goes dark.
     void allLedsOff();
 
-    qint16 registerCounter() const { return m_registerCounter; }
-
 private:
     ComLink &m_link;
-    qint16 m_registerCounter = 0; // the digit register of the current pass
 };
 
 } // namespace ledterm

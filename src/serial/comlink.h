@@ -56,4 +56,13 @@ signals:
     void bytesWaiting();
 };
 
+// Lowers the modem lines, then closes: what closing, changing the port and ending share,
+// so the device sees the same end of the line whichever way the port is let go.
+inline void closeLink(ComLink &link)
+{
+    link.DTR(0);
+    link.RTS(0);
+    link.CLOSECOM();
+}
+
 } // namespace ledterm

@@ -46,9 +46,7 @@ QString lostPortStatus(const QString &openedSettingsText)
 
 QString closePort(ComLink &link, const QString &settingsText)
 {
-    link.DTR(0);
-    link.RTS(0);
-    link.CLOSECOM();
+    closeLink(link);
     return settingsText + QString::fromUtf16(closedSuffix);
 }
 

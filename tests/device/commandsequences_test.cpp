@@ -31,7 +31,6 @@ private slots:
             once << QStringLiteral("SENDBYTE %1").arg(digit) << "DELAY 400" << "SENDBYTE 0" << "DELAY 400";
         commands.allLedsOff();
         QCOMPARE(link.calls, once);
-        QCOMPARE(commands.registerCounter(), qint16(9));
         commands.allLedsOff();
         QCOMPARE(link.calls, once + once);
         QCOMPARE(link.sent.size(), size_t(32));

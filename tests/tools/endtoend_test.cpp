@@ -18,8 +18,10 @@
 using namespace ledterm;
 using ledterm::test::readerWakeUp;
 
-// The Overview's typical use, click by click, in the real window (offscreen) on the real
-// serial link, with the emulator as the device at the far end of a pseudo-terminal.
+// A session as a user at the bench has it, click by click: display on, the scan limit and a
+// drawn pattern's columns through the value entry box, the device's answers read back, all
+// LEDs off, display off. In the real window (offscreen) on the real serial link, with the
+// emulator as the device at the far end of a pseudo-terminal.
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
