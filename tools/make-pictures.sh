@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# A short name reads well in the picture; the emulator refuses to replace anything but a link.
+# A short name reads well in the picture; the emulator takes the path only while it is free
+# (nothing there, or a dangling link, such as an earlier run's).
 link=/tmp/ledmatrix
 cat >"$dir/session.sh" <<EOT
 set -e

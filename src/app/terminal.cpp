@@ -6,6 +6,7 @@
 #include "gridtools.h"
 #include "portcompleter.h"
 #include "serial/portcontrol.h"
+#include "sessionlogcontroller.h"
 #include "windowgonewatch.h"
 
 #include <QCheckBox>
@@ -127,6 +128,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
 
     connectHandlers();
     new GridTools(*this);
+    new SessionLogController(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);
     m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);

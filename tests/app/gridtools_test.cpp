@@ -145,18 +145,20 @@ private slots:
     void everyShortcutWorksAnywhereInTheWindow()
     {
         QList<QAction *> actions;
-        for (QAction *a : m_window->actions())
+        for (QAction *a : m_tools->findChildren<QAction *>())
             if (!a->shortcut().isEmpty())
                 actions << a;
         QCOMPARE(actions.size(), 19);
+        // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
-        for (QAction *a : actions) {
-            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString())); // a clash fires neither
+        for (QAction *a : m_window->actions()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
             keys.insert(a->shortcut());
         }
-        const QStringList lockKeys = {"Ctrl+L", "Ctrl+Shift+L"};
         for (QAction *a : actions)
-            QVERIFY(!lockKeys.contains(a->shortcut().toString()));
+            QVERIFY2(m_window->actions().contains(a), qPrintable(a->text()));
 
         m_tools->setFileChoosers([](QWidget *, const QString &, const QString &) { return QString(); },
                                  [](QWidget *, const QString &, const QString &) { return QString(); });
