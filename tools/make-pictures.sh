@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: docs/screenshot.png (the window as it starts) and
-# docs/demo.png (the window after a short session, beside the emulator's window), on a
-# display of its own. Run from the project root after a build: tools/make-pictures.sh
+# docs/demo.png (the window after a short session, beside the emulator's window) and
+# docs/menu.png (the pattern grid's menu), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
@@ -19,4 +19,5 @@ build/demo-picture "$link:2400,N,8,1" docs/demo.png
 kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/session.sh"
-echo "made docs/screenshot.png and docs/demo.png"
+tests/support/under-xvfb.sh build/menu-picture docs/menu.png
+echo "made docs/screenshot.png, docs/demo.png and docs/menu.png"

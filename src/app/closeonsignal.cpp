@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #ifndef Q_OS_WIN
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@ namespace {
 
 constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
-volatile sig_atomic_t g_signals = 0;
+// Lock-free, so safe to count in a signal handler.
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Only async-signal-safe calls here: the event loop does the real work.
 void onEndingSignal(int signo)
 {
-    if (++g_signals > 1)
+    if (g_signals.fetch_add(1) >= 1)
         _exit(128 + signo);
     const char byte = char(signo);
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);

@@ -40,6 +40,9 @@ const QStringList &terminalTabOrder();
 QString cellName(int column, int row);
 // Column box of column c (1..8): "Text<4+c>".
 QString columnBoxName(int column);
+// The numbers over the grid and at its right: column c is "Label<22+c>", row r "Label<14+r>".
+QString columnNumberName(int column);
+QString rowNumberName(int row);
 
 // What a screen reader calls a control that has no caption of its own: a text box by the
 // caption above it, a cell by its column and row. Empty for the captioned controls, whose

@@ -3,6 +3,7 @@
 #include "blinktimeout.h"
 #include "captionbutton.h"
 #include "controls.h"
+#include "gridtools.h"
 #include "openedsettings.h"
 #include "portcompleter.h"
 #include "portstatus.h"
@@ -129,6 +130,7 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_wakeTimer.setSingleShot(true);
 
     connectHandlers();
+    new GridTools(*this);
     new SessionLogController(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);

@@ -37,11 +37,12 @@ def press(app, caption):
     Atspi.Action.do_action(button, 0)
 
 
-def read_wire(master, seconds):
-    """Every byte that arrives within the time, with when it came."""
+def read_wire(master, seconds, until=None):
+    """Every byte that arrives within the time (or until that many have come), with when
+    it came."""
     arrivals = []
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while time.monotonic() < deadline and (until is None or len(arrivals) < until):
         ready, _, _ = select.select([master], [], [], 0.05)
         if ready:
             now = time.monotonic()
@@ -73,9 +74,10 @@ def main(program):
         print("status:", Atspi.Text.get_text(status, 0, -1))
 
         press(app, "VYPNOUT LED")
-        arrivals = read_wire(master, 1.0)
+        arrivals = read_wire(master, 10.0, until=3)  # an address waits for its data
         press(app, "DISPLEJ ZAP")
-        arrivals += read_wire(master, 8.0)
+        arrivals += read_wire(master, 10.0, until=18)
+        arrivals += read_wire(master, 1.0)  # and nothing more
 
         got = [b for b, _ in arrivals]
         expected = [b for digit in range(1, 9) for b in (digit, 0)] + [12, 1]
