@@ -1,3 +1,4 @@
+#include "bytes.h"
 #include "terminalonpty.h"
 #include "xclose.h"
 #include "xinput.h"
@@ -9,22 +10,11 @@
 
 using namespace ledterm;
 using namespace std::chrono;
+using ledterm::test::allLedsOffBytes;
 using ledterm::test::clickAt;
 using ledterm::test::sendDeleteWindow;
 using ledterm::test::TerminalOnPty;
 using ledterm::test::xdotool;
-
-namespace {
-
-QByteArray allLedsOffBytes()
-{
-    QByteArray bytes;
-    for (int digit = 1; digit <= 8; ++digit)
-        bytes.append(char(digit)).append('\0');
-    return bytes;
-}
-
-} // namespace
 
 // The program ended while "VYPNOUT LED" runs: the sequence still completes on the wire,
 // then the close sequence runs once and the program ends. Real X input, under Xvfb.

@@ -15,6 +15,7 @@
 
 using namespace ledterm;
 using namespace std::chrono;
+using ledterm::test::allLedsOffBytes;
 using ledterm::test::bytesOf;
 using ledterm::test::clickAt;
 using ledterm::test::readerWakeUp;
@@ -23,14 +24,6 @@ using ledterm::test::TerminalOnPty;
 using ledterm::test::xdotool;
 
 namespace {
-
-QByteArray allLedsOffBytes()
-{
-    QByteArray bytes;
-    for (int digit = 1; digit <= 8; ++digit)
-        bytes.append(char(digit)).append('\0');
-    return bytes;
-}
 
 double msBetween(ledterm::test::WireRecorder::Arrival a, ledterm::test::WireRecorder::Arrival b)
 {

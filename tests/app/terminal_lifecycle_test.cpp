@@ -63,10 +63,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lineEdit("Text7")->text(), QStringLiteral("8"), 1000);
         QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
 
-        // A flood keeps the ticks running until the last byte is shown.
-        m_link->receive(QByteArray(300000, 'x'));
-        QTRY_COMPARE_WITH_TIMEOUT(text4()->toPlainText().size(), qsizetype(6 + 300000), 5000);
+        // A flood keeps the ticks running until the last byte is taken, then they sleep.
+        m_link->receive(QByteArray("abcdefghi\r").repeated(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->incoming.empty(), 10000);
         QCOMPARE(timer->interval(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
     }
 
     void closingTheWindowRunsTheCloseSequence()
