@@ -2,6 +2,7 @@
 // the longest tick, memory after a long flood, and the rate sustained through a
 // pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
 // pseudo-terminal, default 100]
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "benchutil.h"
 #include "monitor/receivelog.h"
@@ -138,7 +139,7 @@ void cpuRun(qint64 mib)
 void ptyRun(qint64 megabytes, int maxSeconds)
 {
     test::PtyPair pty;
-    QSerialComLink serial;
+    QSerialComLink serial{pauseHandler};
     TimedLink link(serial);
     Terminal window(link);
     window.show();

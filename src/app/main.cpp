@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
 #include "app/terminal.h"
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
 
-    ledterm::QSerialComLink link;
+    ledterm::QSerialComLink link{ledterm::pauseHandler};
     ledterm::Terminal terminal(link);
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!commandLine.settingsText.isNull())

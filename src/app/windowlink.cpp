@@ -1,6 +1,6 @@
 #include "windowlink.h"
 
-#include "serial/pause.h"
+#include "pause.h"
 
 #include <limits>
 

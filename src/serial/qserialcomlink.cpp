@@ -1,7 +1,5 @@
 #include "qserialcomlink.h"
 
-#include "pause.h"
-
 #include <QFileInfo>
 
 #include <cmath>
@@ -152,8 +150,9 @@ OpenFailure failureOf(QSerialPort::SerialPortError error, const QString &path, c
 
 } // namespace
 
-QSerialComLink::QSerialComLink(QObject *parent)
+QSerialComLink::QSerialComLink(Pause pause, QObject *parent)
     : ComLink(parent)
+    , m_pause(std::move(pause))
 {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialComLink::onError);
     connect(&m_port, &QSerialPort::readyRead, this, &ComLink::bytesWaiting);
@@ -244,7 +243,7 @@ void QSerialComLink::RTS(qint16 state)
 
 void QSerialComLink::DELAY(double milliseconds)
 {
-    pauseHandler(milliseconds);
+    m_pause(milliseconds);
 }
 
 void QSerialComLink::onError(QSerialPort::SerialPortError error)

@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "app/commandline.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
@@ -120,7 +121,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(store.exists(), 10000);
         QVERIFY(store.open(QIODevice::ReadOnly));
         QVERIFY2(store.readAll().contains(pty.settingsText().toUtf8()), qPrintable(store.fileName()));
-        QSerialComLink other;
+        QSerialComLink other{pauseHandler};
         QCOMPARE(other.OPENCOM(pty.settingsText().toLocal8Bit()).failure, OpenFailure::InUse);
         program.kill();
         program.waitForFinished();

@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
 
@@ -56,7 +57,7 @@ int openInAnotherProcess(const QByteArray &settings, bool asNobody)
     if (child == 0) {
         if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         ::_exit(int(link.OPENCOM(settings).failure));
     }
     int status = 0;
@@ -104,7 +105,7 @@ private slots:
 
     void sentBytesLeaveAtOnceUnchangedAndInOrder()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         link.DTR(0); // refused by a pseudo-terminal; must not spoil the port
         link.RTS(0);
@@ -118,7 +119,7 @@ private slots:
 
     void aByteIsOutBeforeTheFollowingPauseEnds()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QElapsedTimer clock;
         clock.start();
@@ -133,7 +134,7 @@ private slots:
 
     void receivedBytesComeBackInOrderThenMinusOne()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QCOMPARE(link.READBYTE(), qint16(-1));
         m_pty->write(allByteValues());
@@ -143,7 +144,7 @@ private slots:
 
     void withoutAPortEveryOperationIsHarmless()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QCOMPARE(link.READBYTE(), qint16(-1));
         link.SENDBYTE(12);
         link.DTR(0);
@@ -165,7 +166,7 @@ private slots:
     void aPauseIsNeverShort()
     {
         QFETCH(double, ms);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QElapsedTimer clock;
         clock.start();
         link.DELAY(ms);
@@ -174,7 +175,7 @@ private slots:
 
     void closingDropsWhatWasNotRead()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         m_pty->write("abc");
         qint16 first = -1;
@@ -191,7 +192,7 @@ private slots:
 
     void openingAgainReopens()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         link.SENDBYTE(42);
@@ -225,7 +226,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(int, failure);
         QFETCH(int, field);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         const OpenOutcome outcome = link.OPENCOM(settings);
         QCOMPARE(int(outcome.failure), failure);
         if (field >= 0)
@@ -239,7 +240,7 @@ private slots:
         QFile file(dir.filePath(QStringLiteral("notes.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QCOMPARE(link.OPENCOM((file.fileName() + ":2400,N,8,1").toLocal8Bit()).failure, OpenFailure::NotSerialPort);
     }
 
@@ -263,7 +264,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(int, notApplied);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         const OpenOutcome outcome = link.OPENCOM(settingsOf(*m_pty, line));
         link.SENDBYTE(1);
         if (notApplied < 0) {
@@ -281,7 +282,7 @@ private slots:
 
     void aFailedOpenClosesThePortThatWasOpen()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QCOMPARE(link.OPENCOM("/dev/no-such-adapter-here:2400,N,8,1").failure, OpenFailure::NotFound);
         link.SENDBYTE(1);
@@ -290,10 +291,10 @@ private slots:
 
     void aPortHeldByAnotherIsInUseUnderAnyName()
     {
-        QSerialComLink first;
+        QSerialComLink first{pauseHandler};
         QVERIFY(first.OPENCOM(settingsOf(*m_pty)).ok());
 
-        QSerialComLink second;
+        QSerialComLink second{pauseHandler};
         QCOMPARE(second.OPENCOM(settingsOf(*m_pty)).failure, OpenFailure::InUse);
         // The same device through a link of another name shares the lock.
         QTemporaryDir dir;
@@ -314,7 +315,7 @@ private slots:
         if (::geteuid() != 0) {
             const QByteArray path = QFile::encodeName(m_pty->slavePath());
             QVERIFY(::chmod(path.constData(), 0) == 0);
-            QSerialComLink link;
+            QSerialComLink link{pauseHandler};
             const OpenFailure failure = link.OPENCOM(settings).failure;
             ::chmod(path.constData(), 0620);
             QCOMPARE(failure, OpenFailure::AccessDenied);
@@ -332,7 +333,7 @@ private slots:
         QVERIFY(QFile::link(m_pty->slavePath(), name));
         const QByteArray settings = (name + ":2400,N,8,1").toLocal8Bit();
 
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         int lost = 0;
         QObject::connect(&link, &ComLink::linkLost, [&] { ++lost; });
         QVERIFY(link.OPENCOM(settings).ok());
@@ -357,7 +358,7 @@ private slots:
     void aPortHeldByAnotherProgramIsInUse()
     {
         const QByteArray settings = settingsOf(*m_pty);
-        QSerialComLink first;
+        QSerialComLink first{pauseHandler};
         QVERIFY(first.OPENCOM(settings).ok());
         QCOMPARE(openInAnotherProcess(settings, false), int(OpenFailure::InUse));
         first.SENDBYTE(9);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "serial/comlink.h"
-#include "serial/pause.h"
+#include "app/pause.h"
 
 #include <QByteArray>
 #include <QStringList>

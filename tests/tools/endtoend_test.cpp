@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "app/controls.h"
 #include "app/sessionlogcontroller.h"
 #include "monitor/sessionlog.h"
@@ -249,7 +250,7 @@ private:
     QProcess m_wire; // socat, for the real-port case
     QString m_settings;
     std::vector<QJsonObject> m_writes;
-    QSerialComLink m_link;
+    QSerialComLink m_link{pauseHandler};
     std::unique_ptr<Terminal> m_window;
 };
 

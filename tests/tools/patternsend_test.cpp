@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "app/controls.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
@@ -157,7 +158,7 @@ private:
     QProcess m_emulator;
     QString m_settings;
     std::vector<QJsonObject> m_writes;
-    QSerialComLink m_link;
+    QSerialComLink m_link{pauseHandler};
     std::unique_ptr<Terminal> m_window;
 };
 
