@@ -1,6 +1,6 @@
-#include "app/pause.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
 
