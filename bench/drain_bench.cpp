@@ -4,6 +4,7 @@
 // sustained through a pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
 // pseudo-terminal, default 100]
 #include "app/entrybox.h"
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "benchutil.h"
 #include "monitor/receivelog.h"
@@ -224,7 +225,7 @@ void cpuRun(qint64 mib)
 void ptyRun(qint64 megabytes, int maxSeconds)
 {
     test::PtyPair pty;
-    QSerialComLink serial;
+    QSerialComLink serial{pauseHandler};
     TimedLink link(serial);
     Terminal window(link);
     window.show();

@@ -1,5 +1,6 @@
 // CPU time the window uses with a port open and nothing arriving.
 // Usage: idle_bench [seconds, default 20]
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "benchutil.h"
 #include "ptypair.h"
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     }
 
     ledterm::test::PtyPair pty;
-    ledterm::QSerialComLink link;
+    ledterm::QSerialComLink link{ledterm::pauseHandler};
     ledterm::Terminal window(link);
     window.show();
     window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText());

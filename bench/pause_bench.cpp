@@ -1,5 +1,6 @@
 // How much longer than asked the pauses between bytes are on the wire, measured at the far
 // end of a pseudo-terminal. Usage: pause_bench [pauses per length, default 20]
+#include "app/pause.h"
 #include "benchutil.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? atoi(argv[1]) : 20;
     ledterm::test::PtyPair pty;
-    ledterm::QSerialComLink link;
+    ledterm::QSerialComLink link{ledterm::pauseHandler};
     if (!link.OPENCOM(pty.settingsText().toLocal8Bit()).ok())
         return 1;
     ledterm::test::WireRecorder wire(pty.masterFd());

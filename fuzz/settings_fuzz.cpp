@@ -38,5 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ParsedSettings again = parseSettings(written(*settings));
     require(std::holds_alternative<SerialSettings>(again) && std::get<SerialSettings>(again) == *settings,
             "written out and read again it reads otherwise");
+    // As pasted: a no-break space before, a line break after.
+    const ParsedSettings pasted = parseSettings("\xc2\xa0" + written(*settings) + "\r\n");
+    require(std::holds_alternative<SerialSettings>(pasted) && std::get<SerialSettings>(pasted) == *settings,
+            "blanks around the text change what it reads");
     return 0;
 }

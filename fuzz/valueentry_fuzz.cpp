@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(link.sent[0] >= 0 && link.sent[0] <= 255, "a byte outside 0 to 255");
         require(text.endsWith(u'\n'), "sent without a line break at the end");
         require(link.calls.size() == 2 && link.calls[1] == QStringLiteral("DELAY 500"), "no pause after the byte");
-        require(entry.enteredValue() == link.sent[0], "EnteredValue is not the byte sent");
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Drives the window through a short session with the emulator and saves the screen, the
 // window beside the emulator's, as a PNG for the README. Run by tools/make-pictures.sh on
 // Xvfb, with the emulator already listening: demo-picture SETTINGS-TEXT OUT.png
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
         qWarning("usage: demo-picture SETTINGS-TEXT OUT.png");
         return 2;
     }
-    QSerialComLink link;
+    QSerialComLink link{pauseHandler};
     Terminal window(link);
     window.move(0, 0);
     window.show();

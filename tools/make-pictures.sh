@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: docs/screenshot.png (the window as it starts) and
-# docs/demo.png (the window after a short session, beside the emulator's window), on a
-# display of its own. Run from the project root after a build: tools/make-pictures.sh
+# docs/demo.png (the window after a short session, beside the emulator's window) and
+# docs/menu.png (the pattern grid's menu), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-# A short name reads well in the picture; the emulator refuses to replace anything but a link.
+# A short name reads well in the picture; the emulator takes the path only while it is free
+# (nothing there, or a dangling link, such as an earlier run's).
 link=/tmp/ledmatrix
 cat >"$dir/session.sh" <<EOT
 set -e
@@ -18,4 +19,5 @@ build/demo-picture "$link:2400,N,8,1" docs/demo.png
 kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/session.sh"
-echo "made docs/screenshot.png and docs/demo.png"
+tests/support/under-xvfb.sh build/menu-picture docs/menu.png
+echo "made docs/screenshot.png, docs/demo.png and docs/menu.png"

@@ -7,10 +7,10 @@ namespace {
 
 using K = ControlKind;
 
-std::vector<ControlSpec> buildControls()
+std::vector<ControlRow> buildControls()
 {
     // clang-format off
-    std::vector<ControlSpec> controls = {
+    std::vector<ControlRow> controls = {
         // name        kind           left  top   width height  caption or text                         pt     multi  ro
         {"Label6",    K::Label,       480,  240, 2655, 255, QStringLiteral("NAVOLENÝ SÉRIOVÝ PORT \" COM \""), 8.25},
         {"Text1",     K::TextBox,     120,  480, 3015, 375, QString::fromUtf16(initialSettingsText),   12,    false, false},
@@ -59,8 +59,8 @@ std::vector<ControlSpec> buildControls()
     for (int i = 1; i <= gridSize; ++i) {
         const QString digit = QString::number(i);
         // Column numbers over the grid, row numbers at its right in the place of a ninth column.
-        controls.push_back({QStringLiteral("Label") + QString::number(22 + i), K::Label, 240 + 360 * (i - 1), 2520, 135, 255, digit, 8.25});
-        controls.push_back({QStringLiteral("Label") + QString::number(14 + i), K::Label, 3120, 2760 + 360 * (i - 1), 135, 255, digit, 8.25});
+        controls.push_back({columnNumberName(i), K::Label, 240 + 360 * (i - 1), 2520, 135, 255, digit, 8.25});
+        controls.push_back({rowNumberName(i), K::Label, 3120, 2760 + 360 * (i - 1), 135, 255, digit, 8.25});
     }
     return controls;
 }
@@ -85,9 +85,9 @@ QStringList buildTabOrder()
 
 } // namespace
 
-const std::vector<ControlSpec> &terminalControls()
+const std::vector<ControlRow> &terminalControls()
 {
-    static const std::vector<ControlSpec> controls = buildControls();
+    static const std::vector<ControlRow> controls = buildControls();
     return controls;
 }
 
@@ -105,6 +105,16 @@ QString cellName(int column, int row)
 QString columnBoxName(int column)
 {
     return QStringLiteral("Text") + QString::number(4 + column);
+}
+
+QString columnNumberName(int column)
+{
+    return QStringLiteral("Label") + QString::number(22 + column);
+}
+
+QString rowNumberName(int row)
+{
+    return QStringLiteral("Label") + QString::number(14 + row);
 }
 
 QString accessibleNameOf(const QString &controlName)

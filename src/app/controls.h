@@ -11,7 +11,7 @@ namespace ledterm {
 // window was designed (15 twips make one pixel at 96 dpi).
 enum class ControlKind { PushButton, TextBox, CheckBox, Label };
 
-struct ControlSpec {
+struct ControlRow {
     QString name;
     ControlKind kind;
     int left, top, width, height; // twips
@@ -31,7 +31,7 @@ inline constexpr int gridSize = 8;
 
 // Every control but the poll timer, in the order of their table; the 64 cells of the
 // pattern grid and the 16 column and row numbers follow from their rule.
-const std::vector<ControlSpec> &terminalControls();
+const std::vector<ControlRow> &terminalControls();
 
 // The names of the controls that take the focus, first to last.
 const QStringList &terminalTabOrder();
@@ -40,6 +40,9 @@ const QStringList &terminalTabOrder();
 QString cellName(int column, int row);
 // Column box of column c (1..8): "Text<4+c>".
 QString columnBoxName(int column);
+// The numbers over the grid and at its right: column c is "Label<22+c>", row r "Label<14+r>".
+QString columnNumberName(int column);
+QString rowNumberName(int row);
 
 // What a screen reader calls a control that has no caption of its own: a text box by the
 // caption above it, a cell by its column and row. Empty for the captioned controls, whose

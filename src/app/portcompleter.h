@@ -10,10 +10,12 @@ class QStandardItemModel;
 
 namespace ledterm {
 
-// Offers the serial ports that exist, each with the box's current line settings, as
-// completions of the settings box. The list is read afresh whenever the box takes the
-// focus; the box's text changes only when the user picks an entry. The Down key shows
-// the whole list.
+// Offers the settings text that last opened a port, then the serial ports that exist,
+// each with the box's line settings, as completions of the settings box. The ports are
+// listed only when the user asks for suggestions (Down, or typing), once per visit of
+// the focus: listing them makes Qt open each port, which toggles its modem lines. The
+// box's text changes only when the user picks an entry, and a click beside the list
+// closes it and still goes where it was aimed.
 class PortCompleter : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +31,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refresh();
+    void refreshIfStale();
+    bool passClickOn(QEvent *event);
 
     QLineEdit *m_box;
     PortLister m_lister;
     QStandardItemModel *m_model;
     QCompleter *m_completer;
+    bool m_stale = true;
+    QString m_lineSettings; // of the box's text when the focus came
 };
 
 } // namespace ledterm

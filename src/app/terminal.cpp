@@ -4,8 +4,13 @@
 #include "captionbutton.h"
 #include "controls.h"
 #include "entrybox.h"
+#include "gridtools.h"
+#include "openedsettings.h"
 #include "portcompleter.h"
+#include "portstatus.h"
 #include "serial/portcontrol.h"
+#include "sessionlogcontroller.h"
+#include "statusline.h"
 #include "windowgonewatch.h"
 
 #include <QCheckBox>
@@ -16,12 +21,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHash>
 #include <QTimer>
+
+#include <type_traits>
 
 namespace ledterm {
 namespace {
 
-QRect pixelRect(const ControlSpec &row)
+QRect pixelRect(const ControlRow &row)
 {
     return {row.left / twipsPerPixel, row.top / twipsPerPixel, row.width / twipsPerPixel,
             row.height / twipsPerPixel};
@@ -47,7 +55,7 @@ void fitCaption(QLabel *label)
     label->resize(oneLine, label->height());
 }
 
-QWidget *createControl(const ControlSpec &row, QWidget *parent)
+QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     QWidget *widget = nullptr;
     switch (row.kind) {
@@ -102,7 +110,8 @@ QWidget *createControl(const ControlSpec &row, QWidget *parent)
 
 Terminal::Terminal(ComLink &link, QWidget *parent)
     : QWidget(parent)
-    , m_link(link)
+    , m_windowLink(link)
+    , m_link(m_windowLink)
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
@@ -113,140 +122,201 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
 
     m_commands = std::make_unique<DeviceCommands>(m_link);
     m_valueEntry = std::make_unique<ValueEntry>(m_link);
-    PatternGrid::Cells cells{};
-    PatternGrid::ColumnBoxes boxes{};
-    for (int c = 0; c < patternColumns; ++c) {
-        for (int r = 0; r < patternRows; ++r)
-            cells[size_t(c)][size_t(r)] = control<QCheckBox>(cellName(c + 1, r + 1));
-        boxes[size_t(c)] = control<QLineEdit>(columnBoxName(c + 1));
-    }
-    m_pattern = std::make_unique<PatternGrid>(cells, boxes);
-    m_receiveLog = std::make_unique<ReceiveLog>(m_link, control<QPlainTextEdit>(QStringLiteral("Text4")));
+    m_pattern = std::make_unique<PatternGrid>(m_controls.cells, m_controls.columnBoxes);
+    m_receiveLog = std::make_unique<ReceiveLog>(m_link, m_controls.received);
+    m_receiveLog->setReceivedListener([this](QByteArrayView bytes) { emit bytesReceived(bytes); });
 
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName(QStringLiteral("Timer1"));
     m_pollTimer->setInterval(pollIntervalMs);
+    m_wakeTimer.setSingleShot(true);
 
     connectHandlers();
+    new GridTools(*this);
+    new SessionLogController(*this);
     m_goneWatch = std::make_unique<WindowGoneWatch>(this);
     new BlinkTimeout(10000, this);
-    m_portCompleter = new PortCompleter(control<QLineEdit>(QStringLiteral("Text1")), systemPorts);
+    m_portCompleter = new PortCompleter(m_controls.settings, systemPorts);
     m_pollTimer->start();
-    control<QLineEdit>(QStringLiteral("Text1"))->setFocus();
+    m_sincePollStart.start();
+    m_controls.settings->setFocus();
 }
 
-Terminal::~Terminal()
-{
-    m_link.onLinkLost({});
-}
+Terminal::~Terminal() = default;
 
 void Terminal::setPortLister(PortLister lister)
 {
     m_portCompleter->setLister(std::move(lister));
 }
 
-template <typename Widget>
-Widget *Terminal::control(const QString &name) const
-{
-    auto *widget = findChild<Widget *>(name, Qt::FindDirectChildrenOnly);
-    Q_ASSERT_X(widget, "Terminal::control", qPrintable(name));
-    return widget;
-}
-
 void Terminal::buildControls()
 {
-    for (const ControlSpec &row : terminalControls())
-        createControl(row, this);
+    QHash<QString, QWidget *> byName;
+    for (const ControlRow &row : terminalControls())
+        byName.insert(row.name, createControl(row, this));
+    // Names are looked up here once; a name missing from the table stops the program at
+    // start-up rather than leaving a null control for a handler to meet.
+    const auto find = [&byName](const QString &name) {
+        QWidget *widget = byName.value(name);
+        if (!widget)
+            qFatal("the control table has no %s", qPrintable(name));
+        return widget;
+    };
+    const auto get = [&find](auto *&slot, const char *name) {
+        using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
+        slot = qobject_cast<Widget *>(find(QString::fromLatin1(name)));
+        if (!slot)
+            qFatal("the control %s is of another kind", name);
+    };
+    TerminalControls &c = m_controls;
+    get(c.settings, "Text1");
+    get(c.status, "Text2");
+    get(c.entry, "Text3");
+    get(c.received, "Text4");
+    get(c.changePort, "Command1");
+    get(c.clearGrid, "Command2");
+    get(c.exit, "Command3");
+    get(c.displayOn, "Command5");
+    get(c.displayOff, "Command6");
+    get(c.allLedsOff, "Command7");
+    get(c.openPort, "Command8");
+    get(c.closePort, "Command9");
+    for (int col = 0; col < patternColumns; ++col) {
+        for (int r = 0; r < patternRows; ++r)
+            c.cells[size_t(col)][size_t(r)] = qobject_cast<QCheckBox *>(find(cellName(col + 1, r + 1)));
+        c.columnBoxes[size_t(col)] = qobject_cast<QLineEdit *>(find(columnBoxName(col + 1)));
+    }
+
     const QStringList &order = terminalTabOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(control<QWidget>(order[i - 1]), control<QWidget>(order[i]));
+        setTabOrder(find(order[i - 1]), find(order[i]));
+}
+
+void Terminal::onClick(QPushButton *button, std::function<void()> handler)
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler = std::move(handler)] { m_gate.submit(button->text(), handler); });
 }
 
 void Terminal::connectHandlers()
 {
-    const auto text = [this](const char *name) { return control<QLineEdit>(QString::fromLatin1(name)); };
-    const auto onClick = [this](const char *name, auto handler) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { handle(handler); });
-    };
-    QLineEdit *settings = text("Text1");
-    QLineEdit *status = text("Text2");
-
-    onClick("Command8", [this, settings, status] {
-        m_openedText = settings->text();
-        status->setText(openPort(m_link, m_openedText));
+    const TerminalControls &c = m_controls;
+    auto *status = new StatusLine(c.status);
+    onClick(c.openPort, [this, status] {
+        m_openedText = m_controls.settings->text();
+        const OpenOutcome outcome = openPort(m_link, m_openedText);
+        status->show(m_openedText, openVerdict(outcome));
+        if (outcome.ok()) {
+            rememberOpenedSettings(m_openedText);
+            emit portOpened(m_openedText);
+        } else {
+            emit portOpenFailed(m_openedText, describeOpenFailure(outcome));
+        }
         m_pollTimer->setInterval(pollIntervalMs);
     });
-    onClick("Command9", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
-    onClick("Command1", [this, settings, status] { status->setText(closePort(m_link, settings->text())); });
-    onClick("Command3", [this] { exitProgram(); });
-    onClick("Command5", [this] { m_commands->displayOn(); });
-    onClick("Command6", [this] { m_commands->displayOff(); });
-    onClick("Command7", [this] { m_commands->allLedsOff(); });
-    onClick("Command2", [this] { m_pattern->clear(); });
+    const auto closeHandler = [this, status] {
+        const QString text = m_controls.settings->text();
+        closeLink(m_link);
+        status->show(text, QString::fromUtf16(closedSuffix));
+        emit portClosed(text);
+    };
+    onClick(c.closePort, closeHandler);
+    onClick(c.changePort, closeHandler);
+    onClick(c.exit, [this] { exitProgram(); });
+    onClick(c.displayOn, [this] { m_commands->displayOn(); });
+    onClick(c.displayOff, [this] { m_commands->displayOff(); });
+    onClick(c.allLedsOff, [this] { m_commands->allLedsOff(); });
+    onClick(c.clearGrid, [this] { m_pattern->clear(); });
 
     // Not a handler of the user's: the status line tells the truth at once, also while
     // a sequence pauses (its remaining bytes go nowhere and its pauses run out).
-    m_link.onLinkLost([this, status] {
-        if (!m_ended)
-            status->setText(lostPortStatus(m_openedText));
+    connect(&m_windowLink, &ComLink::linkLost, this, [this, status] {
+        m_gate.notify([this, status] {
+            status->show(m_openedText, QString::fromUtf16(lostSuffix));
+            emit portLost(m_openedText);
+        });
     });
 
-    auto *entry = control<QPlainTextEdit>(QStringLiteral("Text3"));
-    connect(entry, &QPlainTextEdit::textChanged, this,
-            [this, entry] { handle([this, entry] { m_valueEntry->textChanged(entry->toPlainText()); }); });
-
-    connect(m_pollTimer, &QTimer::timeout, this, [this] {
-        if (m_handlerDepth > 0)
-            m_tickDue = true; // the timer still fires inside a pause; the tick waits for the handler
-        else
-            handle([this] { pollTick(); });
+    // Qt's text box reports a change also when only a format changed (Enter in an empty
+    // paragraph does, before it inserts the break): a change that leaves the text as the
+    // handler last saw it is no change. The text is taken as the change left it, so a
+    // handler that waits its turn reads what its own change made.
+    connect(c.entry, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = m_controls.entry->toPlainText();
+        if (text == m_entrySeen)
+            return;
+        m_entrySeen = text;
+        m_gate.submit(QStringLiteral("ZADÁNÍ HODNOTY"), [this, text] { m_valueEntry->textChanged(text); });
     });
-}
 
-template <typename Handler>
-void Terminal::handle(Handler handler)
-{
-    if (m_ended)
-        return;
-    ++m_handlerDepth;
-    handler();
-    --m_handlerDepth;
-    if (m_handlerDepth == 0)
-        afterHandler();
-}
+    // A handler that waited behind another keeps its distance from the byte before it.
+    connect(&m_gate, &HandlerGate::handlerStarting, this,
+            [this](const QString &, bool queued) { m_windowLink.spaceNextByte(queued); });
 
-void Terminal::afterHandler()
-{
-    if (m_tickDue && !m_ended) {
-        m_tickDue = false;
-        handle([this] { pollTick(); });
+    connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { pollTick(); }); });
+
+    // What can give a tick something to do: a byte that came, a cell that changed.
+    connect(&m_windowLink, &ComLink::bytesWaiting, this, &Terminal::wake);
+    for (const auto &column : c.cells) {
+        for (QCheckBox *cell : column) {
+            connect(cell, &QCheckBox::stateChanged, this, [this] {
+                m_cellsChanged = true;
+                wake();
+            });
+        }
     }
-    if (m_closeDue && !m_ended) {
-        m_closeDue = false;
-        close();
-    }
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] {
+        if (m_gate.state() == HandlerGate::State::Ended)
+            return;
+        m_pollTimer->start();
+        m_gate.submitTick([this] { pollTick(); });
+    });
 }
 
 void Terminal::pollTick()
 {
     m_receiveLog->drain();
+    m_cellsChanged = false;
     m_pattern->refreshColumns();
+    sleepIfNothingToDo();
+}
+
+void Terminal::sleepIfNothingToDo()
+{
+    // An idle window would otherwise wake ten times a second to find nothing: no byte
+    // waiting (the drain's last read said so), no cell changed since the boxes were
+    // written, no handler due. The first byte or cell change brings the ticks back.
+    if (m_receiveLog->receivedCode() != -1 || m_cellsChanged || m_gate.hasWaiting())
+        return;
+    if (m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_pollTimer->stop();
+    m_sleeping = true;
+}
+
+void Terminal::wake()
+{
+    if (!m_sleeping || m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_sleeping = false;
+    // On the grid the free-running timer would have kept, so nothing shows later than it
+    // would have then.
+    const qint64 intoInterval = m_sincePollStart.elapsed() % pollIntervalMs;
+    m_wakeTimer.start(int(pollIntervalMs - intoInterval));
 }
 
 void Terminal::runCloseSequence()
 {
     m_receiveLog->clear();
-    m_link.DTR(0);
-    m_link.RTS(0);
-    m_link.CLOSECOM();
+    closeLink(m_link);
 }
 
 void Terminal::exitProgram()
 {
     runCloseSequence();
-    m_ended = true;
+    m_gate.end();
     m_pollTimer->stop();
+    m_wakeTimer.stop();
     // exit(), not quit(): quit() would first ask the window to close and so run the
     // close sequence a second time.
     QCoreApplication::exit(0);
@@ -254,20 +324,24 @@ void Terminal::exitProgram()
 
 void Terminal::closeEvent(QCloseEvent *event)
 {
-    if (m_ended) {
+    if (m_gate.state() == HandlerGate::State::Ended) {
         event->accept();
         return;
     }
-    if (m_handlerDepth > 0) {
-        // A close that arrives while a handler pauses waits until that handler has ended.
-        m_closeDue = true;
+    m_inCloseEvent = true;
+    m_gate.requestClose([this] {
+        runCloseSequence();
+        m_pollTimer->stop();
+        m_wakeTimer.stop();
+        // A close that waited its turn asks again; this time the window goes.
+        if (!m_inCloseEvent)
+            close();
+    });
+    m_inCloseEvent = false;
+    if (m_gate.state() == HandlerGate::State::Ended)
+        event->accept();
+    else
         event->ignore();
-        return;
-    }
-    runCloseSequence();
-    m_ended = true;
-    m_pollTimer->stop();
-    event->accept();
 }
 
 } // namespace ledterm

@@ -11,13 +11,26 @@ void playSequence(ComLink &link, std::span<const SentByte> bytes)
     }
 }
 
+std::vector<SentByte> columnWrites(const std::array<quint8, 8> &columns)
+{
+    std::vector<SentByte> bytes;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        bytes.push_back({qint16(max7219::firstDigitRegister + qint16(c)), sequencePauseMs});
+        bytes.push_back({columns[c], sequencePauseMs});
+    }
+    return bytes;
+}
+
+std::array<SentByte, 2> intensityWrite(int level)
+{
+    return {{{max7219::intensityRegister, sequencePauseMs}, {qint16(level & 0x0F), sequencePauseMs}}};
+}
+
 void DeviceCommands::allLedsOff()
 {
-    m_registerCounter = max7219::firstDigitRegister;
-    for (int pass = 1; pass <= max7219::lastDigitRegister; ++pass) {
-        const SentByte write[] = {{m_registerCounter, sequencePauseMs}, {0, sequencePauseMs}};
+    for (qint16 digit = max7219::firstDigitRegister; digit <= max7219::lastDigitRegister; ++digit) {
+        const SentByte write[] = {{digit, sequencePauseMs}, {0, sequencePauseMs}};
         playSequence(m_link, write);
-        ++m_registerCounter;
     }
 }
 

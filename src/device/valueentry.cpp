@@ -30,7 +30,6 @@ void ValueEntry::textChanged(const QString &boxText)
     const std::optional<quint8> byte = entryByte(boxText);
     if (!byte)
         return;
-    m_enteredValue = *byte;
     m_link.SENDBYTE(qint16(*byte));
     m_link.DELAY(pauseMs);
 }

@@ -22,16 +22,12 @@ public:
 
     void textChanged(const QString &boxText);
 
-    // The last byte sent.
-    double enteredValue() const { return m_enteredValue; }
-
     // The pause after each byte that the box sends, so that the microcontroller has
     // passed one byte on before the next can arrive.
     static constexpr double pauseMs = 500.0;
 
 private:
     ComLink &m_link;
-    double m_enteredValue = 0;
 };
 
 } // namespace ledterm

@@ -51,4 +51,25 @@ void PatternGrid::clear()
     }
 }
 
+Pattern PatternGrid::pattern() const
+{
+    Pattern p{};
+    for (size_t c = 0; c < patternColumns; ++c)
+        for (size_t r = 0; r < patternRows; ++r)
+            if (m_cells[c][r]->checkState() == Qt::Checked)
+                p[c] |= quint8(1 << r);
+    return p;
+}
+
+void PatternGrid::setPattern(const Pattern &p)
+{
+    for (size_t c = 0; c < patternColumns; ++c) {
+        for (size_t r = 0; r < patternRows; ++r) {
+            const Qt::CheckState state = (p[c] >> r) & 1 ? Qt::Checked : Qt::Unchecked;
+            if (m_cells[c][r]->checkState() != state)
+                m_cells[c][r]->setCheckState(state);
+        }
+    }
+}
+
 } // namespace ledterm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patternops.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -29,6 +31,10 @@ public:
     void refreshColumns();
     // Unchecks every checked cell; the boxes follow at the next refresh.
     void clear();
+    // The checked cells as column bytes, and the cells set from them; only the cells that
+    // differ change, and the boxes follow at the next refresh.
+    Pattern pattern() const;
+    void setPattern(const Pattern &p);
 
 private:
     Cells m_cells;

@@ -3,35 +3,39 @@
 #include "serialsettings.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
-
-#include <functional>
 
 namespace ledterm {
 
 // Why an open failed, so the status line can say it in words the user can act on.
 enum class OpenFailure {
     None,
-    Malformed,    // the settings text itself; detail names the field
-    NotFound,     // no such device
-    AccessDenied, // permissions (the dialout group on Linux)
-    InUse,        // another program holds the port
-    Other,        // anything else; detail is the system's message
+    Malformed,     // the settings text itself; field names which part
+    NotFound,      // no such device
+    AccessDenied,  // permissions (the dialout group on Linux)
+    InUse,         // another program holds the port
+    NotSerialPort, // a file or device that is no serial port (/dev/null, a regular file)
+    Directory,     // the name is a directory's
+    NotApplied,    // the port does not take a line setting; field names which, and it stays closed
+    Other,         // anything else; systemMessage holds the system's words
 };
 
 struct OpenOutcome {
     OpenFailure failure = OpenFailure::None;
-    SettingsField field = SettingsField::Port; // which field, for Malformed
-    QString systemMessage;                     // the system's own words, for Other
+    SettingsField field = SettingsField::Port; // which field, for Malformed and NotApplied
+    QString systemMessage;                     // the system's own words, when it gave any
     bool ok() const { return failure == OpenFailure::None; }
 };
 
 // The serial library the window talks to: one port at a time, bytes out and in, and the
 // blocking pause between bytes. Every operation is harmless while no port is open.
-class ComLink {
+class ComLink : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ComLink() = default;
+    using QObject::QObject;
+    ~ComLink() override = default;
 
     // Opens the port named by the settings text ("COM1:2400,N,8,1"), closing any port
     // that is already open first.
@@ -62,19 +66,21 @@ public:
     // Returns once the given time has passed; the caller's handler waits meanwhile.
     virtual void DELAY(double milliseconds) = 0;
 
-    // Called from the event loop when the open port stops working (the adapter was
-    // pulled); the port is closed by then, so the link behaves as if none were open.
-    void onLinkLost(std::function<void()> handler) { m_linkLost = std::move(handler); }
-
-protected:
-    void reportLinkLost()
-    {
-        if (m_linkLost)
-            m_linkLost();
-    }
-
-private:
-    std::function<void()> m_linkLost;
+signals:
+    // From the event loop when the open port stops working (the adapter was pulled); the
+    // port is closed by then, so the link behaves as if none were open.
+    void linkLost();
+    // From the event loop when received bytes have come that READBYTE will hand out.
+    void bytesWaiting();
 };
+
+// Lowers the modem lines, then closes: what closing, changing the port and ending share,
+// so the device sees the same end of the line whichever way the port is let go.
+inline void closeLink(ComLink &link)
+{
+    link.DTR(0);
+    link.RTS(0);
+    link.CLOSECOM();
+}
 
 } // namespace ledterm

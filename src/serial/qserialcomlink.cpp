@@ -1,14 +1,19 @@
 #include "qserialcomlink.h"
 
-#include "pause.h"
-
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 #ifndef Q_OS_WIN
-#include <unistd.h>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <asm/termbits.h> // termios2, which holds any baud rate; <termios.h> would clash with it
+#include <sys/ioctl.h>
 #endif
 
 namespace ledterm {
@@ -30,12 +35,23 @@ QSerialPort::Parity toQt(SerialSettings::Parity p)
     return QSerialPort::NoParity;
 }
 
-QSerialPort::StopBits toQt(SerialSettings::StopBits s)
+// The stop bits to ask Qt for, or none when this system cannot give what the text names.
+std::optional<QSerialPort::StopBits> toQt(SerialSettings::StopBits s, [[maybe_unused]] int dataBits)
 {
     switch (s) {
     case SerialSettings::StopBits::One: return QSerialPort::OneStop;
-    case SerialSettings::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
     case SerialSettings::StopBits::Two: return QSerialPort::TwoStop;
+    case SerialSettings::StopBits::OneAndHalf:
+#ifdef Q_OS_WIN
+        return QSerialPort::OneAndHalfStop;
+#else
+        // termios has no 1.5 stop bits, and Qt quietly opens with one. UART drivers (8250,
+        // cp210x, pl2303) send 1.5 for "two" with 5 data bits, as the 16550 does; with more
+        // data bits there is no way to ask for it.
+        if (dataBits == 5)
+            return QSerialPort::TwoStop;
+        return std::nullopt;
+#endif
     }
     return QSerialPort::OneStop;
 }
@@ -55,6 +71,48 @@ QString devicePath(const std::string &port)
     return path;
 }
 
+#ifndef Q_OS_WIN
+// Qt takes a name it cannot make a lock file for (a very long one) as a port in use, so
+// whether the device is there at all is asked first.
+bool deviceMissing(const QString &path)
+{
+    struct stat st {};
+    const QByteArray local = QFile::encodeName(path);
+    return ::stat(local.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG);
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// The first line setting that the open port holds otherwise than the text names: drivers
+// replace what they cannot do (a baud rate beyond their clock, mark parity) without an error.
+std::optional<SettingsField> settingNotTaken(int fd, const SerialSettings &asked, QSerialPort::StopBits stopBits)
+{
+    struct termios2 held {};
+    if (::ioctl(fd, TCGETS2, &held) != 0)
+        return std::nullopt; // nothing to compare with; the open stands
+    // A UART's clock divisor may only come close to the rate; 1 % keeps the bits in step.
+    if (std::abs(double(held.c_ospeed) - asked.baud) > asked.baud / 100.0)
+        return SettingsField::Baud;
+    tcflag_t parity = 0;
+    switch (asked.parity) {
+    case SerialSettings::Parity::None: break;
+    case SerialSettings::Parity::Even: parity = PARENB; break;
+    case SerialSettings::Parity::Odd: parity = PARENB | PARODD; break;
+    case SerialSettings::Parity::Mark: parity = PARENB | PARODD | CMSPAR; break;
+    case SerialSettings::Parity::Space: parity = PARENB | CMSPAR; break;
+    }
+    const tcflag_t parityBits = held.c_cflag & (PARENB | PARODD | CMSPAR);
+    if (parity == 0 ? (parityBits & PARENB) != 0 : parityBits != parity)
+        return SettingsField::Parity;
+    static constexpr tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    if ((held.c_cflag & CSIZE) != sizes[asked.dataBits - 5])
+        return SettingsField::DataBits;
+    if (bool(held.c_cflag & CSTOPB) != (stopBits == QSerialPort::TwoStop))
+        return SettingsField::StopBits;
+    return std::nullopt;
+}
+#endif
+
 // Qt reports both "no permission" and "locked by another program" as PermissionError.
 OpenFailure permissionFailure([[maybe_unused]] const QString &path)
 {
@@ -68,12 +126,37 @@ OpenFailure permissionFailure([[maybe_unused]] const QString &path)
 #endif
 }
 
+// Why the open of an existing or missing device failed. Qt names some failures only by the
+// system's message, which is in the user's language: it is compared with the system's own
+// words for the cases that have words of ours.
+OpenFailure failureOf(QSerialPort::SerialPortError error, const QString &path, const QString &systemMessage)
+{
+#ifndef Q_OS_WIN
+    if (deviceMissing(path))
+        return OpenFailure::NotFound;
+#endif
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError: return OpenFailure::NotFound;
+    case QSerialPort::PermissionError: return permissionFailure(path);
+    default: break;
+    }
+    if (QFileInfo(path).isDir())
+        return OpenFailure::Directory;
+#ifndef Q_OS_WIN
+    if (systemMessage == qt_error_string(ENOTTY))
+        return OpenFailure::NotSerialPort;
+#endif
+    return OpenFailure::Other;
+}
+
 } // namespace
 
-QSerialComLink::QSerialComLink(QObject *parent)
-    : QObject(parent)
+QSerialComLink::QSerialComLink(Pause pause, QObject *parent)
+    : ComLink(parent)
+    , m_pause(std::move(pause))
 {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialComLink::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &ComLink::bytesWaiting);
 }
 
 QSerialComLink::~QSerialComLink() = default;
@@ -87,27 +170,32 @@ OpenOutcome QSerialComLink::OPENCOM(const QByteArray &text)
         return {OpenFailure::Malformed, error->field, {}};
     const auto &settings = std::get<SerialSettings>(parsed);
 
+    const auto stopBits = toQt(settings.stopBits, settings.dataBits);
+    if (!stopBits)
+        return {OpenFailure::NotApplied, SettingsField::StopBits, {}};
+
     const QString path = devicePath(settings.port);
     m_port.setPortName(path);
     m_port.setBaudRate(settings.baud);
     m_port.setParity(toQt(settings.parity));
     m_port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
-    m_port.setStopBits(toQt(settings.stopBits));
+    m_port.setStopBits(*stopBits);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_port.setReadBufferSize(readBufferBytes);
 
-    if (m_port.open(QIODevice::ReadWrite))
+    if (m_port.open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_LINUX
+        if (const auto field = settingNotTaken(int(m_port.handle()), settings, *stopBits)) {
+            closePort();
+            return {OpenFailure::NotApplied, *field, {}};
+        }
+#endif
         return {};
+    }
 
     OpenOutcome outcome;
-    switch (m_port.error()) {
-    case QSerialPort::DeviceNotFoundError: outcome.failure = OpenFailure::NotFound; break;
-    case QSerialPort::PermissionError: outcome.failure = permissionFailure(path); break;
-    default:
-        outcome.failure = OpenFailure::Other;
-        outcome.systemMessage = m_port.errorString();
-        break;
-    }
+    outcome.systemMessage = m_port.errorString();
+    outcome.failure = failureOf(m_port.error(), path, outcome.systemMessage);
     m_port.clearError();
     return outcome;
 }
@@ -169,7 +257,7 @@ void QSerialComLink::RTS(qint16 state)
 
 void QSerialComLink::DELAY(double milliseconds)
 {
-    pauseHandler(milliseconds);
+    m_pause(milliseconds);
 }
 
 void QSerialComLink::onError(QSerialPort::SerialPortError error)
@@ -186,7 +274,7 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
         if (!m_closeQueued)
             return; // closed meanwhile, and perhaps opened again
         closePort();
-        reportLinkLost();
+        emit linkLost();
     }, Qt::QueuedConnection);
 }
 

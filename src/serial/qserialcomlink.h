@@ -5,13 +5,17 @@
 #include <QObject>
 #include <QSerialPort>
 
+#include <functional>
+
 namespace ledterm {
 
-// The serial library on a real port through QSerialPort.
-class QSerialComLink : public QObject, public ComLink {
+// The serial library on a real port through QSerialPort. It knows no event loop: what a
+// pause does meanwhile (paint, hold input back) is the caller's, given as `pause`.
+class QSerialComLink : public ComLink {
     Q_OBJECT
 public:
-    explicit QSerialComLink(QObject *parent = nullptr);
+    using Pause = std::function<void(double milliseconds)>;
+    explicit QSerialComLink(Pause pause, QObject *parent = nullptr);
     ~QSerialComLink() override;
 
     OpenOutcome OPENCOM(const QByteArray &settings) override;
@@ -27,6 +31,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void closePort();
 
+    Pause m_pause;
     QSerialPort m_port;
     // Bytes taken from the port in one read and handed out one by one by READBYTE.
     QByteArray m_received;

@@ -9,13 +9,44 @@
 namespace ledterm {
 namespace {
 
+// Blanks that a paste brings along unseen, besides ASCII white space and line breaks: the
+// Unicode spaces and separators (U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029,
+// U+202F, U+205F, U+3000) and the zero-width ones (U+200B, U+FEFF), in UTF-8, spelled out
+// as bytes so that no compiler's execution character set changes them.
+constexpr std::string_view wideBlanks[] = {
+    "\xc2\x85", "\xc2\xa0", "\xe1\x9a\x80", "\xe2\x80\x80", "\xe2\x80\x81", "\xe2\x80\x82",
+    "\xe2\x80\x83", "\xe2\x80\x84", "\xe2\x80\x85", "\xe2\x80\x86", "\xe2\x80\x87", "\xe2\x80\x88",
+    "\xe2\x80\x89", "\xe2\x80\x8a", "\xe2\x80\x8b", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
+    "\xe2\x81\x9f", "\xe3\x80\x80", "\xef\xbb\xbf",
+};
+
+bool asciiBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 std::string_view trimmed(std::string_view s)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
+    for (bool more = true; more && !s.empty();) {
+        more = false;
+        if (asciiBlank(s.front())) {
+            s.remove_prefix(1);
+            more = true;
+        } else if (asciiBlank(s.back())) {
+            s.remove_suffix(1);
+            more = true;
+        }
+        for (const std::string_view blank : wideBlanks) {
+            if (s.starts_with(blank)) {
+                s.remove_prefix(blank.size());
+                more = true;
+            }
+            if (s.ends_with(blank)) {
+                s.remove_suffix(blank.size());
+                more = true;
+            }
+        }
+    }
     return s;
 }
 
@@ -51,16 +82,19 @@ ParsedSettings parseSettings(std::string_view text)
 {
     // The line settings never hold a colon, but device paths may
     // (/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0), so split at the last one.
+    text = trimmed(text);
     const auto colon = text.rfind(':');
     if (colon == std::string_view::npos)
-        return SettingsError{trimmed(text).empty() ? SettingsField::Port : SettingsField::LineSettings};
+        return SettingsError{text.empty() ? SettingsField::Port : SettingsField::LineSettings};
 
     SerialSettings settings;
     settings.port = std::string(trimmed(text.substr(0, colon)));
+    if (settings.port.empty())
+        return SettingsError{SettingsField::Port};
     // A NUL would end the name early for the system's open, which would then open some
     // other device than the one named.
-    if (settings.port.empty() || settings.port.find('\0') != std::string::npos)
-        return SettingsError{SettingsField::Port};
+    if (settings.port.find('\0') != std::string::npos)
+        return SettingsError{SettingsField::PortNul};
 
     const auto fields = splitCommas(text.substr(colon + 1));
     if (fields.size() != 4)

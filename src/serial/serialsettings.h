@@ -21,8 +21,8 @@ struct SerialSettings {
     bool operator==(const SerialSettings &) const = default;
 };
 
-// The field of a settings text that could not be read.
-enum class SettingsField { Port, LineSettings, Baud, Parity, DataBits, StopBits };
+// The field of a settings text that could not be read (PortNul: the port name holds a NUL).
+enum class SettingsField { Port, PortNul, LineSettings, Baud, Parity, DataBits, StopBits };
 
 struct SettingsError {
     SettingsField field;
@@ -31,7 +31,8 @@ struct SettingsError {
 
 using ParsedSettings = std::variant<SerialSettings, SettingsError>;
 
-// Reads a settings text. Blanks around each field are allowed; letters in either case.
+// Reads a settings text, as UTF-8. Blanks of any kind around the text and each field are
+// allowed; letters in either case.
 ParsedSettings parseSettings(std::string_view text);
 
 enum class PortNaming { Windows, Unix };

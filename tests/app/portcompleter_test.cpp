@@ -1,3 +1,4 @@
+#include "app/openedsettings.h"
 #include "app/portcompleter.h"
 #include "app/terminal.h"
 #include "recordingcomlink.h"
@@ -5,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ledterm;
@@ -15,15 +18,28 @@ using ledterm::test::RecordingComLink;
 class PortCompleterTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
     void init()
     {
+        m_listings = 0;
         m_window = std::make_unique<Terminal>(m_link);
-        m_window->setPortLister([this] { return m_ports; });
+        m_window->setPortLister([this] {
+            ++m_listings;
+            return m_ports;
+        });
         m_box = m_window->findChild<QLineEdit *>("Text1");
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        rememberOpenedSettings(QString());
+    }
 
     void lineSettingsOfASettingsText_data()
     {
@@ -79,13 +95,16 @@ private slots:
         QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
     }
 
-    void theListIsReadAgainOnFocus()
+    void theListIsReadAgainOnTheNextVisit()
     {
         m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("first adapter")}};
         refocus();
-        m_ports = {{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("plugged in later")}};
         QTest::keyClick(m_box, Qt::Key_Down);
         QAbstractItemView *popup = this->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        m_ports = {{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("plugged in later")}};
+        QTest::keyClick(m_box, Qt::Key_Down);
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:2400,N,8,1   first adapter")}));
         QTest::keyClick(popup, Qt::Key_Escape);
@@ -94,6 +113,52 @@ private slots:
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB1:2400,N,8,1   plugged in later")}));
         QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    // Listing the ports opens each of them (DTR drops and rises, which resets many boards):
+    // not for the focus the box gets at start-up, only when the user asks, once a visit.
+    void thePortsAreListedOnlyWhenAsked()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QString()}};
+        QVERIFY(m_box->hasFocus());
+        refocus();
+        QCOMPARE(m_listings, 0);
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(m_listings, 1);
+        QTest::keyClick(popup(), Qt::Key_Escape);
+        QTest::keyClicks(m_box, "x");
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QCOMPARE(m_listings, 1);
+        refocus();
+        QCOMPARE(m_listings, 1);
+        QTest::keyClicks(m_box, "usb");
+        QCOMPARE(m_listings, 2);
+    }
+
+    void theTextThatLastOpenedComesFirst()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")},
+                   {QStringLiteral("/dev/ttyACM0"), QString()}};
+        const auto open = [this](const QString &text, OpenFailure failure) {
+            m_link.openOutcome = {failure};
+            m_box->setText(text);
+            m_window->findChild<QPushButton *>("Command8")->click();
+        };
+        open(QStringLiteral("/dev/ttyACM0 : 9600,E,7,1"), OpenFailure::None);
+        open(QStringLiteral("/dev/ttyUSB0:2400,N,8,1"), OpenFailure::NotFound); // not remembered
+        m_window.reset();
+
+        // The next start: the box shows the designed text, the list what opened last.
+        init();
+        QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1"));
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(shown(popup()), QStringList({QStringLiteral("/dev/ttyACM0 : 9600,E,7,1   naposledy otevřený"),
+                                              QStringLiteral("/dev/ttyUSB0:2400,N,8,1   FT232R USB UART")}));
+        QTest::keyClick(popup(), Qt::Key_Down);
+        QTest::keyClick(popup(), Qt::Key_Return);
+        QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyACM0 : 9600,E,7,1"));
     }
 
     void withNoPortsNothingShows()
@@ -123,8 +188,10 @@ private:
         return rows;
     }
 
+    QTemporaryDir m_config; // where the opened text is remembered: not in the user's settings
     RecordingComLink m_link;
     QList<PortSuggestion> m_ports;
+    int m_listings = 0;
     std::unique_ptr<Terminal> m_window;
     QLineEdit *m_box = nullptr;
 };

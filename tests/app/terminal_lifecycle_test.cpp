@@ -1,6 +1,7 @@
 #include "app/terminal.h"
 #include "recordingcomlink.h"
 
+#include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,10 +38,36 @@ private slots:
         for (int c = 5; c <= 12; ++c)
             QCOMPARE(lineEdit(QStringLiteral("Text%1").arg(c))->text(), QString());
         // Lower bounds only: the tick reads the link and fills the column boxes.
-        QTRY_VERIFY_WITH_TIMEOUT(m_link->reads >= 3, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->reads >= 1, 3000);
         for (int c = 5; c <= 12; ++c)
-            QCOMPARE(lineEdit(QStringLiteral("Text%1").arg(c))->text(), QStringLiteral("0"));
+            QTRY_COMPARE(lineEdit(QStringLiteral("Text%1").arg(c))->text(), QStringLiteral("0"));
         QCOMPARE(m_link->calls, QStringList());
+    }
+
+    // A tick that would change nothing does not run; the first byte or cell change brings
+    // the ticks back, and they keep the 100 ms rhythm while there is something to show.
+    void idleTicksSleepAndAByteOrACellWakesThem()
+    {
+        auto *timer = m_window->findChild<QTimer *>("Timer1");
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+        const int reads = m_link->reads;
+        QTest::qWait(350);
+        QCOMPARE(m_link->reads, reads);
+
+        m_link->receive("D1=24\r");
+        QTRY_COMPARE_WITH_TIMEOUT(text4()->toPlainText(), QStringLiteral("D1=24\n"), 1000);
+        QVERIFY(m_link->reads > reads);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+
+        m_window->findChild<QCheckBox *>("Check20")->setChecked(true); // column 3, row 4
+        QTRY_COMPARE_WITH_TIMEOUT(lineEdit("Text7")->text(), QStringLiteral("8"), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+
+        // A flood keeps the ticks running until the last byte is taken, then they sleep.
+        m_link->receive(QByteArray("abcdefghi\r").repeated(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->incoming.empty(), 10000);
+        QCOMPARE(timer->interval(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
     }
 
     void closingTheWindowRunsTheCloseSequence()

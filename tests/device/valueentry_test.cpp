@@ -112,7 +112,6 @@ private slots:
         entry.textChanged("1\n24\n");
         entry.textChanged("1\n24\n3E9\n"); // beyond 32 bits: nothing, no pause
         QCOMPARE(link.calls, QStringList({"SENDBYTE 1", "DELAY 500", "SENDBYTE 24", "DELAY 500"}));
-        QCOMPARE(entry.enteredValue(), 24.0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app/pause.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
 
@@ -9,6 +10,9 @@
 
 #include <memory>
 
+#include <asm/termbits.h> // termios2: the rate as a number, whatever it is
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +57,7 @@ int openInAnotherProcess(const QByteArray &settings, bool asNobody)
     if (child == 0) {
         if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(100);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         ::_exit(int(link.OPENCOM(settings).failure));
     }
     int status = 0;
@@ -62,9 +66,29 @@ int openInAnotherProcess(const QByteArray &settings, bool asNobody)
     return WEXITSTATUS(status);
 }
 
-QByteArray settingsOf(const PtyPair &pty)
+QByteArray settingsOf(const PtyPair &pty, const QString &line = QStringLiteral("2400,N,8,1"))
 {
-    return pty.settingsText().toLocal8Bit();
+    return pty.settingsText(line).toLocal8Bit();
+}
+
+// The line settings the terminal holds now, as the kernel has them, in the form of a
+// settings text's line settings.
+QString heldLineSettings(const QString &ttyPath)
+{
+    const int fd = ::open(QFile::encodeName(ttyPath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    struct termios2 t {};
+    const bool read = fd >= 0 && ::ioctl(fd, TCGETS2, &t) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!read)
+        return QStringLiteral("unreadable");
+    QChar parity = u'N';
+    if (t.c_cflag & PARENB) {
+        const bool odd = t.c_cflag & PARODD;
+        parity = (t.c_cflag & CMSPAR) ? (odd ? u'M' : u'S') : (odd ? u'O' : u'E');
+    }
+    const int dataBits = 5 + int((t.c_cflag & CSIZE) >> 4);
+    return QStringLiteral("%1,%2,%3,%4").arg(t.c_ospeed).arg(parity).arg(dataBits).arg((t.c_cflag & CSTOPB) ? 2 : 1);
 }
 
 } // namespace
@@ -81,7 +105,7 @@ private slots:
 
     void sentBytesLeaveAtOnceUnchangedAndInOrder()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         link.DTR(0); // refused by a pseudo-terminal; must not spoil the port
         link.RTS(0);
@@ -95,7 +119,7 @@ private slots:
 
     void aByteIsOutBeforeTheFollowingPauseEnds()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QElapsedTimer clock;
         clock.start();
@@ -110,7 +134,7 @@ private slots:
 
     void receivedBytesComeBackInOrderThenMinusOne()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QCOMPARE(link.READBYTE(), qint16(-1));
         m_pty->write(allByteValues());
@@ -120,7 +144,7 @@ private slots:
 
     void bulkAndSingleReadsShareOneOrder()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QByteArray sent;
         for (int i = 0; i < 40000; ++i)
@@ -150,7 +174,7 @@ private slots:
 
     void withoutAPortEveryOperationIsHarmless()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QCOMPARE(link.READBYTE(), qint16(-1));
         char buffer[8];
         QCOMPARE(link.readAvailable(buffer, sizeof buffer), qsizetype(0));
@@ -174,7 +198,7 @@ private slots:
     void aPauseIsNeverShort()
     {
         QFETCH(double, ms);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QElapsedTimer clock;
         clock.start();
         link.DELAY(ms);
@@ -183,7 +207,7 @@ private slots:
 
     void closingDropsWhatWasNotRead()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         m_pty->write("abc");
         qint16 first = -1;
@@ -200,7 +224,7 @@ private slots:
 
     void openingAgainReopens()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         link.SENDBYTE(42);
@@ -217,13 +241,24 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(OpenFailure::Malformed) << int(SettingsField::Port);
         QTest::newRow("bad data bits") << QByteArray("/dev/null:2400,N,9,1") << int(OpenFailure::Malformed)
                                        << int(SettingsField::DataBits);
+        QTest::newRow("NUL in the name") << QByteArray("/dev/null\0/ttyUSB0:2400,N,8,1", 29) << int(OpenFailure::Malformed)
+                                         << int(SettingsField::PortNul);
+        // Qt cannot make a lock file for so long a name and took it for a port in use.
+        QTest::newRow("long path of no device") << "/tmp/" + QByteArray("no-such-folder/").repeated(20) + "ttyUSB0:2400,N,8,1"
+                                                << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("name longer than a file name may be") << "/dev/" + QByteArray(300, 'x') + ":2400,N,8,1"
+                                                             << int(OpenFailure::NotFound) << -1;
+        // The system says these in English ("Inappropriate ioctl for device", "Is a directory").
+        QTest::newRow("a device that is no terminal") << QByteArray("/dev/null:2400,N,8,1") << int(OpenFailure::NotSerialPort) << -1;
+        QTest::newRow("a directory") << QByteArray("/:2400,N,8,1") << int(OpenFailure::Directory) << -1;
+        QTest::newRow("a directory by a bare name") << QByteArray("shm:2400,N,8,1") << int(OpenFailure::Directory) << -1;
     }
     void openFailuresSayWhy()
     {
         QFETCH(QByteArray, settings);
         QFETCH(int, failure);
         QFETCH(int, field);
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         const OpenOutcome outcome = link.OPENCOM(settings);
         QCOMPARE(int(outcome.failure), failure);
         if (field >= 0)
@@ -231,9 +266,55 @@ private slots:
         QCOMPARE(link.READBYTE(), qint16(-1));
     }
 
+    void aRegularFileIsNoSerialPort()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QSerialComLink link{pauseHandler};
+        QCOMPARE(link.OPENCOM((file.fileName() + ":2400,N,8,1").toLocal8Bit()).failure, OpenFailure::NotSerialPort);
+    }
+
+    // What a pseudo-terminal takes is what Linux lets it: any rate and stop bits, but always
+    // 8 data bits and no parity (there is no line to frame bits on). Either the port holds
+    // what the text names, or the open names the field and leaves the port closed.
+    void thePortHoldsWhatTheTextNamesOrTheOpenSaysWhichNot_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("notApplied"); // the field, or -1 when the open is to work
+        QTest::newRow("as designed") << "2400,N,8,1" << -1;
+        QTest::newRow("2 stop bits") << "9600,n,8,2" << -1;
+        QTest::newRow("a rate of no standard") << "250000,N,8,1" << -1;
+        QTest::newRow("1.5 stop bits with 8 data bits") << "2400,N,8,1.5" << int(SettingsField::StopBits);
+        QTest::newRow("even parity") << "9600,E,8,1" << int(SettingsField::Parity);
+        QTest::newRow("mark parity") << "9600,M,8,1" << int(SettingsField::Parity);
+        QTest::newRow("7 data bits") << "9600,N,7,2" << int(SettingsField::DataBits);
+        QTest::newRow("1.5 stop bits with 5 data bits") << "1200,N,5,1.5" << int(SettingsField::DataBits);
+    }
+    void thePortHoldsWhatTheTextNamesOrTheOpenSaysWhichNot()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, notApplied);
+        QSerialComLink link{pauseHandler};
+        const OpenOutcome outcome = link.OPENCOM(settingsOf(*m_pty, line));
+        link.SENDBYTE(1);
+        if (notApplied < 0) {
+            QCOMPARE(int(outcome.failure), int(OpenFailure::None));
+            QCOMPARE(heldLineSettings(m_pty->slavePath()), line.toUpper());
+            QCOMPARE(m_pty->readExactly(1, 1000), QByteArray("\x01"));
+            return;
+        }
+        QCOMPARE(int(outcome.failure), int(OpenFailure::NotApplied));
+        QCOMPARE(int(outcome.field), notApplied);
+        QCOMPARE(m_pty->read(100), QByteArray());
+        // Nothing holds the port afterwards.
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+    }
+
     void aFailedOpenClosesThePortThatWasOpen()
     {
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
         QCOMPARE(link.OPENCOM("/dev/no-such-adapter-here:2400,N,8,1").failure, OpenFailure::NotFound);
         link.SENDBYTE(1);
@@ -242,10 +323,10 @@ private slots:
 
     void aPortHeldByAnotherIsInUseUnderAnyName()
     {
-        QSerialComLink first;
+        QSerialComLink first{pauseHandler};
         QVERIFY(first.OPENCOM(settingsOf(*m_pty)).ok());
 
-        QSerialComLink second;
+        QSerialComLink second{pauseHandler};
         QCOMPARE(second.OPENCOM(settingsOf(*m_pty)).failure, OpenFailure::InUse);
         // The same device through a link of another name shares the lock.
         QTemporaryDir dir;
@@ -266,7 +347,7 @@ private slots:
         if (::geteuid() != 0) {
             const QByteArray path = QFile::encodeName(m_pty->slavePath());
             QVERIFY(::chmod(path.constData(), 0) == 0);
-            QSerialComLink link;
+            QSerialComLink link{pauseHandler};
             const OpenFailure failure = link.OPENCOM(settings).failure;
             ::chmod(path.constData(), 0620);
             QCOMPARE(failure, OpenFailure::AccessDenied);
@@ -284,9 +365,9 @@ private slots:
         QVERIFY(QFile::link(m_pty->slavePath(), name));
         const QByteArray settings = (name + ":2400,N,8,1").toLocal8Bit();
 
-        QSerialComLink link;
+        QSerialComLink link{pauseHandler};
         int lost = 0;
-        link.onLinkLost([&] { ++lost; });
+        QObject::connect(&link, &ComLink::linkLost, [&] { ++lost; });
         QVERIFY(link.OPENCOM(settings).ok());
         m_pty->closeMaster();
         QTRY_COMPARE_WITH_TIMEOUT(lost, 1, 3000);
@@ -309,7 +390,7 @@ private slots:
     void aPortHeldByAnotherProgramIsInUse()
     {
         const QByteArray settings = settingsOf(*m_pty);
-        QSerialComLink first;
+        QSerialComLink first{pauseHandler};
         QVERIFY(first.OPENCOM(settings).ok());
         QCOMPARE(openInAnotherProcess(settings, false), int(OpenFailure::InUse));
         first.SENDBYTE(9);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "serial/comlink.h"
-#include "serial/pause.h"
+#include "app/pause.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -20,12 +20,8 @@ public:
     explicit RecordingComLink(ComLink &real)
         : m_real(&real)
     {
-        real.onLinkLost([this] { reportLinkLost(); });
-    }
-    ~RecordingComLink() override
-    {
-        if (m_real)
-            m_real->onLinkLost({});
+        connect(&real, &ComLink::linkLost, this, &ComLink::linkLost);
+        connect(&real, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
     }
 
     OpenOutcome OPENCOM(const QByteArray &settings) override
@@ -91,6 +87,7 @@ public:
     {
         for (char b : bytes)
             incoming.push_back(qint16(quint8(b)));
+        emit bytesWaiting();
     }
 
     OpenOutcome openOutcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pause.h"
 #include "app/terminal.h"
 #include "ptypair.h"
 #include "recordingcomlink.h"
@@ -42,7 +43,7 @@ struct TerminalOnPty {
     QPushButton *button(const char *name) const { return window.findChild<QPushButton *>(name); }
 
     PtyPair pty;
-    QSerialComLink link;
+    QSerialComLink link{pauseHandler};
     RecordingComLink calls;
     Terminal window;
     std::unique_ptr<WireRecorder> wire;

@@ -1,4 +1,7 @@
+#include "app/pause.h"
 #include "app/controls.h"
+#include "app/sessionlogcontroller.h"
+#include "monitor/sessionlog.h"
 #include "app/terminal.h"
 #include "serial/qserialcomlink.h"
 #include "terminalonpty.h" // readerWakeUp
@@ -18,8 +21,10 @@
 using namespace ledterm;
 using ledterm::test::readerWakeUp;
 
-// The Overview's typical use, click by click, in the real window (offscreen) on the real
-// serial link, with the emulator as the device at the far end of a pseudo-terminal.
+// A session as a user at the bench has it, click by click: display on, the scan limit and a
+// drawn pattern's columns through the value entry box, the device's answers read back, all
+// LEDs off, display off. In the real window (offscreen) on the real serial link, with the
+// emulator as the device at the far end of a pseudo-terminal.
 class EndToEndTest : public QObject {
     Q_OBJECT
 private slots:
@@ -120,6 +125,55 @@ private slots:
         }
     }
 
+    // The session log of a display prepared and a pattern sent through the log window's
+    // send line, against what the device made of the same bytes and what it answered.
+    void theSessionLogNamesWhatTheDeviceDid()
+    {
+        QVERIFY(startEmulator({QStringLiteral("--link"), m_dir.filePath(QStringLiteral("ledmatrix"))}));
+        QVERIFY(openWindowOn(m_settings));
+        auto *controller = m_window->findChild<SessionLogController *>();
+        QVERIFY(controller);
+        controller->openWindow();
+        QLineEdit *line = controller->window()->sendLine();
+        line->setText(QStringLiteral("15,0, 9,0, 11,7, 10,7, 12,1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        line->setText(QStringLiteral("1 129 2 $42 3 0x24 4 0b00011000 5 %00011000 6 36 7 66 8 129"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QVERIFY(waitForWrites(13));
+        QCOMPARE(m_writes[12][u"rows"].toArray(),
+                 QJsonArray({"10000001", "01000010", "00100100", "00011000", "00011000", "00100100", "01000010", "10000001"}));
+
+        const QStringList expectedWrites = {
+            "test displeje: 0", "dekódování: 0", "počet sloupců: 7 (sloupce 1–8)", "jas: 7", "vypnutí: 1 (displej zapnut)",
+            "sloupec 1 = 129 (10000001)", "sloupec 2 = 66 (01000010)", "sloupec 3 = 36 (00100100)",
+            "sloupec 4 = 24 (00011000)", "sloupec 5 = 24 (00011000)", "sloupec 6 = 36 (00100100)",
+            "sloupec 7 = 66 (01000010)", "sloupec 8 = 129 (10000001)"};
+        // Every echo line has come back and is in the log.
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->controls().received->toPlainText().count(u'\n'), 13, 3000);
+        const SessionLog &log = controller->log();
+        QStringList named;
+        QStringList received;
+        for (int row = 0; row < log.size(); ++row) {
+            const QString entry = log.entryText(row);
+            if (const qsizetype at = entry.indexOf(QStringLiteral(" ⇒ ")); at >= 0)
+                named << entry.mid(at + 3);
+            else if (entry.contains(QStringLiteral("  ← ")))
+                received << entry.section(QStringLiteral("  ← "), 1).section(QStringLiteral("   ["), 0, 0);
+        }
+        QCOMPARE(named, expectedWrites);
+        QStringList echoes;
+        for (const QJsonObject &w : m_writes)
+            echoes << w[u"register"].toString() + u'=' + QString::number(w[u"data"].toInt());
+        QCOMPARE(received, echoes);
+        QCOMPARE(log.entryText(0).mid(14), QStringLiteral("port otevřen: ") + m_settings);
+        QVERIFY(log.entryText(1).endsWith(QStringLiteral("→ 15 (0x0F)  [Odeslat]  adresa")));
+        // A received line's bytes, its CR LF included.
+        const QStringList lines = log.text().split(u'\n');
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+            return l.endsWith(QStringLiteral("  ← TEST=0   [54 45 53 54 3D 30 0D 0A]"));
+        }));
+    }
+
     void theEmulatorLeavesNoLinkBehind()
     {
         const QString link = m_dir.filePath(QStringLiteral("ledmatrix"));
@@ -196,7 +250,7 @@ private:
     QProcess m_wire; // socat, for the real-port case
     QString m_settings;
     std::vector<QJsonObject> m_writes;
-    QSerialComLink m_link;
+    QSerialComLink m_link{pauseHandler};
     std::unique_ptr<Terminal> m_window;
 };
 

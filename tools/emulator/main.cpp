@@ -1,21 +1,21 @@
 // led-matrix-emulator: a virtual PICAXE + MAX7219 + 8x8 matrix at the far end of a
 // pseudo-terminal (or of a real serial port), for work without the board.
 #include "ledview.h"
+#include "linepacer.h"
 #include "picaxeside.h"
 #include "sendtext.h"
 #include "serialend.h"
+#include "stablelink.h"
 #include "textface.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -33,31 +33,32 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
-// The link named by --link, removed again however the emulator ends.
-struct StableName {
-    QString path;
-    ~StableName()
-    {
-        if (!path.isEmpty())
-            ::unlink(QFile::encodeName(path).constData());
-    }
-};
-
-bool isTextMode(int argc, char **argv)
+// The faces are chosen before the application object exists, since only the window
+// needs a QApplication, and a QApplication needs a display.
+bool hasFlag(int argc, char **argv, const char *flag)
 {
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--text") == 0)
+        if (qstrcmp(argv[i], flag) == 0)
             return true;
     }
     return false;
+}
+
+// A platform named outright (offscreen, vnc, ...) counts as a display.
+bool displayThere()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool text = isTextMode(argc, argv);
-    std::unique_ptr<QCoreApplication> app(text ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    const bool text = hasFlag(argc, argv, "--text");
+    const bool window = hasFlag(argc, argv, "--window") || (!text && displayThere());
+    std::unique_ptr<QCoreApplication> app(window && displayThere() ? new QApplication(argc, argv)
+                                                                   : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
 
     QCommandLineParser parser;
@@ -65,7 +66,10 @@ int main(int argc, char *argv[])
         "A virtual PICAXE + MAX7219 + 8x8 LED matrix at the far end of a pseudo-terminal, "
         "for led-matrix-terminal without the board."));
     parser.addHelpOption();
-    const QCommandLineOption textOption(QStringLiteral("text"), QStringLiteral("Draw in this terminal instead of a window."));
+    const QCommandLineOption textOption(QStringLiteral("text"),
+        QStringLiteral("Draw in this terminal instead of a window (the default without a display)."));
+    const QCommandLineOption windowOption(QStringLiteral("window"),
+        QStringLiteral("Draw in a window (the default when there is a display)."));
     const QCommandLineOption stateOption(QStringLiteral("state"),
         QStringLiteral("Print one JSON line per register write on standard output (the text face then stays silent)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
@@ -79,14 +83,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Line rate (2400)."), QStringLiteral("rate"),
                                         QStringLiteral("2400"));
     const QCommandLineOption linkOption(QStringLiteral("link"),
-        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit."), QStringLiteral("path"));
-    parser.addOptions({textOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
+        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit. "
+                       "A path that exists is left alone, unless it is a dangling link."),
+        QStringLiteral("path"));
+    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
     parser.process(*app);
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "led-matrix-emulator: %s\n", qPrintable(message));
         return 2;
     };
+    if (text && window)
+        return fail(QStringLiteral("--text and --window exclude each other"));
+    if (window && !displayThere())
+        return fail(QStringLiteral("no display for the window (DISPLAY is not set); --text draws in this terminal"));
     bool baudOk = false;
     const int baud = parser.value(baudOption).toInt(&baudOk);
     if (!baudOk || speedOf(baud) == 0)
@@ -103,6 +113,17 @@ int main(int argc, char *argv[])
             return fail(error);
     }
 
+    // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
+    // Caught before the link is made: a kill just after it would leave it behind.
+    if (::pipe(signalPipe) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(s, &action, nullptr);
+    }
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), &QCoreApplication::quit);
+
     std::string error;
     std::unique_ptr<SerialEnd> end = parser.isSet(deviceOption)
         ? SerialEnd::openDevice(parser.value(deviceOption).toStdString(), baud, error)
@@ -110,18 +131,14 @@ int main(int argc, char *argv[])
     if (!end)
         return fail(QString::fromStdString(error));
 
-    StableName stable;
+    std::unique_ptr<StableLink> stable; // removed again however the emulator ends
     QString portName = parser.isSet(deviceOption) ? QStringLiteral("<the terminal's own port>")
                                                   : QString::fromStdString(end->peerName());
     if (parser.isSet(linkOption) && !parser.isSet(deviceOption)) {
         const QString link = parser.value(linkOption);
-        const QFileInfo existing(link);
-        if (existing.exists() && !existing.isSymLink())
-            return fail(link + QStringLiteral(" exists and is no symbolic link; not replaced"));
-        ::unlink(QFile::encodeName(link).constData());
-        if (::symlink(end->peerName().c_str(), QFile::encodeName(link).constData()) != 0)
-            return fail(QStringLiteral("cannot make the link ") + link + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-        stable.path = link;
+        stable = StableLink::make(QFile::encodeName(link).toStdString(), end->peerName(), error);
+        if (!stable)
+            return fail(QString::fromLocal8Bit(error));
         portName = link;
     }
     const QString settingsLine = portName + QStringLiteral(":%1,N,8,1").arg(baud);
@@ -132,19 +149,9 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
 
-    // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
-    if (::pipe(signalPipe) == 0) {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        for (int s : {SIGINT, SIGTERM, SIGHUP})
-            ::sigaction(s, &action, nullptr);
-    }
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(), &QCoreApplication::quit);
-
     PicaxeSide side;
     std::unique_ptr<LedView> view;
-    if (!text) {
+    if (window) {
         view = std::make_unique<LedView>(side, settingsLine);
         view->show();
     }
@@ -163,31 +170,24 @@ int main(int argc, char *argv[])
     clock.start();
     const auto nowMs = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
 
-    // Bytes back to the terminal leave no faster than the line carries them: ten bit
-    // times each (start, eight data, stop).
+    // Bytes back to the terminal leave no faster than the line carries them.
     QByteArray outgoing;
-    double credit = 0;
-    double lastCreditMs = nowMs();
+    LinePacer line(baud);
     QTimer pacer;
     pacer.setTimerType(Qt::PreciseTimer);
     pacer.setInterval(2);
     const auto pump = [&] {
         const double now = nowMs();
-        // A little slack for a late timer, but no burst after the other end stopped reading.
-        credit = qMin(credit + (now - lastCreditMs) * baud / 10000.0, 64.0);
-        lastCreditMs = now;
-        const qsizetype n = qMin(outgoing.size(), qsizetype(credit));
+        const std::size_t n = line.due(now, std::size_t(outgoing.size()));
         if (n > 0) {
-            const ssize_t written = ::write(end->fd(), outgoing.constData(), size_t(n));
+            const ssize_t written = ::write(end->fd(), outgoing.constData(), n);
             if (written > 0) {
                 outgoing.remove(0, written);
-                credit -= double(written);
+                line.sent(std::size_t(written), now);
             }
         }
-        if (outgoing.isEmpty()) {
+        if (outgoing.isEmpty())
             pacer.stop();
-            credit = 0;
-        }
     };
     QObject::connect(&pacer, &QTimer::timeout, pump);
     const auto send = [&](const QByteArray &bytes) {
@@ -199,8 +199,7 @@ int main(int argc, char *argv[])
         if (outgoing.size() > maxBacklog)
             outgoing.remove(0, outgoing.size() - maxBacklog);
         if (!pacer.isActive()) {
-            credit = 1; // the first byte goes at once
-            lastCreditMs = nowMs();
+            line.wake(nowMs());
             pacer.start();
             pump();
         }
@@ -222,10 +221,10 @@ int main(int argc, char *argv[])
             send(pendingSend);
             pendingSend.clear();
         }
+        if (echo == Echo::Raw)
+            send(QByteArray(buffer, n));
         for (ssize_t i = 0; i < n; ++i) {
             const auto byte = uint8_t(buffer[i]);
-            if (echo == Echo::Raw)
-                send(QByteArray(1, char(byte)));
             if (const auto write = side.receive(byte, at)) {
                 if (echo == Echo::Lines)
                     send(QByteArray::fromStdString(echoLine(*write)));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QSocketNotifier;
+
+namespace ledterm {
+
+// SIGTERM, SIGINT and SIGHUP (a desktop logout, Ctrl+C in the terminal that started the
+// program) ask the window to close, as its close button does: the handler that runs
+// finishes, so no address goes out without its data, then the close sequence runs once.
+// A second signal while that is under way ends the program at once.
+class CloseOnSignal : public QObject {
+    Q_OBJECT
+public:
+    explicit CloseOnSignal(QWidget *window);
+    ~CloseOnSignal() override;
+
+private:
+    void onSignal();
+
+    QPointer<QWidget> m_window;
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace ledterm

@@ -1,0 +1,77 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace ledterm {
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line."));
+    // Not addHelpOption(): it adds --help-all, for Qt's options, which this parser does
+    // not print.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Puts <settings> into the settings box at start, such as "
+                                                 "/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise)."),
+                                  QStringLiteral("settings"));
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
+    parser.addOption(port);
+    parser.addOption(open);
+    // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
+    // known here, unlisted, so that they are no error and their values no stray arguments.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+                             "qwindowgeometry", "title", "qwindowtitle", "icon", "qwindowicon", "style",
+                             "stylesheet", "session"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+
+    // The parser names the program by its path, or with no application object yet not at all.
+    const auto usage = [&parser] {
+        QString text = parser.helpText();
+        const qsizetype name = text.indexOf(u' ') + 1;
+        return text.replace(name, text.indexOf(QStringLiteral(" [options]")) - name, QCoreApplication::applicationName());
+    };
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = CommandLine::Action::Fail;
+        result.output = QCoreApplication::applicationName() + QStringLiteral(": ") + parser.errorText()
+            + QStringLiteral("\n\n") + usage();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.action = CommandLine::Action::Fail;
+        result.output = QCoreApplication::applicationName() + QStringLiteral(": Unexpected argument '")
+            + parser.positionalArguments().first() + QStringLiteral("'.\n\n") + usage();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        result.output = usage();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.output = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
+        return result;
+    }
+    if (parser.isSet(port))
+        result.settingsText = parser.value(port);
+    result.open = parser.isSet(open);
+    return result;
+}
+
+} // namespace ledterm

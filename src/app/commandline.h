@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ledterm {
+
+// What the program is asked to do by its arguments:
+//   led-matrix-terminal [--port SETTINGS] [--open]
+struct CommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Fail };
+
+    Action action = Action::Run;
+    QString settingsText; // for the settings box at start; null for the designed text
+    bool open = false;    // open that text's port once the window shows
+    QString output;       // the help or version text; for Fail, what is wrong and the usage
+};
+
+// Reads the arguments, the program's name first. Needs no application object, so that
+// help, version and errors need no display.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+} // namespace ledterm

@@ -1,0 +1,319 @@
+#include "sessionlog.h"
+
+#include "codepage1250.h"
+#include "device/registerwrite.h"
+
+#include <QTimer>
+
+namespace ledterm {
+namespace {
+
+QString timeText(int msOfDay)
+{
+    return QTime::fromMSecsSinceStartOfDay(msOfDay).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+// The line's characters without its end; control bytes as their visible pictures (␀, ␛),
+// so that noise on the line shows as something.
+QString lineText(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const quint8 b = quint8(c);
+        if (b == '\r' || b == '\n')
+            continue;
+        if (b < 0x20)
+            text += QChar(char16_t(0x2400 + b));
+        else if (b == 0x7F)
+            text += QChar(char16_t(0x2421));
+        else
+            text += QChar(decodeCodePage1250(b));
+    }
+    return text;
+}
+
+} // namespace
+
+SessionLog::SessionLog(QObject *parent)
+    : QAbstractListModel(parent)
+    , m_clock([] { return QTime::currentTime(); })
+    , m_publishTimer(new QTimer(this))
+{
+    m_publishTimer->setSingleShot(true);
+    m_publishTimer->setInterval(publishMs);
+    connect(m_publishTimer, &QTimer::timeout, this, &SessionLog::publish);
+}
+
+void SessionLog::schedulePublish()
+{
+    if (!m_publishTimer->isActive())
+        m_publishTimer->start();
+}
+
+void SessionLog::publish()
+{
+    m_publishTimer->stop();
+    // Rows dropped from the oldest end first, then the rows added, then those changed.
+    const qint64 gone = std::min<qint64>(m_firstSerial - m_viewFirst, m_viewCount);
+    if (gone > 0) {
+        beginRemoveRows({}, 0, int(gone - 1));
+        m_viewFirst += gone;
+        m_viewCount -= int(gone);
+        endRemoveRows();
+    }
+    if (m_viewCount == 0)
+        m_viewFirst = m_firstSerial;
+    const qint64 end = m_firstSerial + qint64(m_entries.size());
+    const qint64 known = m_viewFirst + m_viewCount; // rows after it are new to the views
+    const qint64 added = end - known;
+    if (added > 0) {
+        beginInsertRows({}, m_viewCount, int(m_viewCount + added - 1));
+        m_viewCount += int(added);
+        endInsertRows();
+    }
+    const qint64 from = std::max(m_changedFrom, m_viewFirst);
+    if (m_changedFrom >= 0 && from < known)
+        emit dataChanged(index(int(from - m_viewFirst)), index(int(known - 1 - m_viewFirst)), {Qt::DisplayRole});
+    m_changedFrom = -1;
+}
+
+int SessionLog::now() const
+{
+    return m_clock().msecsSinceStartOfDay();
+}
+
+void SessionLog::append(Entry entry)
+{
+    m_entries.push_back(std::move(entry));
+    dropOldest();
+    schedulePublish();
+}
+
+void SessionLog::dropOldest()
+{
+    const qsizetype excess = qsizetype(m_entries.size()) - maxEntries;
+    if (excess <= 0)
+        return;
+    m_entries.erase(m_entries.begin(), m_entries.begin() + excess);
+    m_firstSerial += excess;
+    m_dropped += excess;
+    emit droppedChanged(m_dropped);
+}
+
+SessionLog::Entry *SessionLog::entryAt(qint64 serial)
+{
+    const qint64 row = serial - m_firstSerial;
+    if (serial < 0 || row < 0 || row >= qint64(m_entries.size()))
+        return nullptr;
+    return &m_entries[size_t(row)];
+}
+
+void SessionLog::changed(qint64 serial)
+{
+    if (m_changedFrom < 0 || serial < m_changedFrom)
+        m_changedFrom = serial;
+    schedulePublish();
+}
+
+void SessionLog::portEvent(Kind kind, const QString &settingsText, const QString &detail)
+{
+    Entry entry{now(), kind};
+    entry.text = settingsText;
+    entry.detail = detail;
+    append(std::move(entry));
+}
+
+void SessionLog::portOpened(const QString &settingsText)
+{
+    // The device is taken to start afresh: the next byte is an address.
+    if (Entry *waiting = entryAt(m_waitingSerial)) {
+        waiting->role = Role::AddressUnpaired;
+        changed(m_waitingSerial);
+    }
+    m_waitingSerial = -1;
+    m_pairing.restart();
+    m_lines.restart();
+    m_portOpen = true;
+    portEvent(Kind::Opened, settingsText);
+}
+
+void SessionLog::portOpenFailed(const QString &settingsText, const QString &reason)
+{
+    m_portOpen = false; // an open closes any port that was open first
+    portEvent(Kind::OpenFailed, settingsText, reason);
+}
+
+void SessionLog::portClosed(const QString &settingsText)
+{
+    m_portOpen = false;
+    portEvent(Kind::Closed, settingsText);
+}
+
+void SessionLog::portLost(const QString &settingsText)
+{
+    m_portOpen = false;
+    portEvent(Kind::Lost, settingsText);
+}
+
+void SessionLog::handlerStarts(bool pairsFromStart)
+{
+    ++m_handler;
+    m_handlerBytes = 0;
+    m_pairsFromStart = pairsFromStart;
+}
+
+void SessionLog::byteSent(quint8 value, const QString &cause)
+{
+    Entry entry{now(), Kind::Sent};
+    entry.byte = value;
+    entry.text = cause;
+    const qint64 place = m_handlerBytes++;
+    if (!m_portOpen) {
+        append(std::move(entry));
+        return;
+    }
+    const std::optional<quint8> address = m_pairing.take(value);
+    if (!address) {
+        entry.role = Role::AddressWaiting;
+        m_waitingSerial = m_firstSerial + qint64(m_entries.size());
+        m_waitingCause = cause;
+        m_waitingHandler = m_handler;
+        append(std::move(entry));
+        return;
+    }
+    if (Entry *waiting = entryAt(m_waitingSerial)) {
+        waiting->role = Role::Address;
+        changed(m_waitingSerial);
+    }
+    m_waitingSerial = -1;
+    entry.address = *address;
+    entry.otherHandler = m_waitingHandler != m_handler;
+    entry.detail = m_waitingCause;
+    entry.role = (m_pairsFromStart && place % 2 == 0) ? Role::DataShifted : Role::Data;
+    append(std::move(entry));
+}
+
+void SessionLog::bytesReceived(QByteArrayView bytes)
+{
+    std::vector<LineSplitter::Piece> pieces = m_lines.feed(bytes);
+    if (pieces.empty())
+        return;
+    const int time = now();
+    std::vector<Entry> added;
+    added.reserve(pieces.size());
+    for (LineSplitter::Piece &piece : pieces) {
+        if (piece.continues) {
+            if (!added.empty()) {
+                added.back().bytes += piece.bytes;
+                added.back().ended = piece.ended;
+                continue;
+            }
+            if (Entry *line = entryAt(m_lineSerial)) {
+                line->bytes += piece.bytes;
+                line->ended = piece.ended;
+                if (line->ended)
+                    line->bytes.squeeze(); // it grew a batch at a time; it grows no more
+                changed(m_lineSerial);
+                continue;
+            }
+        }
+        Entry entry{time, Kind::Received};
+        entry.bytes = std::move(piece.bytes);
+        entry.ended = piece.ended;
+        added.push_back(std::move(entry));
+    }
+    if (added.empty())
+        return;
+    for (Entry &entry : added)
+        m_entries.push_back(std::move(entry));
+    m_lineSerial = m_firstSerial + qint64(m_entries.size()) - 1;
+    dropOldest();
+    schedulePublish();
+}
+
+void SessionLog::clear()
+{
+    beginResetModel();
+    m_firstSerial += qint64(m_entries.size());
+    m_entries.clear();
+    m_dropped = 0;
+    m_viewFirst = m_firstSerial;
+    m_viewCount = 0;
+    m_changedFrom = -1;
+    endResetModel();
+    emit droppedChanged(0);
+}
+
+int SessionLog::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_viewCount;
+}
+
+QVariant SessionLog::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_viewCount)
+        return {};
+    // A row dropped since the views last heard shows empty until they hear.
+    const qint64 entry = m_viewFirst + index.row() - m_firstSerial;
+    if (entry < 0 || entry >= qint64(m_entries.size()))
+        return QString();
+    return entryText(entry);
+}
+
+QString SessionLog::entryText(qsizetype entry) const
+{
+    const Entry &e = m_entries[size_t(entry)];
+    const QString time = timeText(e.msOfDay);
+    switch (e.kind) {
+    case Kind::Opened:
+        return time + QStringLiteral("  port otevřen: ") + e.text;
+    case Kind::OpenFailed:
+        return time + QStringLiteral("  port nelze otevřít: ") + e.text + QStringLiteral(" – ") + e.detail;
+    case Kind::Closed:
+        return time + QStringLiteral("  port zavřen: ") + e.text;
+    case Kind::Lost:
+        return time + QStringLiteral("  spojení ztraceno: ") + e.text;
+    case Kind::Received:
+        return time + QStringLiteral("  ← ") + lineText(e.bytes) + QStringLiteral("   [")
+            + QString::fromLatin1(e.bytes.toHex(' ').toUpper()) + u']';
+    case Kind::Sent:
+        break;
+    }
+    QString out = time + QStringLiteral("  → %1 (0x%2)").arg(e.byte).arg(QString::number(e.byte, 16).rightJustified(2, u'0').toUpper());
+    if (!e.text.isEmpty())
+        out += QStringLiteral("  [") + e.text + u']';
+    out += QStringLiteral("  ");
+    switch (e.role) {
+    case Role::NotOpen:
+        return out + QStringLiteral("port není otevřen, nic neodešlo");
+    case Role::AddressWaiting:
+        return out + QStringLiteral("adresa, čeká na data");
+    case Role::Address:
+        return out + QStringLiteral("adresa");
+    case Role::AddressUnpaired:
+        return out + QStringLiteral("adresa, data nepřišla");
+    case Role::Data:
+    case Role::DataShifted:
+        break;
+    }
+    out += QStringLiteral("data k adrese %1").arg(e.address);
+    if (e.otherHandler && !e.detail.isEmpty() && e.detail != e.text)
+        out += QStringLiteral(" z [") + e.detail + u']';
+    out += QStringLiteral(" ⇒ ") + describeRegisterWrite(e.address, e.byte);
+    if (e.role == Role::DataShifted)
+        out += QStringLiteral(" – páry posunuty");
+    return out;
+}
+
+QString SessionLog::text() const
+{
+    QString out;
+    if (m_dropped > 0)
+        out += QStringLiteral("(vynecháno %1 starších záznamů)\n").arg(m_dropped);
+    for (qsizetype entry = 0; entry < size(); ++entry)
+        out += entryText(entry) + u'\n';
+    return out;
+}
+
+} // namespace ledterm

@@ -1,0 +1,132 @@
+#include "app/pause.h"
+#include "app/commandline.h"
+#include "ptypair.h"
+#include "serial/qserialcomlink.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::PtyPair;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("led-matrix-terminal")); }
+
+    void readsTheArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("saying"); // what the output begins with or holds
+        QTest::newRow("nothing") << QStringList{} << Action::Run << QString() << false << QString();
+        QTest::newRow("port") << QStringList{"--port", "/dev/ttyUSB0:9600,E,7,1"} << Action::Run
+                              << "/dev/ttyUSB0:9600,E,7,1" << false << QString();
+        QTest::newRow("port= and open") << QStringList{"--open", "--port=COM3:2400,N,8,1"} << Action::Run
+                                        << "COM3:2400,N,8,1" << true << QString();
+        QTest::newRow("open alone opens the designed text") << QStringList{"--open"} << Action::Run << QString() << true << QString();
+        QTest::newRow("an empty port text is a text") << QStringList{"--port", ""} << Action::Run << "" << false << QString();
+        QTest::newRow("Qt's own options are Qt's") << QStringList{"-platform", "offscreen", "--port", "COM2:2400,N,8,1", "-reverse", "-style=fusion"}
+                                                   << Action::Run << "COM2:2400,N,8,1" << false << QString();
+        QTest::newRow("help") << QStringList{"--help"} << Action::ShowHelp << QString() << false
+                              << "Usage: led-matrix-terminal [options]";
+        QTest::newRow("h") << QStringList{"-h"} << Action::ShowHelp << QString() << false << "Usage: led-matrix-terminal";
+        QTest::newRow("version") << QStringList{"--version"} << Action::ShowVersion << QString() << false << "led-matrix-terminal ";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << Action::Fail << QString() << false
+                                        << "led-matrix-terminal: Unknown option 'bogus'.";
+        QTest::newRow("missing value") << QStringList{"--open", "--port"} << Action::Fail << QString() << false
+                                       << "led-matrix-terminal: Missing value after '--port'.";
+        QTest::newRow("a stray argument") << QStringList{"/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << QString() << false
+                                          << "led-matrix-terminal: Unexpected argument '/dev/ttyUSB0:2400,N,8,1'.";
+    }
+    void readsTheArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(QString, settings);
+        QFETCH(bool, open);
+        QFETCH(QString, saying);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("led-matrix-terminal")} + arguments);
+        QCOMPARE(got.action, action);
+        QCOMPARE(got.settingsText, settings);
+        QCOMPARE(got.settingsText.isNull(), settings.isNull());
+        QCOMPARE(got.open, open);
+        QVERIFY2(got.output.startsWith(saying), qPrintable(got.output));
+        if (action == Action::Fail || action == Action::ShowHelp)
+            QVERIFY2(got.output.contains(QStringLiteral("--port <settings>")), qPrintable(got.output));
+    }
+
+    // The real program: what it prints where, and its exit status, all before any window
+    // shows. No display is given, so a window would end it otherwise.
+    void theProgramAnswersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: led-matrix-terminal [options]" << QString();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
+        QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()
+                                        << "led-matrix-terminal: Unknown option 'prot'.\n\nUsage: led-matrix-terminal";
+        QTest::newRow("missing value") << QStringList{"--port"} << 2 << QString()
+                                       << "led-matrix-terminal: Missing value after '--port'.\n\nUsage:";
+    }
+    void theProgramAnswersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LEDTERM_PATH), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+    }
+
+    // --port and --open: the window opens the port at start as a click would, and the
+    // text is remembered as the one that last opened.
+    void theProgramOpensTheNamedPort()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        QTemporaryDir config;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LEDTERM_PATH), {QStringLiteral("--port"), pty.settingsText(), QStringLiteral("--open")});
+        QVERIFY(program.waitForStarted());
+
+        // Remembered once it has opened, and held by the program: another open finds it in use.
+        QFile store(config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")));
+        QTRY_VERIFY_WITH_TIMEOUT(store.exists(), 10000);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QVERIFY2(store.readAll().contains(pty.settingsText().toUtf8()), qPrintable(store.fileName()));
+        QSerialComLink other{pauseHandler};
+        QCOMPARE(other.OPENCOM(pty.settingsText().toLocal8Bit()).failure, OpenFailure::InUse);
+        program.kill();
+        program.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "commandline_test.moc"

@@ -1,0 +1,229 @@
+#include "monitor/sessionlog.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+using namespace ledterm;
+
+namespace {
+
+// Plays a session from words: "open", "close", "lost", "fail", "entry 1" (a byte typed
+// into the value entry box), "DISPLEJ ZAP: 12 1" (a handler that sends its own pairs, or
+// one byte).
+void play(SessionLog &log, const QStringList &script)
+{
+    for (const QString &step : script) {
+        if (step == u"open") {
+            log.portOpened(QStringLiteral("COM1:2400,N,8,1"));
+        } else if (step == u"close") {
+            log.portClosed(QStringLiteral("COM1:2400,N,8,1"));
+        } else if (step == u"lost") {
+            log.portLost(QStringLiteral("COM1:2400,N,8,1"));
+        } else if (step == u"fail") {
+            log.portOpenFailed(QStringLiteral("COM7:2400,N,8,1"), QStringLiteral("port neexistuje"));
+        } else if (step.startsWith(u"entry ")) {
+            log.handlerStarts(false);
+            log.byteSent(quint8(step.mid(6).toInt()), QStringLiteral("ZADÁNÍ HODNOTY"));
+        } else {
+            const qsizetype colon = step.indexOf(u':');
+            const QStringList bytes = step.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
+            log.handlerStarts(bytes.size() > 1); // as the window tells it; a lone byte may be data
+            for (const QString &b : bytes)
+                log.byteSent(quint8(b.toInt()), step.left(colon));
+        }
+    }
+}
+
+// The entries without their times.
+QStringList entries(const SessionLog &log)
+{
+    QStringList out;
+    for (qsizetype row = 0; row < log.size(); ++row)
+        out << log.entryText(row).mid(QStringLiteral("12:34:56.789  ").size());
+    return out;
+}
+
+QTime fixedTime()
+{
+    return QTime(12, 34, 56, 789);
+}
+
+} // namespace
+
+class SessionLogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pairsAndNamesTheBytesSent_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("display on: one whole pair")
+            << QStringList{"open", "DISPLEJ ZAP: 12 1"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 12 (0x0C)  [DISPLEJ ZAP]  adresa",
+                           "→ 1 (0x01)  [DISPLEJ ZAP]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"};
+        QTest::newRow("a pair typed as two entries")
+            << QStringList{"open", "entry 1", "entry 24"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa",
+                           "→ 24 (0x18)  [ZADÁNÍ HODNOTY]  data k adrese 1 ⇒ sloupec 1 = 24 (00011000)"};
+        QTest::newRow("an address typed, then a pair from the send line")
+            << QStringList{"open", "entry 11", "Odeslat: 7", "Odeslat: 9 0"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 11 (0x0B)  [ZADÁNÍ HODNOTY]  adresa",
+                           "→ 7 (0x07)  [Odeslat]  data k adrese 11 z [ZADÁNÍ HODNOTY] ⇒ počet sloupců: 7 (sloupce 1–8)",
+                           "→ 9 (0x09)  [Odeslat]  adresa", "→ 0 (0x00)  [Odeslat]  data k adrese 9 ⇒ dekódování: 0"};
+        QTest::newRow("the display prepared")
+            << QStringList{"open", "Připravit displej: 15 0 9 0 11 7 10 7 12 1"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1",
+                           "→ 15 (0x0F)  [Připravit displej]  adresa",
+                           "→ 0 (0x00)  [Připravit displej]  data k adrese 15 ⇒ test displeje: 0",
+                           "→ 9 (0x09)  [Připravit displej]  adresa",
+                           "→ 0 (0x00)  [Připravit displej]  data k adrese 9 ⇒ dekódování: 0",
+                           "→ 11 (0x0B)  [Připravit displej]  adresa",
+                           "→ 7 (0x07)  [Připravit displej]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
+                           "→ 10 (0x0A)  [Připravit displej]  adresa",
+                           "→ 7 (0x07)  [Připravit displej]  data k adrese 10 ⇒ jas: 7",
+                           "→ 12 (0x0C)  [Připravit displej]  adresa",
+                           "→ 1 (0x01)  [Připravit displej]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"};
+        QTest::newRow("the last address waits for its data")
+            << QStringList{"open", "entry 3"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 3 (0x03)  [ZADÁNÍ HODNOTY]  adresa, čeká na data"};
+        QTest::newRow("nothing pairs while no port is open")
+            << QStringList{"DISPLEJ ZAP: 12 1", "open", "close", "entry 5"}
+            << QStringList{"→ 12 (0x0C)  [DISPLEJ ZAP]  port není otevřen, nic neodešlo",
+                           "→ 1 (0x01)  [DISPLEJ ZAP]  port není otevřen, nic neodešlo",
+                           "port otevřen: COM1:2400,N,8,1", "port zavřen: COM1:2400,N,8,1",
+                           "→ 5 (0x05)  [ZADÁNÍ HODNOTY]  port není otevřen, nic neodešlo"};
+        QTest::newRow("the pairing starts again at each open")
+            << QStringList{"open", "entry 1", "lost", "open", "DISPLEJ VYP: 12 0"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa, data nepřišla",
+                           "spojení ztraceno: COM1:2400,N,8,1", "port otevřen: COM1:2400,N,8,1",
+                           "→ 12 (0x0C)  [DISPLEJ VYP]  adresa",
+                           "→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"};
+        QTest::newRow("a failed open leaves no port open")
+            << QStringList{"open", "fail", "entry 1"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "port nelze otevřít: COM7:2400,N,8,1 – port neexistuje",
+                           "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  port není otevřen, nic neodešlo"};
+        // The sequence itself ends with an address waiting, so the next one shifts again.
+        QTest::newRow("a sequence clicked while an address waits shifts every pair")
+            << QStringList{"open", "entry 7", "DISPLEJ ZAP: 12 1", "DISPLEJ VYP: 12 0"}
+            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 7 (0x07)  [ZADÁNÍ HODNOTY]  adresa",
+                           "→ 12 (0x0C)  [DISPLEJ ZAP]  data k adrese 7 z [ZADÁNÍ HODNOTY] ⇒ sloupec 7 = 12 (00001100) – páry posunuty",
+                           "→ 1 (0x01)  [DISPLEJ ZAP]  adresa",
+                           "→ 12 (0x0C)  [DISPLEJ VYP]  data k adrese 1 z [DISPLEJ ZAP] ⇒ sloupec 1 = 12 (00001100) – páry posunuty",
+                           "→ 0 (0x00)  [DISPLEJ VYP]  adresa, čeká na data"};
+    }
+    void pairsAndNamesTheBytesSent()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, expected);
+        SessionLog log;
+        log.setClock(fixedTime);
+        play(log, script);
+        QCOMPARE(entries(log), expected);
+    }
+
+    // The new user's mistake: a lone 1 typed, then "VYPNOUT LED". The log shows the eight
+    // writes the device made of it, one pair off, and the address left waiting.
+    void aLoneEntryBeforeAllLedsOffShowsWhereThePairsShifted()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        play(log, {"open", "entry 1", "VYPNOUT LED: 1 0 2 0 3 0 4 0 5 0 6 0 7 0 8 0"});
+        QStringList expected{"port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa",
+                             "→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 (00000001) – páry posunuty"};
+        for (int digit = 2; digit <= 8; ++digit)
+            expected << "→ 0 (0x00)  [VYPNOUT LED]  adresa"
+                     << QStringLiteral("→ %1 (0x0%1)  [VYPNOUT LED]  data k adrese 0 ⇒ no-op – páry posunuty").arg(digit);
+        expected << "→ 0 (0x00)  [VYPNOUT LED]  adresa, čeká na data";
+        QCOMPARE(entries(log), expected);
+        QCOMPARE(log.entryText(1), QStringLiteral("12:34:56.789  → 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa"));
+    }
+
+    void receivedBytesBecomeLinesWithTheirBytes()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        QSignalSpy inserted(&log, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&log, &QAbstractItemModel::dataChanged);
+        log.bytesReceived("D1=24\r");
+        log.bytesReceived("\nab"); // the LF of the CR LF, then a line still open
+        // Views hear of both lines at once, later.
+        QCOMPARE(inserted.size(), 0);
+        log.publish();
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(log.rowCount(), 2);
+        QCOMPARE(log.index(1).data().toString().mid(14), QStringLiteral("← ab   [61 62]"));
+        log.bytesReceived(QByteArray("\x8e\x9a\x1b\x00\r", 5)); // Ž š in code page 1250, ESC, NUL
+        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛␀   [61 62 8E 9A 1B 00 0D]"}));
+        // The open line grew in place: its row changes, by the timer, and no row is added.
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(log.index(1).data().toString(), log.entryText(1));
+    }
+
+    void holdsTheNewestEntriesUnderATenMegabyteFlood()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        play(log, {"open", "entry 5"}); // an address that waits, dropped by the flood below
+        std::mt19937 random(7);
+        QByteArray batch(32768, Qt::Uninitialized);
+        // What a view would count from the signals it hears.
+        qint64 viewRows = 0;
+        connect(&log, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { viewRows += last - first + 1; });
+        connect(&log, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { viewRows -= last - first + 1; });
+        qint64 total = 0; // entries ever added, counted from the lines as they come
+        LineSplitter lines;
+        QByteArray tail; // the last two batches
+        for (qint64 sent = 0; sent < 10'000'000; sent += batch.size()) {
+            for (char &c : batch)
+                c = char(random());
+            log.bytesReceived(batch);
+            for (const auto &piece : lines.feed(batch))
+                total += !piece.continues;
+            tail = tail.right(batch.size()) + batch;
+            if (sent % (1 << 20) == 0)
+                log.publish(); // a view hears now and then, as its timer has it
+        }
+        log.publish();
+        QCOMPARE(log.size(), SessionLog::maxEntries);
+        QCOMPARE(log.dropped(), total + 2 - SessionLog::maxEntries);
+        QVERIFY(log.dropped() > 0);
+        QCOMPARE(viewRows, qint64(SessionLog::maxEntries));
+        QCOMPARE(log.rowCount(), int(SessionLog::maxEntries));
+        QCOMPARE(log.index(0).data().toString(), log.entryText(0));
+        // The newest entry holds the flood's last bytes; no line holds more than its bound.
+        const QString newest = log.entryText(log.size() - 1);
+        const QString hex = newest.mid(newest.lastIndexOf(u'[') + 1).chopped(1);
+        QVERIFY(QByteArray::fromHex(hex.toLatin1()).size() <= LineSplitter::maxBytes);
+        QVERIFY(tail.endsWith(QByteArray::fromHex(hex.toLatin1())));
+        // The data for the address dropped long ago still pairs with it.
+        play(log, {"entry 9"});
+        QCOMPARE(entries(log).back(), QStringLiteral("→ 9 (0x09)  [ZADÁNÍ HODNOTY]  data k adrese 5 ⇒ sloupec 5 = 9 (00001001)"));
+        QCOMPARE(log.text().section(u'\n', 0, 0), QStringLiteral("(vynecháno %1 starších záznamů)").arg(log.dropped()));
+    }
+
+    void clearEmptiesTheLogButNotTheDevicesPairing()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        play(log, {"open", "entry 12"});
+        log.bytesReceived("half a li");
+        log.clear();
+        QCOMPARE(log.size(), 0);
+        QCOMPARE(log.text(), QString());
+        log.bytesReceived("ne\r");
+        play(log, {"entry 0"});
+        QCOMPARE(entries(log), QStringList({"← ne   [6E 65 0D]",
+                                            "→ 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"}));
+        QCOMPARE(log.text(), QStringLiteral("12:34:56.789  ← ne   [6E 65 0D]\n"
+                                            "12:34:56.789  → 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionLogTest)
+#include "sessionlog_test.moc"

@@ -1,0 +1,166 @@
+#include "app/pause.h"
+#include "app/controls.h"
+#include "app/terminal.h"
+#include "serial/qserialcomlink.h"
+#include "terminalonpty.h" // readerWakeUp
+#include "xinput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::readerWakeUp;
+
+// A pattern drawn in the real window reaches the emulator's matrix through the grid's
+// tools, with nothing typed: keys and clicks are real X input, the link a real serial port.
+class PatternSendTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_writes.clear();
+        m_settings.clear();
+        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
+            while (m_emulator.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
+                if (line.contains(u"ready"))
+                    m_settings = line.value(u"ready").toString();
+                else
+                    m_writes.push_back(line);
+            }
+        });
+        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
+        m_emulator.setArguments({"--text", "--state", "--link", m_dir.filePath(QStringLiteral("ledmatrix"))});
+        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_emulator.start();
+        QVERIFY(m_emulator.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
+
+        m_window = std::make_unique<Terminal>(m_link);
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->findChild<QLineEdit *>("Text1")->setText(m_settings);
+        m_window->findChild<QPushButton *>("Command8")->click();
+        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        disconnect(&m_emulator, nullptr, this, nullptr);
+        m_emulator.terminate();
+        QVERIFY(m_emulator.waitForFinished(5000));
+    }
+
+    void preparedAndSentTheMatrixShowsTheGrid()
+    {
+        // Not symmetric, so that columns and rows mixed up would show.
+        for (const auto &[c, r] : QList<QPair<int, int>>{{1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4}, {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}, {8, 1}})
+            cell(c, r)->setChecked(true);
+        ledterm::test::xdotool(QStringLiteral("xdotool key F6 sleep 0.2 key F5"));
+        QVERIFY(waitForWrites(13, 20000));
+        // From power-up to a display that shows eight plain columns.
+        const QJsonObject prepared = m_writes[4];
+        QCOMPARE(prepared[u"shutdown"].toBool(), false);
+        QCOMPARE(prepared[u"scanLimit"].toInt(), 7);
+        QCOMPARE(prepared[u"decodeMode"].toInt(), 0);
+        QCOMPARE(prepared[u"intensity"].toInt(), 7);
+        QCOMPARE(m_writes[0][u"register"].toString(), QStringLiteral("TEST"));
+        QCOMPARE(rowsOf(m_writes.back()), gridRows());
+        checkPairs();
+    }
+
+    // Cells clicked while the pairs go: the clicks take at once, and the matrix ends as the grid.
+    void liveSendingKeepsUpWithClicks()
+    {
+        ledterm::test::xdotool(QStringLiteral("xdotool key F6"));
+        QVERIFY(waitForWrites(5, 10000));
+        QAction *live = m_window->findChild<QAction *>("liveSending");
+        ledterm::test::xdotool(QStringLiteral("xdotool key F7"));
+        QTRY_VERIFY(live->isChecked());
+
+        // Column 2 twice, column 5 twice before its turn, then column 7.
+        QString script = QStringLiteral("true");
+        for (const auto &[c, r] : QList<QPair<int, int>>{{2, 1}, {5, 3}, {2, 8}, {5, 4}, {7, 6}, {5, 3}})
+            script += QStringLiteral(" && xdotool sleep 0.1 ") + ledterm::test::clickAt(cell(c, r)).mid(8);
+        QProcess clicks;
+        clicks.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        QVERIFY(clicks.waitForStarted());
+        QTRY_VERIFY(clicks.state() == QProcess::NotRunning);
+        QCOMPARE(clicks.exitCode(), 0);
+        // Every click took while the first pairs were still on their way.
+        const size_t writesWhenClicked = m_writes.size();
+        QTest::qWait(50);
+        QCOMPARE(gridRows(), QStringList({"01000000", "00000000", "00000000", "00001000", "00000000", "00000010", "00000000", "01000000"}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->gate().settled(), 15000);
+        QTest::qWait(300); // the last state line on its way
+        QCOMPARE(rowsOf(m_writes.back()), gridRows());
+        QVERIFY2(writesWhenClicked < m_writes.size(), qPrintable(QString::number(writesWhenClicked)));
+        // Columns 2, 5 and 7, each once or again for a click after its byte went: never more
+        // pairs than clicks, never fewer than columns changed.
+        const size_t pairs = m_writes.size() - 5;
+        QVERIFY2(pairs >= 3 && pairs <= 6, qPrintable(QString::number(pairs)));
+        checkPairs();
+    }
+
+private:
+    QCheckBox *cell(int c, int r) const { return m_window->findChild<QCheckBox *>(cellName(c, r)); }
+    QStringList gridRows() const
+    {
+        QStringList rows;
+        for (int r = 1; r <= 8; ++r) {
+            QString row;
+            for (int c = 1; c <= 8; ++c)
+                row += cell(c, r)->isChecked() ? u'1' : u'0';
+            rows << row;
+        }
+        return rows;
+    }
+    static QStringList rowsOf(const QJsonObject &state)
+    {
+        QStringList rows;
+        for (const QJsonValue &row : state[u"rows"].toArray())
+            rows << row.toString();
+        return rows;
+    }
+    bool waitForWrites(size_t n, int timeoutMs)
+    {
+        (void)QTest::qWaitFor([&] { return m_writes.size() >= n; }, timeoutMs);
+        return m_writes.size() == n;
+    }
+    // Each byte came at least its pause after the one before, so no pair was split.
+    void checkPairs() const
+    {
+        const double allowed = 400.0 - double(readerWakeUp.count());
+        double previous = -1e9;
+        for (size_t i = 0; i < m_writes.size(); ++i) {
+            const double address = m_writes[i][u"addressAtMs"].toDouble();
+            const double data = m_writes[i][u"dataAtMs"].toDouble();
+            QVERIFY2(data - address >= allowed, qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
+            QVERIFY2(address - previous >= allowed, qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
+            previous = data;
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_emulator;
+    QString m_settings;
+    std::vector<QJsonObject> m_writes;
+    QSerialComLink m_link{pauseHandler};
+    std::unique_ptr<Terminal> m_window;
+};
+
+QTEST_MAIN(PatternSendTest)
+#include "patternsend_test.moc"

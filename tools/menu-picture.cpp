@@ -1,0 +1,57 @@
+// Shows the window with a heart in the pattern grid and the grid's menu open on a cell, and
+// saves the screen around them as a PNG for the README. Run by tools/make-pictures.sh on a
+// display of its own: menu-picture OUT.png
+#include "app/gridtools.h"
+#include "app/terminal.h"
+#include "serial/comlink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A link with no port behind it: the picture needs none.
+class NoPort : public ledterm::ComLink {
+public:
+    ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
+    void CLOSECOM() override {}
+    void SENDBYTE(qint16) override {}
+    qint16 READBYTE() override { return -1; }
+    void DTR(qint16) override {}
+    void RTS(qint16) override {}
+    void DELAY(double) override {}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        qWarning("usage: menu-picture OUT.png");
+        return 2;
+    }
+    NoPort link;
+    ledterm::Terminal window(link);
+    window.move(0, 0);
+    const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (heart[r][c] == '#')
+                window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))->setChecked(true);
+    window.show();
+    QMenu *menu = window.findChild<ledterm::GridTools *>()->menu();
+    QTimer::singleShot(500, &window, [&] {
+        const QWidget *cell = window.findChild<QWidget *>(QStringLiteral("Check20")); // column 3, row 4
+        menu->popup(cell->mapToGlobal(cell->rect().center()));
+        QTimer::singleShot(500, &window, [&] {
+            const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(0, 0, 8, 8);
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QString::fromLocal8Bit(argv[1]));
+            QCoreApplication::exit(0);
+        });
+    });
+    return QApplication::exec();
+}
