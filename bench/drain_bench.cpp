@@ -65,7 +65,12 @@ private:
 // Times each tick's drain: the reads from the first to the one that ends it.
 class TimedLink : public ComLink {
 public:
-    explicit TimedLink(ComLink &inner) : m_inner(inner) {}
+    explicit TimedLink(ComLink &inner) : m_inner(inner)
+    {
+        // The window's tick wakes when bytes come: pass the notice on.
+        connect(&inner, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
+        connect(&inner, &ComLink::linkLost, this, &ComLink::linkLost);
+    }
     OpenOutcome OPENCOM(const QByteArray &s) override { return m_inner.OPENCOM(s); }
     void CLOSECOM() override { m_inner.CLOSECOM(); }
     void SENDBYTE(qint16 v) override { m_inner.SENDBYTE(v); }
