@@ -25,6 +25,11 @@
 #include <QTimer>
 
 #include <type_traits>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace ledterm {
 namespace {
@@ -106,6 +111,13 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     return widget;
 }
 
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 Terminal::Terminal(ComLink &link, QWidget *parent)
@@ -124,7 +136,10 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_valueEntry = std::make_unique<ValueEntry>(m_link);
     m_pattern = std::make_unique<PatternGrid>(m_controls.cells, m_controls.columnBoxes);
     m_receiveLog = std::make_unique<ReceiveLog>(m_link, m_controls.received);
-    m_receiveLog->setReceivedListener([this](QByteArrayView bytes) { emit bytesReceived(bytes); });
+    m_receiveLog->setReceivedListener([this](QByteArrayView bytes) {
+        m_receivedSinceSleep = true;
+        emit bytesReceived(bytes);
+    });
 
     m_pollTimer = new QTimer(this);
     m_pollTimer->setObjectName(QStringLiteral("Timer1"));
@@ -292,6 +307,10 @@ void Terminal::sleepIfNothingToDo()
         return;
     m_pollTimer->stop();
     m_sleeping = true;
+    // A burst that has passed leaves the heap with free pages the allocator keeps for
+    // itself; give them back, so a window left alone after a flood is as small as before.
+    if (std::exchange(m_receivedSinceSleep, false))
+        releaseFreeMemory();
 }
 
 void Terminal::wake()

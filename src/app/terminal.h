@@ -71,6 +71,7 @@ private:
     QElapsedTimer m_sincePollStart; // the grid's origin
     bool m_sleeping = false;
     bool m_cellsChanged = true;     // the column boxes have not shown the cells yet
+    bool m_receivedSinceSleep = false;
     std::unique_ptr<DeviceCommands> m_commands;
     std::unique_ptr<ValueEntry> m_valueEntry;
     std::unique_ptr<PatternGrid> m_pattern;

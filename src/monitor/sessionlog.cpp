@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ledterm {
 namespace {
 
@@ -78,6 +80,35 @@ void SessionLog::publish()
     m_changedFrom = -1;
 }
 
+quint32 SessionLog::intern(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const auto found = m_stringIds.constFind(text);
+    if (found != m_stringIds.constEnd())
+        return *found;
+    const auto id = quint32(m_strings.size());
+    m_strings.append(text);
+    m_stringIds.insert(text, id);
+    return id;
+}
+
+QByteArray SessionLog::bytesOf(const Entry &entry) const
+{
+    QByteArray bytes(entry.byteCount, Qt::Uninitialized);
+    const auto from = m_bytes.begin() + (entry.byteStart - m_bytesFirst);
+    std::copy(from, from + entry.byteCount, bytes.data());
+    return bytes;
+}
+
+void SessionLog::storeBytes(Entry &entry, const QByteArray &bytes)
+{
+    if (entry.byteCount == 0)
+        entry.byteStart = m_bytesFirst + qint64(m_bytes.size());
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    entry.byteCount = quint16(entry.byteCount + bytes.size());
+}
+
 int SessionLog::now() const
 {
     return m_clock().msecsSinceStartOfDay();
@@ -95,6 +126,12 @@ void SessionLog::dropOldest()
     const qsizetype excess = qsizetype(m_entries.size()) - maxEntries;
     if (excess <= 0)
         return;
+    // The dropped entries' bytes are the oldest in the store.
+    qsizetype bytes = 0;
+    for (auto e = m_entries.begin(); e != m_entries.begin() + excess; ++e)
+        bytes += e->byteCount;
+    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + bytes);
+    m_bytesFirst += bytes;
     m_entries.erase(m_entries.begin(), m_entries.begin() + excess);
     m_firstSerial += excess;
     m_dropped += excess;
@@ -119,8 +156,8 @@ void SessionLog::changed(qint64 serial)
 void SessionLog::portEvent(Kind kind, const QString &settingsText, const QString &detail)
 {
     Entry entry{now(), kind};
-    entry.text = settingsText;
-    entry.detail = detail;
+    entry.text = intern(settingsText);
+    entry.detail = intern(detail);
     append(std::move(entry));
 }
 
@@ -167,7 +204,7 @@ void SessionLog::byteSent(quint8 value, const QString &cause)
 {
     Entry entry{now(), Kind::Sent};
     entry.byte = value;
-    entry.text = cause;
+    entry.text = intern(cause);
     const qint64 place = m_handlerBytes++;
     if (!m_portOpen) {
         append(std::move(entry));
@@ -189,7 +226,7 @@ void SessionLog::byteSent(quint8 value, const QString &cause)
     m_waitingSerial = -1;
     entry.address = *address;
     entry.otherHandler = m_waitingHandler != m_handler;
-    entry.detail = m_waitingCause;
+    entry.detail = intern(m_waitingCause);
     entry.role = (m_pairsFromStart && place % 2 == 0) ? Role::DataShifted : Role::Data;
     append(std::move(entry));
 }
@@ -204,22 +241,21 @@ void SessionLog::bytesReceived(QByteArrayView bytes)
     added.reserve(pieces.size());
     for (LineSplitter::Piece &piece : pieces) {
         if (piece.continues) {
+            // The line's bytes are the newest in the store, so they grow in place.
             if (!added.empty()) {
-                added.back().bytes += piece.bytes;
+                storeBytes(added.back(), piece.bytes);
                 added.back().ended = piece.ended;
                 continue;
             }
             if (Entry *line = entryAt(m_lineSerial)) {
-                line->bytes += piece.bytes;
+                storeBytes(*line, piece.bytes);
                 line->ended = piece.ended;
-                if (line->ended)
-                    line->bytes.squeeze(); // it grew a batch at a time; it grows no more
                 changed(m_lineSerial);
                 continue;
             }
         }
         Entry entry{time, Kind::Received};
-        entry.bytes = std::move(piece.bytes);
+        storeBytes(entry, piece.bytes);
         entry.ended = piece.ended;
         added.push_back(std::move(entry));
     }
@@ -237,6 +273,8 @@ void SessionLog::clear()
     beginResetModel();
     m_firstSerial += qint64(m_entries.size());
     m_entries.clear();
+    m_bytesFirst += qint64(m_bytes.size());
+    m_bytes.clear();
     m_dropped = 0;
     m_viewFirst = m_firstSerial;
     m_viewCount = 0;
@@ -265,24 +303,28 @@ QString SessionLog::entryText(qsizetype entry) const
 {
     const Entry &e = m_entries[size_t(entry)];
     const QString time = timeText(e.msOfDay);
+    const QString &text = m_strings.at(e.text);
+    const QString &detail = m_strings.at(e.detail);
     switch (e.kind) {
     case Kind::Opened:
-        return time + QStringLiteral("  port otevřen: ") + e.text;
+        return time + QStringLiteral("  port otevřen: ") + text;
     case Kind::OpenFailed:
-        return time + QStringLiteral("  port nelze otevřít: ") + e.text + QStringLiteral(" – ") + e.detail;
+        return time + QStringLiteral("  port nelze otevřít: ") + text + QStringLiteral(" – ") + detail;
     case Kind::Closed:
-        return time + QStringLiteral("  port zavřen: ") + e.text;
+        return time + QStringLiteral("  port zavřen: ") + text;
     case Kind::Lost:
-        return time + QStringLiteral("  spojení ztraceno: ") + e.text;
-    case Kind::Received:
-        return time + QStringLiteral("  ← ") + lineText(e.bytes) + QStringLiteral("   [")
-            + QString::fromLatin1(e.bytes.toHex(' ').toUpper()) + u']';
+        return time + QStringLiteral("  spojení ztraceno: ") + text;
+    case Kind::Received: {
+        const QByteArray bytes = bytesOf(e);
+        return time + QStringLiteral("  ← ") + lineText(bytes) + QStringLiteral("   [")
+            + QString::fromLatin1(bytes.toHex(' ').toUpper()) + u']';
+    }
     case Kind::Sent:
         break;
     }
     QString out = time + QStringLiteral("  → %1 (0x%2)").arg(e.byte).arg(QString::number(e.byte, 16).rightJustified(2, u'0').toUpper());
-    if (!e.text.isEmpty())
-        out += QStringLiteral("  [") + e.text + u']';
+    if (!text.isEmpty())
+        out += QStringLiteral("  [") + text + u']';
     out += QStringLiteral("  ");
     switch (e.role) {
     case Role::NotOpen:
@@ -298,8 +340,8 @@ QString SessionLog::entryText(qsizetype entry) const
         break;
     }
     out += QStringLiteral("data k adrese %1").arg(e.address);
-    if (e.otherHandler && !e.detail.isEmpty() && e.detail != e.text)
-        out += QStringLiteral(" z [") + e.detail + u']';
+    if (e.otherHandler && !detail.isEmpty() && detail != text)
+        out += QStringLiteral(" z [") + detail + u']';
     out += QStringLiteral(" ⇒ ") + describeRegisterWrite(e.address, e.byte);
     if (e.role == Role::DataShifted)
         out += QStringLiteral(" – páry posunuty");

@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QTime>
 
@@ -71,6 +73,8 @@ private:
         Data,
         DataShifted,     // a byte its handler meant as an address, taken as data
     };
+    // Small and flat, as a flood fills the log with them: texts are kept once each in a
+    // table, and received lines' bytes one after another in one store.
     struct Entry {
         int msOfDay;
         Kind kind;
@@ -79,11 +83,15 @@ private:
         quint8 address = 0;    // the address a data byte completes
         bool otherHandler = false; // that address came from another handler
         bool ended = false;    // a received line is complete
-        QString text{};        // the cause of a byte; the settings text of a port event
-        QString detail{};      // why an open failed; the cause of a data byte's address
-        QByteArray bytes{};    // a received line's bytes
+        quint16 byteCount = 0; // a received line's bytes, from byteStart in the store
+        quint32 text = 0;      // the cause of a byte; the settings text of a port event
+        quint32 detail = 0;    // why an open failed; the cause of a data byte's address
+        qint64 byteStart = 0;
     };
 
+    quint32 intern(const QString &text);
+    QByteArray bytesOf(const Entry &entry) const;
+    void storeBytes(Entry &entry, const QByteArray &bytes);
     void append(Entry entry);
     void dropOldest();
     Entry *entryAt(qint64 serial);
@@ -93,6 +101,10 @@ private:
     int now() const;
 
     std::deque<Entry> m_entries;
+    std::deque<char> m_bytes;  // received lines' bytes, oldest first
+    qint64 m_bytesFirst = 0;   // the store's place of m_bytes.front()
+    QStringList m_strings{QString()};
+    QHash<QString, quint32> m_stringIds;
     qint64 m_firstSerial = 0; // the serial number of m_entries.front(); serials never repeat
     qint64 m_dropped = 0;
     Clock m_clock;
