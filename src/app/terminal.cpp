@@ -145,6 +145,8 @@ Terminal::Terminal(ComLink &link, QWidget *parent)
     m_pollTimer->setObjectName(QStringLiteral("Timer1"));
     m_pollTimer->setInterval(pollIntervalMs);
     m_wakeTimer.setSingleShot(true);
+    m_trimTimer.setSingleShot(true);
+    m_trimTimer.setInterval(1000);
 
     connectHandlers();
     new GridTools(*this);
@@ -280,6 +282,10 @@ void Terminal::connectHandlers()
             });
         }
     }
+    connect(&m_trimTimer, &QTimer::timeout, this, [this] {
+        m_receivedSinceSleep = false;
+        releaseFreeMemory();
+    });
     connect(&m_wakeTimer, &QTimer::timeout, this, [this] {
         if (m_gate.state() == HandlerGate::State::Ended)
             return;
@@ -308,9 +314,11 @@ void Terminal::sleepIfNothingToDo()
     m_pollTimer->stop();
     m_sleeping = true;
     // A burst that has passed leaves the heap with free pages the allocator keeps for
-    // itself; give them back, so a window left alone after a flood is as small as before.
-    if (std::exchange(m_receivedSinceSleep, false))
-        releaseFreeMemory();
+    // itself; give them back once nothing has come for a second (not between the ticks of
+    // a flood, where each trim would cost the window milliseconds), so a window left alone
+    // after a flood is as small as what it keeps.
+    if (m_receivedSinceSleep)
+        m_trimTimer.start();
 }
 
 void Terminal::wake()
@@ -318,6 +326,7 @@ void Terminal::wake()
     if (!m_sleeping || m_gate.state() == HandlerGate::State::Ended)
         return;
     m_sleeping = false;
+    m_trimTimer.stop();
     // On the grid the free-running timer would have kept, so nothing shows later than it
     // would have then.
     const qint64 intoInterval = m_sincePollStart.elapsed() % pollIntervalMs;
@@ -336,6 +345,7 @@ void Terminal::exitProgram()
     m_gate.end();
     m_pollTimer->stop();
     m_wakeTimer.stop();
+    m_trimTimer.stop();
     // exit(), not quit(): quit() would first ask the window to close and so run the
     // close sequence a second time.
     QCoreApplication::exit(0);
@@ -352,6 +362,7 @@ void Terminal::closeEvent(QCloseEvent *event)
         runCloseSequence();
         m_pollTimer->stop();
         m_wakeTimer.stop();
+    m_trimTimer.stop();
         // A close that waited its turn asks again; this time the window goes.
         if (!m_inCloseEvent)
             close();

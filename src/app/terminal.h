@@ -72,6 +72,7 @@ private:
     bool m_sleeping = false;
     bool m_cellsChanged = true;     // the column boxes have not shown the cells yet
     bool m_receivedSinceSleep = false;
+    QTimer m_trimTimer;             // gives freed heap back once a burst is well over
     std::unique_ptr<DeviceCommands> m_commands;
     std::unique_ptr<ValueEntry> m_valueEntry;
     std::unique_ptr<PatternGrid> m_pattern;
