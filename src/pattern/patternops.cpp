@@ -1,5 +1,7 @@
 #include "patternops.h"
 
+#include "device/numberforms.h"
+
 #include <QStringList>
 
 namespace ledterm {
@@ -68,39 +70,6 @@ QString withoutComments(const QString &text)
 bool isWordChar(QChar c)
 {
     return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_';
-}
-
-bool allDigits(QStringView s, int base)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        const int d = c.isDigit() ? c.unicode() - '0'
-                    : (c.toLower() >= u'a' && c.toLower() <= u'f') ? c.toLower().unicode() - 'a' + 10
-                                                                     : 99;
-        if (d >= base)
-            return false;
-    }
-    return true;
-}
-
-// A word that is one of the number forms, as its digits and base; nullopt for other words.
-std::optional<std::pair<QStringView, int>> numberForm(QStringView word)
-{
-    const auto form = [](QStringView digits, int base) -> std::optional<std::pair<QStringView, int>> {
-        if (allDigits(digits, base))
-            return std::pair{digits, base};
-        return std::nullopt;
-    };
-    if (word.startsWith(u"0x") || word.startsWith(u"0X"))
-        return form(word.mid(2), 16);
-    if (word.startsWith(u"0b") || word.startsWith(u"0B"))
-        return form(word.mid(2), 2);
-    if (word.startsWith(u'$'))
-        return form(word.mid(1), 16);
-    if (word.startsWith(u'%') || word.startsWith(u'B'))
-        return form(word.mid(1), 2);
-    return form(word, 10);
 }
 
 } // namespace
@@ -223,18 +192,17 @@ PatternReading readPattern(const QString &text)
         for (++i; i < body.size() && isWordChar(body[i]); ++i) {
         }
         const QStringView word = QStringView(body).mid(start, i - start);
-        const auto number = numberForm(word);
-        if (!number)
+        const NumberForm form = numberForm(word, true);
+        const std::optional<int> value = digitsValue(form.digits, form.base);
+        if (!value)
             continue; // a word, not a number
         if (start > 0 && (body[start - 1] == u'-' || body[start - 1] == QChar(0x2212)))
             return {std::nullopt, QStringLiteral("záporné číslo -%1").arg(word)};
-        if (i + 1 < body.size() && body[i] == u'.' && body[i + 1].isDigit() && number->second == 10)
+        if (i + 1 < body.size() && body[i] == u'.' && body[i + 1].isDigit() && form.base == 10)
             return {std::nullopt, QStringLiteral("%1 není celé číslo").arg(QStringView(body).mid(start, i + 2 - start))};
-        bool ok = false;
-        const qulonglong value = number->first.toULongLong(&ok, number->second);
-        if (!ok || value > 255)
+        if (*value > 255)
             return {std::nullopt, QStringLiteral("číslo %1 je větší než 255").arg(word)};
-        numbers.push_back(quint8(value));
+        numbers.push_back(quint8(*value));
     }
     if (numbers.empty())
         return {std::nullopt, QStringLiteral("text neobsahuje žádné číslo")};
