@@ -32,36 +32,6 @@ using namespace ledterm;
 
 namespace {
 
-// Random bytes, as noise on the line gives them, made ahead so that making them is not timed.
-class RandomSource : public ComLink {
-public:
-    explicit RandomSource(qint64 total) : m_left(total)
-    {
-        std::mt19937 random(1234);
-        m_pool.resize(1 << 20);
-        for (auto &b : m_pool)
-            b = quint8(random());
-    }
-    OpenOutcome OPENCOM(const QByteArray &) override { return {}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
-    qint16 READBYTE() override
-    {
-        if (m_left == 0)
-            return -1;
-        --m_left;
-        return m_pool[size_t(m_left) & (m_pool.size() - 1)];
-    }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
-    qint64 left() const { return m_left; }
-
-private:
-    qint64 m_left;
-    std::vector<quint8> m_pool;
-};
-
 // Times each tick's drain: the reads from the first to the one that ends it.
 class TimedLink : public ComLink {
 public:
@@ -202,7 +172,7 @@ void cpuRun(qint64 mib)
 {
     QPlainTextEdit box;
     makeReceiveBox(box);
-    RandomSource source(mib << 20);
+    bench::RandomFlood source(mib << 20);
     ReceiveLog log(source, &box);
     const double memoryBefore = bench::residentMiB();
     const double cpuBefore = bench::cpuSeconds();

@@ -17,40 +17,9 @@ using namespace ledterm;
 
 namespace {
 
-// Hands out the same random bytes on every run, made ahead so that making them is not timed.
-class Flood : public ComLink {
-public:
-    explicit Flood(qint64 total) : m_total(total)
-    {
-        std::mt19937 random(1234);
-        m_pool.resize(1 << 20);
-        for (auto &b : m_pool)
-            b = quint8(random());
-    }
-    void rewind() { m_left = m_total; }
-    OpenOutcome OPENCOM(const QByteArray &) override { return {}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
-    qint16 READBYTE() override
-    {
-        if (m_left == 0)
-            return -1;
-        --m_left;
-        return m_pool[size_t(m_left) & (m_pool.size() - 1)];
-    }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
-    qint64 left() const { return m_left; }
-
-private:
-    qint64 m_total;
-    qint64 m_left = 0;
-    std::vector<quint8> m_pool;
-};
 
 // CPU seconds to drain the whole flood into the box, painting between ticks.
-double drainAll(Flood &flood, ReceiveLog &drain)
+double drainAll(bench::RandomFlood &flood, ReceiveLog &drain)
 {
     flood.rewind();
     const double before = bench::cpuSeconds();
@@ -73,7 +42,7 @@ int main(int argc, char *argv[])
     box.resize(121, 25);
     box.setReadOnly(true);
     box.show();
-    Flood flood(megabytes * 1'000'000);
+    bench::RandomFlood flood(megabytes * 1'000'000);
     ReceiveLog drain(flood, &box);
     SessionLog log;
     SessionLogWindow window(log);
