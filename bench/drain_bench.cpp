@@ -3,11 +3,12 @@
 // and shown per CPU second, the longest tick, memory after a long flood, and the rate
 // sustained through a pseudo-terminal. Usage: drain_bench [MiB for the CPU run and MB through the
 // pseudo-terminal, default 100]
-#include "app/entrybox.h"
-#include "app/pause.h"
-#include "app/terminal.h"
+#include "window/entrybox.h"
+#include "gate/pause.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "benchutil.h"
-#include "monitor/receivelog.h"
+#include "window/receivebox.h"
 #include "ptypair.h"
 #include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
@@ -112,7 +113,7 @@ void longLineRun()
         QPlainTextEdit box;
         makeReceiveBox(box);
         test::RecordingComLink link;
-        ReceiveLog log(link, &box);
+        ReceiveBox log(link, &box);
         QByteArray line;
         for (int i = 0; line.size() < 1'000'000; ++i)
             line += "D" + QByteArray::number(i % 8 + 1) + "=" + QByteArray::number(i % 256) + "\n";
@@ -141,7 +142,7 @@ void bareCarriageReturnsRun()
     QPlainTextEdit box;
     makeReceiveBox(box);
     test::RecordingComLink link;
-    ReceiveLog log(link, &box);
+    ReceiveBox log(link, &box);
     const double before = bench::residentMiB();
     for (int i = 0; i < 64; ++i) {
         link.receive(QByteArray(65536, '\r'));
@@ -173,7 +174,7 @@ void cpuRun(qint64 mib)
     QPlainTextEdit box;
     makeReceiveBox(box);
     bench::RandomFlood source(mib << 20);
-    ReceiveLog log(source, &box);
+    ReceiveBox log(source, &box);
     const double memoryBefore = bench::residentMiB();
     const double cpuBefore = bench::cpuSeconds();
     double longestDrain = 0;
@@ -202,7 +203,8 @@ void ptyRun(qint64 megabytes, int maxSeconds)
     test::PtyPair pty;
     QSerialComLink serial{pauseHandler};
     TimedLink link(serial);
-    Terminal window(link);
+    Assembly app(link);
+    Terminal &window = app.window();
     window.show();
     window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText(QStringLiteral("921600,N,8,1")));
     window.findChild<QPushButton *>("Command8")->click();

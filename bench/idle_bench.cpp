@@ -1,7 +1,8 @@
 // CPU time the window uses with a port open and nothing arriving.
 // Usage: idle_bench [seconds, default 20]
-#include "app/pause.h"
-#include "app/terminal.h"
+#include "gate/pause.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "benchutil.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
@@ -46,7 +47,8 @@ int main(int argc, char *argv[])
 
     ledterm::test::PtyPair pty;
     ledterm::QSerialComLink link{ledterm::pauseHandler};
-    ledterm::Terminal window(link);
+    ledterm::Assembly assembly(link);
+    ledterm::Terminal &window = assembly.window();
     window.show();
     window.findChild<QLineEdit *>("Text1")->setText(pty.settingsText());
     window.findChild<QPushButton *>("Command8")->click();

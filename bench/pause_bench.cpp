@@ -1,6 +1,6 @@
 // How much longer than asked the pauses between bytes are on the wire, measured at the far
 // end of a pseudo-terminal. Usage: pause_bench [pauses per length, default 20]
-#include "app/pause.h"
+#include "gate/pause.h"
 #include "benchutil.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"

@@ -1,9 +1,9 @@
 // What the session log costs the receive drain: the same flood of random bytes drained
 // into the receive box with and without the log listening, CPU seconds per run, and the
 // resident memory the log holds after 10 MB. Usage: sessionlog_bench [MB, default 10]
-#include "app/sessionlogwindow.h"
+#include "window/log/sessionlogwindow.h"
 #include "benchutil.h"
-#include "monitor/receivelog.h"
+#include "window/receivebox.h"
 #include "monitor/sessionlog.h"
 #include "recordingcomlink.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 
 // CPU seconds to drain the whole flood into the box, painting between ticks.
-double drainAll(bench::RandomFlood &flood, ReceiveLog &drain)
+double drainAll(bench::RandomFlood &flood, ReceiveBox &drain)
 {
     flood.rewind();
     const double before = bench::cpuSeconds();
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     box.setReadOnly(true);
     box.show();
     bench::RandomFlood flood(megabytes * 1'000'000);
-    ReceiveLog drain(flood, &box);
+    ReceiveBox drain(flood, &box);
     SessionLog log;
     SessionLogWindow window(log);
 

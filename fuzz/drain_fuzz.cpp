@@ -2,7 +2,7 @@
 // 1250 as the system's converter reads it (NUL and the five undefined bytes shown as
 // U+FFFD), a carriage return a line break, a line feed nothing; and the listener gets the
 // bytes themselves.
-#include "monitor/receivelog.h"
+#include "window/receivebox.h"
 #include "recordingcomlink.h"
 #include "require.h"
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     test::RecordingComLink link;
-    ReceiveLog log(link, box);
+    ReceiveBox log(link, box);
     QByteArray heard;
     log.setReceivedListener([&heard](QByteArrayView got) { heard.append(got); });
     log.clear();

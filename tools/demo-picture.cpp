@@ -1,8 +1,9 @@
 // Drives the window through a short session with the emulator and saves the screen, the
 // window beside the emulator's, as a PNG for the README. Run by tools/make-pictures.sh on
 // Xvfb, with the emulator already listening: demo-picture SETTINGS-TEXT OUT.png
-#include "app/pause.h"
-#include "app/terminal.h"
+#include "gate/pause.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "serial/qserialcomlink.h"
 
 #include <QApplication>
@@ -24,7 +25,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     QSerialComLink link{pauseHandler};
-    Terminal window(link);
+    Assembly assembly(link);
+    Terminal &window = assembly.window();
     window.move(0, 0);
     window.show();
 

@@ -1,8 +1,9 @@
 // Shows the window with a heart in the pattern grid and the grid's menu open on a cell, and
 // saves the screen around them as a PNG for the README. Run by tools/make-pictures.sh on a
 // display of its own: menu-picture OUT.png
-#include "app/gridtools.h"
-#include "app/terminal.h"
+#include "window/grid/gridmenu.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "serial/comlink.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     NoPort link;
-    ledterm::Terminal window(link);
+    ledterm::Assembly assembly(link);
+    ledterm::Terminal &window = assembly.window();
     window.move(0, 0);
     const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
     for (int r = 0; r < 8; ++r)
@@ -43,7 +45,7 @@ int main(int argc, char *argv[])
             if (heart[r][c] == '#')
                 window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))->setChecked(true);
     window.show();
-    QMenu *menu = window.findChild<ledterm::GridTools *>()->menu();
+    QMenu *menu = window.findChild<ledterm::GridMenu *>()->menu();
     QTimer::singleShot(500, &window, [&] {
         const QWidget *cell = window.findChild<QWidget *>(QStringLiteral("Check20")); // column 3, row 4
         menu->popup(cell->mapToGlobal(cell->rect().center()));

@@ -1,6 +1,7 @@
 // Draws the window offscreen with a heart in the pattern grid and saves it as a PNG, for
 // the README. Usage: terminal-screenshot OUT.png
-#include "app/terminal.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "serial/comlink.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     NoPort link;
-    ledterm::Terminal window(link);
+    ledterm::Assembly assembly(link);
+    ledterm::Terminal &window = assembly.window();
     const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)

@@ -1,4 +1,4 @@
-#include "blinktimeout.h"
+#include "app/blinktimeout.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "closeonsignal.h"
+#include "app/closeonsignal.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
+#include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
-#include "app/pause.h"
-#include "app/terminal.h"
+#include "gate/pause.h"
 #include "serial/qserialcomlink.h"
 
 #include <QApplication>
@@ -37,7 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
 
     ledterm::QSerialComLink link{ledterm::pauseHandler};
-    ledterm::Terminal terminal(link);
+    ledterm::Assembly assembly(link);
+    ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!commandLine.settingsText.isNull())
         terminal.controls().settings->setText(commandLine.settingsText);

@@ -1,4 +1,4 @@
-#include "windowgonewatch.h"
+#include "app/windowgonewatch.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -11,7 +11,7 @@ void playSequence(ComLink &link, std::span<const SentByte> bytes)
     }
 }
 
-std::vector<SentByte> columnWrites(const std::array<quint8, 8> &columns)
+std::vector<SentByte> columnWrites(const std::array<quint8, max7219::digitCount> &columns)
 {
     std::vector<SentByte> bytes;
     for (size_t c = 0; c < columns.size(); ++c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/max7219registers.h"
+#include "device/pacing.h"
 #include "serial/comlink.h"
 
 #include <QtGlobal>
@@ -17,18 +19,6 @@ struct SentByte {
     double pauseMs;
 };
 
-namespace max7219 {
-inline constexpr qint16 shutdownRegister = 0x0C; // data 1: normal operation, 0: shutdown
-inline constexpr qint16 firstDigitRegister = 0x01;
-inline constexpr qint16 lastDigitRegister = 0x08;
-inline constexpr qint16 decodeModeRegister = 0x09; // 0: each digit's byte drives its LEDs as it is
-inline constexpr qint16 intensityRegister = 0x0A;  // 0..15
-inline constexpr qint16 scanLimitRegister = 0x0B;  // 7: all eight digits (columns) are shown
-inline constexpr qint16 displayTestRegister = 0x0F; // 1 lights every LED, whatever the digits hold
-} // namespace max7219
-
-// Long enough for the microcontroller to pass one byte on before the next arrives.
-inline constexpr double sequencePauseMs = 400.0;
 
 // Display on and off: the shutdown register, then its data; nothing pauses after the data.
 inline constexpr SentByte displayOnSequence[] = {{max7219::shutdownRegister, sequencePauseMs}, {1, 0}};
@@ -46,13 +36,13 @@ inline constexpr SentByte prepareDisplaySequence[] = {
 
 // Column c's byte to digit register c, for the eight columns in order, each byte followed
 // by its pause.
-std::vector<SentByte> columnWrites(const std::array<quint8, 8> &columns);
+std::vector<SentByte> columnWrites(const std::array<quint8, max7219::digitCount> &columns);
 // The intensity register set to level (0..15), each byte followed by its pause.
 std::array<SentByte, 2> intensityWrite(int level);
 
 void playSequence(ComLink &link, std::span<const SentByte> bytes);
 
-// The three command buttons.
+// What the designed buttons "DISPLEJ ZAP", "DISPLEJ VYP" and "VYPNOUT LED" send.
 class DeviceCommands {
 public:
     explicit DeviceCommands(ComLink &link) : m_link(link) {}

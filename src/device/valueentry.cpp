@@ -1,6 +1,7 @@
 #include "valueentry.h"
 
 #include "numberreading.h"
+#include "pacing.h"
 
 namespace ledterm {
 
@@ -31,7 +32,7 @@ void ValueEntry::textChanged(const QString &boxText)
     if (!byte)
         return;
     m_link.SENDBYTE(qint16(*byte));
-    m_link.DELAY(pauseMs);
+    m_link.DELAY(valueEntryPauseMs);
 }
 
 } // namespace ledterm

@@ -22,10 +22,6 @@ public:
 
     void textChanged(const QString &boxText);
 
-    // The pause after each byte that the box sends, so that the microcontroller has
-    // passed one byte on before the next can arrive.
-    static constexpr double pauseMs = 500.0;
-
 private:
     ComLink &m_link;
 };

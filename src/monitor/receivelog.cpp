@@ -3,8 +3,6 @@
 #include "codepage1250.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,20 +37,17 @@ qsizetype shownChars(const char *from, const char *to)
 
 } // namespace
 
-ReceiveLog::ReceiveLog(ComLink &link, QPlainTextEdit *box)
+ReceiveLog::ReceiveLog(ComLink &link, QTextDocument *text)
     : m_link(link)
-    , m_box(box)
+    , m_doc(text)
     , m_raw(maxBytesPerDrain, Qt::Uninitialized)
     , m_batch(maxChars + 1, Qt::Uninitialized)
 {
     // Nobody undoes the log; an undo history would keep every byte twice.
-    m_box->document()->setUndoRedoEnabled(false);
-    // Wrapping would lay out a long line again on every append; the bound on a line's
-    // length keeps its single line cheap.
-    m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_doc->setUndoRedoEnabled(false);
 }
 
-void ReceiveLog::drain()
+ReceiveLog::Drained ReceiveLog::drain()
 {
     QElapsedTimer clock;
     clock.start();
@@ -75,14 +70,14 @@ void ReceiveLog::drain()
     }
     m_receivedCode = emptied ? qint16(-1) : qint16(quint8(raw[size - 1]));
     if (size == 0)
-        return;
+        return {};
 
     // Only the part that the box would keep is laid out: a flood costs the box no more
     // than its bounds, however much arrives.
     bool alone = false;
     const qsizetype from = keptFrom(raw, size, alone);
     const qsizetype n = decode(raw + from, size - from);
-    QTextDocument *doc = m_box->document();
+    QTextDocument *doc = m_doc;
     QTextCursor end(doc);
     if (alone) {
         end.select(QTextCursor::Document); // the new text alone fills the box
@@ -98,15 +93,7 @@ void ReceiveLog::drain()
         m_batch.resize(maxChars + 1);
     }
     trim(joinedBlock);
-
-    // The box is one line high: keep the newest text in view. A line just ended leaves an
-    // empty line last; the line it ended is the newest text, so that one shows.
-    QScrollBar *bar = m_box->verticalScrollBar();
-    const bool endsWithBreak = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
-    bar->setValue(qMax(bar->minimum(), bar->maximum() - (endsWithBreak ? 1 : 0)));
-    // One repaint per drain however many lines arrived: the screen cannot show more.
-    if (lastBreak(raw, size))
-        m_box->viewport()->repaint();
+    return {true, lastBreak(raw, size) != nullptr};
 }
 
 // Where the part of the bytes that the box keeps begins, walking their lines from the
@@ -165,13 +152,13 @@ qsizetype ReceiveLog::decode(const char *bytes, qsizetype size)
 
 void ReceiveLog::clear()
 {
-    m_box->clear();
+    m_doc->clear();
 }
 
 // Brings the box back within its bounds after an append to the line joinedBlock.
 void ReceiveLog::trim(int joinedBlock)
 {
-    QTextDocument *doc = m_box->document();
+    QTextDocument *doc = m_doc;
     // The line the new text was appended to loses its oldest characters.
     const QTextBlock joined = doc->findBlockByNumber(joinedBlock);
     if (const qsizetype excess = joined.length() - 1 - maxLineChars; excess > 0) {

@@ -9,20 +9,25 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+class QTextDocument;
 
 namespace ledterm {
 
-// Appends what the microcontroller sends to the receive box: a carriage return starts a
-// new line, a line feed is dropped, every other byte is its code page 1250 character.
+// Appends what the microcontroller sends to the receive box's text: a carriage return
+// starts a new line, a line feed is dropped, every other byte is its code page 1250
+// character. The text is a document of its own, so the bounds hold without a widget.
 class ReceiveLog {
 public:
-    ReceiveLog(ComLink &link, QPlainTextEdit *box);
+    ReceiveLog(ComLink &link, QTextDocument *text);
 
+    struct Drained {
+        bool any = false;       // bytes came
+        bool lineEnded = false; // one of them ended a line
+    };
     // Takes the received bytes from the link until none is waiting, or until the time
     // budget of one tick or a drain's share of bytes is spent; the rest stays in the link,
     // in order, for later ticks.
-    void drain();
+    Drained drain();
     void clear();
 
     // Given every byte the drain takes, in order and as it was received, also the bytes
@@ -51,7 +56,7 @@ private:
     void trim(int joinedBlock);
 
     ComLink &m_link;
-    QPlainTextEdit *m_box;
+    QTextDocument *m_doc;
     std::function<void(QByteArrayView)> m_listener;
     qint16 m_receivedCode = -1;
     // One drain's bytes, and the characters of the part of them that the box keeps,

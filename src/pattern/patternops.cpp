@@ -7,7 +7,7 @@
 namespace ledterm {
 namespace {
 
-constexpr int size = 8;
+constexpr int size = gridSize;
 
 bool lit(const Pattern &p, int column, int row)
 {
@@ -211,6 +211,14 @@ PatternReading readPattern(const QString &text)
     Pattern p;
     std::copy(numbers.begin(), numbers.end(), p.begin());
     return {p, {}};
+}
+
+qint16 columnValue(const std::array<int, gridSize> &rowStates)
+{
+    int value = 0;
+    for (int r = 0; r < gridSize; ++r)
+        value += rowStates[size_t(r)] << r;
+    return qint16(value);
 }
 
 } // namespace ledterm

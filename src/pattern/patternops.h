@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/max7219registers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,9 +10,17 @@
 
 namespace ledterm {
 
+// The matrix's width and height: a column for each of the MAX7219's digits, a row for
+// each bit of a digit's byte.
+inline constexpr int gridSize = max7219::digitCount;
+
 // A pattern as its eight column bytes: element c is column c + 1 (left to right), bit
 // r - 1 of it is row r (row 1 at the top is bit 0), as the column boxes show them.
-using Pattern = std::array<quint8, 8>;
+using Pattern = std::array<quint8, gridSize>;
+
+// The byte of one column: each row's state (0, 1, or 2 for a cell in its third state)
+// times its weight, row 1 at the top weighing 1 and row 8 at the bottom 128.
+qint16 columnValue(const std::array<int, gridSize> &rowStates);
 
 Pattern inverted(const Pattern &p);
 // Shifts lose the row or column that leaves; dark LEDs come in on the other side.

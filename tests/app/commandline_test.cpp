@@ -1,4 +1,4 @@
-#include "app/pause.h"
+#include "gate/pause.h"
 #include "app/commandline.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"

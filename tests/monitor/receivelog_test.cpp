@@ -35,18 +35,6 @@ private:
     qint64 m_pos = 0;
 };
 
-// The lines of the text that bytes give, each line whole.
-QStringList linesOf(const QByteArray &bytes)
-{
-    QStringList lines(1);
-    for (char c : bytes) {
-        if (c == '\r')
-            lines << QString();
-        else if (c != '\n')
-            lines.back() += decodeCodePage1250(quint8(c));
-    }
-    return lines;
-}
 
 // The characters a document was given to lay out, however many it kept.
 struct InsertCount {
@@ -82,7 +70,7 @@ private slots:
         QFETCH(QString, text);
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         link.receive(bytes);
         log.drain();
         QCOMPARE(box.toPlainText(), text);
@@ -94,7 +82,7 @@ private slots:
     {
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         link.receive("hi");
         log.drain();
         const int revision = box.document()->revision();
@@ -107,7 +95,7 @@ private slots:
     {
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         link.receive("D1=24\r\n");
         log.drain();
         link.receive("D2");
@@ -121,7 +109,7 @@ private slots:
     {
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         link.incoming = {'A', -7, 300, 'B'};
         log.drain();
         QCOMPARE(box.toPlainText(), QStringLiteral("AB"));
@@ -147,7 +135,7 @@ private slots:
         const qint64 total = 6 * ReceiveLog::maxChars;
         EndlessLines link(total);
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         log.drain();
         QVERIFY(link.left() > 0); // one drain does not take six megabytes
         QVERIFY(link.left() < total);
@@ -172,80 +160,6 @@ private slots:
         QVERIFY(text.endsWith(tail));
     }
 
-    void theNewestTextIsInView()
-    {
-        RecordingComLink link;
-        QPlainTextEdit box;
-        box.resize(121, 25);
-        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box.show();
-        ReceiveLog log(link, &box);
-        // What the one-line box shows: the line at its top left.
-        const auto shown = [&box] { return box.cursorForPosition(QPoint(4, 4)).block().text(); };
-        for (int i = 0; i < 20; ++i)
-            link.receive(QByteArray::number(i) + "\r\n");
-        log.drain();
-        QVERIFY(box.verticalScrollBar()->maximum() > 0);
-        QCOMPARE(shown(), QStringLiteral("19")); // the line just ended, not the empty one after it
-        link.receive("2");
-        log.drain();
-        QCOMPARE(shown(), QStringLiteral("2"));
-        link.receive("0\r\n");
-        log.drain();
-        QCOMPARE(shown(), QStringLiteral("20"));
-    }
-
-
-    // A device that ends its lines with a line feed alone grows one endless line; what
-    // a drain appends to it must not cost more as it grows.
-    void aLongLineKeepsOnlyItsNewestCharacters_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("piece"); // bytes given per drain
-        QByteArray lfLines;
-        for (int i = 0; i < 20000; ++i)
-            lfLines += "D" + QByteArray::number(i % 8 + 1) + "=" + QByteArray::number(i % 256) + "\n";
-        QTest::newRow("LF-only lines, 100K characters, in small drains") << lfLines << 997;
-        QTest::newRow("LF-only lines in one drain") << lfLines << int(lfLines.size());
-        QTest::newRow("a long line between short ones") << "ab\r" + QByteArray(50000, 'x') + "yz\rcd\r" << 4096;
-        QTest::newRow("a long line cut just where a drain ends")
-            << QByteArray(ReceiveLog::maxLineChars - 1, 'x') + "abc\rd" << int(ReceiveLog::maxLineChars);
-        QTest::newRow("at the bound exactly") << QByteArray(ReceiveLog::maxLineChars, 'q') + "\r" << 10;
-    }
-    void aLongLineKeepsOnlyItsNewestCharacters()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, piece);
-        RecordingComLink link;
-        QPlainTextEdit box;
-        box.resize(121, 25);
-        box.show();
-        ReceiveLog log(link, &box);
-        int longest = 0;
-        for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            link.receive(bytes.mid(at, piece));
-            log.drain();
-            longest = qMax(longest, box.document()->lastBlock().length() - 1);
-        }
-        // Every line is there, in order; a long one keeps its newest characters, at least
-        // seven eighths of the bound.
-        const QStringList whole = linesOf(bytes);
-        const QStringList kept = box.toPlainText().split(u'\n');
-        QCOMPARE(kept.size(), whole.size());
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            if (whole[i].size() <= ReceiveLog::maxLineChars) {
-                QCOMPARE(kept[i], whole[i]);
-            } else {
-                QVERIFY(kept[i].size() >= ReceiveLog::maxLineChars - ReceiveLog::maxLineChars / 8);
-                QVERIFY(kept[i].size() <= ReceiveLog::maxLineChars);
-                QVERIFY(whole[i].endsWith(kept[i]));
-            }
-        }
-        QVERIFY(longest <= ReceiveLog::maxLineChars);
-        // One line laid out once however long the line was that arrived: no wrapping.
-        QCOMPARE(box.document()->lastBlock().layout()->lineCount(), 1);
-    }
-
     void carriageReturnsAloneKeepTheLinesBounded_data()
     {
         QTest::addColumn<QByteArray>("unit");
@@ -259,7 +173,7 @@ private slots:
         const qint64 total = 4ll << 20;
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         int most = 0;
         for (qint64 given = 0; given < total; given += 65536) {
             link.receive(unit.repeated(65536 / unit.size()));
@@ -282,7 +196,7 @@ private slots:
         const qint64 total = 8 * ReceiveLog::maxBytesPerDrain / period * period; // whole lines
         EndlessLines link(total);
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         InsertCount inserted(box.document());
         int drains = 0;
         while (link.left() > 0) {
@@ -314,7 +228,7 @@ private slots:
         }
         RecordingComLink link;
         QPlainTextEdit box;
-        ReceiveLog log(link, &box);
+        ReceiveLog log(link, box.document());
         QByteArray heard;
         int calls = 0;
         log.setReceivedListener([&](QByteArrayView got) {

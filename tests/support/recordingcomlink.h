@@ -1,7 +1,7 @@
 #pragma once
 
 #include "serial/comlink.h"
-#include "app/pause.h"
+#include "gate/pause.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "app/pause.h"
-#include "app/terminal.h"
+#include "app/assembly.h"
+#include "gate/pause.h"
+#include "window/port/portstatus.h"
+#include "window/terminal.h"
 #include "ptypair.h"
 #include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
@@ -26,7 +28,8 @@ inline constexpr auto readerWakeUp = std::chrono::milliseconds(10);
 struct TerminalOnPty {
     TerminalOnPty()
         : calls(link)
-        , window(calls)
+        , app(calls)
+        , window(app.window())
     {
         window.move(0, 0);
         window.show();
@@ -38,14 +41,15 @@ struct TerminalOnPty {
     bool opened() const
     {
         return pty.isValid()
-            && window.findChild<QLineEdit *>("Text2")->text() == pty.settingsText() + QStringLiteral(" : OTEVŘEN");
+            && window.findChild<QLineEdit *>("Text2")->text() == pty.settingsText() + QString::fromUtf16(openedSuffix);
     }
     QPushButton *button(const char *name) const { return window.findChild<QPushButton *>(name); }
 
     PtyPair pty;
     QSerialComLink link{pauseHandler};
     RecordingComLink calls;
-    Terminal window;
+    Assembly app;
+    Terminal &window;
     std::unique_ptr<WireRecorder> wire;
 };
 

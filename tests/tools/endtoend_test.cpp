@@ -1,8 +1,9 @@
-#include "app/pause.h"
-#include "app/controls.h"
-#include "app/sessionlogcontroller.h"
+#include "gate/pause.h"
+#include "window/controls.h"
+#include "window/log/sessionlogcontroller.h"
 #include "monitor/sessionlog.h"
-#include "app/terminal.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "serial/qserialcomlink.h"
 #include "terminalonpty.h" // readerWakeUp
 
@@ -43,7 +44,8 @@ private slots:
     }
     void cleanup()
     {
-        m_window.reset();
+        m_app.reset();
+        m_window = nullptr;
         if (m_emulator.state() != QProcess::NotRunning) {
             m_emulator.terminate();
             QVERIFY(m_emulator.waitForFinished(5000));
@@ -220,7 +222,8 @@ private:
 
     bool openWindowOn(const QString &settings)
     {
-        m_window = std::make_unique<Terminal>(m_link);
+        m_app = std::make_unique<Assembly>(m_link);
+        m_window = &m_app->window();
         m_window->show();
         text("Text1")->setText(settings);
         button("Command8")->click();
@@ -251,7 +254,8 @@ private:
     QString m_settings;
     std::vector<QJsonObject> m_writes;
     QSerialComLink m_link{pauseHandler};
-    std::unique_ptr<Terminal> m_window;
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(EndToEndTest)

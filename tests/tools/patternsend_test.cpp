@@ -1,6 +1,7 @@
-#include "app/pause.h"
-#include "app/controls.h"
-#include "app/terminal.h"
+#include "gate/pause.h"
+#include "window/controls.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
 #include "serial/qserialcomlink.h"
 #include "terminalonpty.h" // readerWakeUp
 #include "xinput.h"
@@ -45,19 +46,22 @@ private slots:
         QVERIFY(m_emulator.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
 
-        m_window = std::make_unique<Terminal>(m_link);
+        m_app = std::make_unique<Assembly>(m_link);
+
+        m_window = &m_app->window();
         m_window->move(0, 0);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         m_window->findChild<QLineEdit *>("Text1")->setText(m_settings);
         m_window->findChild<QPushButton *>("Command8")->click();
         QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
     }
     void cleanup()
     {
-        m_window.reset();
+        m_app.reset();
+        m_window = nullptr;
         disconnect(&m_emulator, nullptr, this, nullptr);
         m_emulator.terminate();
         QVERIFY(m_emulator.waitForFinished(5000));
@@ -104,7 +108,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(gridRows(), QStringList({"01000000", "00000000", "00000000", "00001000", "00000000", "00000010", "00000000", "01000000"}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->gate().settled(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 15000);
         QTest::qWait(300); // the last state line on its way
         QCOMPARE(rowsOf(m_writes.back()), gridRows());
         QVERIFY2(writesWhenClicked < m_writes.size(), qPrintable(QString::number(writesWhenClicked)));
@@ -159,7 +163,8 @@ private:
     QString m_settings;
     std::vector<QJsonObject> m_writes;
     QSerialComLink m_link{pauseHandler};
-    std::unique_ptr<Terminal> m_window;
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(PatternSendTest)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "serial/comlink.h"
+#include "serial/portsuggestions.h"
+#include "window/terminal.h"
+
+#include <memory>
+
+namespace ledterm {
+
+class BlinkTimeout;
+class GridMenu;
+class PortCompleter;
+class PortSession;
+class SessionLogController;
+class WindowGoneWatch;
+
+// The one place that builds the program's window: the gate and the paced link over the
+// real link, the window, and each feature given the few things it uses. Features listen
+// to the window and the port session, never the other way round.
+class Assembly {
+public:
+    explicit Assembly(ComLink &link);
+    ~Assembly();
+
+    Terminal &window() { return *m_window; }
+    HandlerGate &gate() { return m_gate; }
+    PacedLink &link() { return m_link; }
+    PortSession &port() { return *m_port; }
+    GridMenu &grid() { return *m_grid; }
+    SessionLogController &log() { return *m_log; }
+
+    // Where the settings box's port suggestions come from (the system's ports by default).
+    void setPortLister(PortLister lister);
+
+private:
+    PacedLink m_link;
+    HandlerGate m_gate;
+    std::unique_ptr<Terminal> m_window;
+    PortSession *m_port = nullptr;
+    GridMenu *m_grid = nullptr;
+    SessionLogController *m_log = nullptr;
+    PortCompleter *m_completer = nullptr;
+    std::unique_ptr<WindowGoneWatch> m_goneWatch;
+};
+
+} // namespace ledterm

@@ -1,0 +1,168 @@
+#include "gate/handlergate.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace ledterm {
+
+HandlerGate::HandlerGate(QObject *parent)
+    : QObject(parent)
+    , m_flushInput([] { QCoreApplication::processEvents(); })
+{
+}
+
+void HandlerGate::enqueue(Item item)
+{
+    m_queue.push_back(std::move(item));
+    runPending();
+}
+
+void HandlerGate::submit(const HandlerCause &cause, Work work)
+{
+    if (!accepting())
+        return;
+    enqueue({Kind::Handler, cause, std::move(work), {}, waits()});
+}
+
+void HandlerGate::submitAsync(const HandlerCause &cause, AsyncWork work)
+{
+    if (!accepting())
+        return;
+    enqueue({Kind::Async, cause, {}, std::move(work), waits()});
+}
+
+void HandlerGate::submitTick(Work tick)
+{
+    if (!accepting())
+        return;
+    if (m_asyncRunning && !m_running) {
+        // Paced work only waits on its timers; a tick sends nothing, so it need not wait.
+        m_running = true;
+        tick();
+        m_running = false;
+        return;
+    }
+    if (m_tickQueued)
+        return; // one tick drains and refreshes everything; more would only repeat it
+    m_tickQueued = true;
+    enqueue({Kind::Tick, {}, std::move(tick), {}, waits()});
+}
+
+void HandlerGate::requestClose(Work closeSequence)
+{
+    if (m_state == State::Ended || m_state == State::CloseRequested || m_closeHeld)
+        return;
+    if (settled() && !m_draining) {
+        m_state = State::Ended;
+        m_running = true;
+        closeSequence();
+        m_running = false;
+        return;
+    }
+    // Clicks and keys made before the close may still be held back by the pause that runs;
+    // they take their turn first, so the close is queued only once they have come in.
+    m_closeHeld = true;
+    m_heldClose = std::move(closeSequence);
+    m_state = State::CloseRequested;
+}
+
+bool HandlerGate::accepting() const
+{
+    return m_state == State::Idle || m_state == State::Running || (m_state == State::CloseRequested && m_closeHeld);
+}
+
+void HandlerGate::notify(Work notice)
+{
+    if (m_state != State::Ended)
+        notice();
+}
+
+void HandlerGate::end()
+{
+    m_state = State::Ended;
+    m_queue.clear();
+    m_closeHeld = false;
+    m_heldClose = {};
+}
+
+bool HandlerGate::waits() const
+{
+    return busy() || m_draining || !m_queue.empty();
+}
+
+void HandlerGate::runPending()
+{
+    if (m_draining || busy())
+        return;
+    m_draining = true;
+    while (!busy() && m_state != State::Ended) {
+        if (m_queue.empty()) {
+            if (!m_closeHeld)
+                break;
+            m_flushInput(); // held input submits its handlers now, ahead of the close
+            m_closeHeld = false;
+            m_queue.push_back({Kind::Close, {}, std::move(m_heldClose), {}, true});
+            m_heldClose = {};
+            continue;
+        }
+        Item item = std::move(m_queue.front());
+        m_queue.pop_front();
+        runItem(item);
+        // Clicks and keys that the handler's pauses held back were made while it ran: they
+        // join the queue now, as waiting work, before the gate counts as idle again.
+        if (item.kind == Kind::Handler && m_state != State::Ended)
+            m_flushInput();
+    }
+    m_draining = false;
+    if (m_state == State::Running && settled())
+        m_state = State::Idle;
+}
+
+void HandlerGate::runItem(Item &item)
+{
+    switch (item.kind) {
+    case Kind::Tick:
+        m_tickQueued = false;
+        m_running = true;
+        item.work();
+        m_running = false;
+        return;
+    case Kind::Close:
+        m_state = State::Ended;
+        m_queue.clear();
+        m_running = true;
+        item.work();
+        m_running = false;
+        return;
+    case Kind::Handler:
+        if (m_state == State::Idle)
+            m_state = State::Running;
+        m_running = true;
+        m_cause = item.cause;
+        emit handlerStarting(item.cause, item.queued);
+        item.work();
+        m_cause = {};
+        m_running = false;
+        return;
+    case Kind::Async: {
+        if (m_state == State::Idle)
+            m_state = State::Running;
+        m_asyncRunning = true;
+        m_cause = item.cause;
+        emit handlerStarting(item.cause, item.queued);
+        auto called = std::make_shared<bool>(false);
+        item.async([this, called] {
+            if (*called)
+                return;
+            *called = true;
+            m_asyncRunning = false;
+            m_cause = {};
+            runPending();
+        });
+        return;
+    }
+    }
+}
+
+} // namespace ledterm

@@ -1,0 +1,71 @@
+#include "gate/pacedlink.h"
+
+#include "device/pacing.h"
+#include "gate/pause.h"
+
+#include <limits>
+
+namespace ledterm {
+
+PacedLink::PacedLink(ComLink &link, QObject *parent)
+    : ComLink(parent)
+    , m_link(link)
+{
+    connect(&m_link, &ComLink::linkLost, this, &ComLink::linkLost);
+    connect(&m_link, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
+}
+
+qint64 PacedLink::msSinceLastByte() const
+{
+    return m_sinceLastByte.isValid() ? m_sinceLastByte.elapsed() : std::numeric_limits<qint64>::max();
+}
+
+OpenOutcome PacedLink::OPENCOM(const QByteArray &settings)
+{
+    return m_link.OPENCOM(settings);
+}
+
+void PacedLink::CLOSECOM()
+{
+    m_link.CLOSECOM();
+}
+
+void PacedLink::SENDBYTE(qint16 value)
+{
+    if (m_spaceNext) {
+        m_spaceNext = false;
+        // The same pause as a handler's own: the window repaints, input waits its turn.
+        if (m_sinceLastByte.isValid())
+            pauseHandler(sequencePauseMs - double(m_sinceLastByte.nsecsElapsed()) / 1e6);
+    }
+    m_link.SENDBYTE(value);
+    m_sinceLastByte.start();
+    emit byteSent(quint8(value));
+}
+
+qint16 PacedLink::READBYTE()
+{
+    return m_link.READBYTE();
+}
+
+qsizetype PacedLink::readAvailable(char *out, qsizetype max)
+{
+    return m_link.readAvailable(out, max);
+}
+
+void PacedLink::DTR(qint16 state)
+{
+    m_link.DTR(state);
+}
+
+void PacedLink::RTS(qint16 state)
+{
+    m_link.RTS(state);
+}
+
+void PacedLink::DELAY(double milliseconds)
+{
+    m_link.DELAY(milliseconds);
+}
+
+} // namespace ledterm

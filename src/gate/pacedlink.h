@@ -1,0 +1,40 @@
+#pragma once
+
+#include "serial/comlink.h"
+
+#include <QElapsedTimer>
+
+namespace ledterm {
+
+// The link as the window's handlers use it: every call goes on to the real link, and a
+// handler that had to wait behind another sends its first byte no sooner than one
+// sequence pause after the byte before it, so the microcontroller has passed that byte on.
+class PacedLink : public ComLink {
+    Q_OBJECT
+public:
+    explicit PacedLink(ComLink &link, QObject *parent = nullptr);
+
+    // Whether the next byte keeps its distance from the last one sent.
+    void spaceNextByte(bool space) { m_spaceNext = space; }
+    // Milliseconds since the last byte went out; a large number before the first.
+    qint64 msSinceLastByte() const;
+
+    OpenOutcome OPENCOM(const QByteArray &settings) override;
+    void CLOSECOM() override;
+    void SENDBYTE(qint16 value) override;
+    qint16 READBYTE() override;
+    qsizetype readAvailable(char *out, qsizetype max) override;
+    void DTR(qint16 state) override;
+    void RTS(qint16 state) override;
+    void DELAY(double milliseconds) override;
+
+signals:
+    void byteSent(quint8 value);
+
+private:
+    ComLink &m_link;
+    QElapsedTimer m_sinceLastByte;
+    bool m_spaceNext = false;
+};
+
+} // namespace ledterm

@@ -1,0 +1,92 @@
+#include "window/grid/griddrawing.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ledterm {
+
+GridDrawing::GridDrawing(const PatternGrid::Cells &cells, QObject *parent)
+    : QObject(parent)
+    , m_cells(cells)
+{
+    for (const auto &column : m_cells)
+        for (QCheckBox *cell : column)
+            cell->installEventFilter(this);
+}
+
+QCheckBox *GridDrawing::cellAt(QPoint inParent) const
+{
+    for (const auto &column : m_cells)
+        for (QCheckBox *cell : column)
+            if (cell->geometry().contains(inParent))
+                return cell;
+    return nullptr;
+}
+
+// A fast pointer reports points far apart; the cells between them were passed too.
+void GridDrawing::paintAlong(QPoint from, QPoint to)
+{
+    const QPoint d = to - from;
+    const int steps = std::max(1, int(std::ceil(std::max(std::abs(d.x()), std::abs(d.y())) / 2.0)));
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + d * (double(i) / steps);
+        if (QCheckBox *cell = cellAt(p); cell && cell->isChecked() != m_state)
+            cell->setChecked(m_state);
+    }
+}
+
+bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *cell = qobject_cast<QCheckBox *>(watched);
+    if (!cell)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressed = cell;
+            m_dragging = false;
+            m_state = !cell->isChecked();
+            m_last = cell->mapToParent(mouse->position().toPoint());
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        // The check box that took the press gets every move until the release.
+        if (cell != m_pressed)
+            return false;
+        const QPoint at = cell->mapToParent(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (!m_dragging) {
+            QCheckBox *under = cellAt(at);
+            if (!under || under == m_pressed) {
+                // Still on the first cell, or in the gap beside it: maybe a click yet.
+                if (!under)
+                    m_last = at;
+                return false;
+            }
+            m_dragging = true;
+            m_pressed->setDown(false);
+            m_pressed->setChecked(m_state);
+        }
+        paintAlong(m_last, at);
+        m_last = at;
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (cell != m_pressed || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_pressed = nullptr;
+        if (!m_dragging)
+            return false; // a click: the check box toggles itself
+        m_dragging = false;
+        cell->setDown(false);
+        return true; // the first cell already took its state; a release must not toggle it back
+    default:
+        return false;
+    }
+}
+
+} // namespace ledterm

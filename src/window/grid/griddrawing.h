@@ -1,0 +1,34 @@
+#pragma once
+
+#include "window/patterngrid.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QCheckBox;
+
+namespace ledterm {
+
+// Drawing on the grid with the mouse: a press on a cell and a drag across others gives
+// every cell passed the state the first cell took. A click that stays on its cell is left
+// to the check box, which toggles it as designed.
+class GridDrawing : public QObject {
+    Q_OBJECT
+public:
+    GridDrawing(const PatternGrid::Cells &cells, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCheckBox *cellAt(QPoint inParent) const;
+    void paintAlong(QPoint from, QPoint to);
+
+    PatternGrid::Cells m_cells;
+    QCheckBox *m_pressed = nullptr; // the cell the left button went down on
+    bool m_dragging = false;        // the pointer has left that cell for another
+    bool m_state = false;           // what the dragged-over cells become
+    QPoint m_last;                  // the last pointer position, in the cells' parent
+};
+
+} // namespace ledterm

@@ -1,0 +1,232 @@
+#include "window/grid/gridmenu.h"
+
+#include "window/controls.h"
+#include "window/grid/griddrawing.h"
+#include "window/grid/livesender.h"
+#include "window/port/portsession.h"
+
+#include "device/commandsequences.h"
+#include "pattern/patternfile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolTip>
+
+namespace ledterm {
+namespace {
+
+const QString fileFilter = QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)");
+
+const QString gridTip = QStringLiteral(
+    "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
+    "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
+    "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
+    "jejich klávesové zkratky platí v celém okně.");
+
+} // namespace
+
+GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+                   const PortSession &port)
+    : QObject(window)
+    , m_window(window)
+    , m_controls(controls)
+    , m_gate(gate)
+    , m_link(link)
+    , m_grid(controls.cells, controls.columnBoxes)
+    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
+        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
+    })
+    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
+    })
+{
+    setObjectName(QStringLiteral("GridMenu"));
+    m_live = new LiveSender(
+        gate, link, [this](int column) { return m_grid.pattern()[size_t(column)]; },
+        {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
+    m_live->setPortOpen(port.isOpen());
+    connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
+
+    buildMenu();
+    new GridDrawing(controls.cells, this);
+
+    const auto &cells = controls.cells;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        for (QCheckBox *cell : cells[c]) {
+            cell->setToolTip(gridTip);
+            cell->installEventFilter(this);
+            connect(cell, &QCheckBox::toggled, m_live, [this, c] { m_live->columnChanged(int(c)); });
+        }
+    }
+    for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
+        for (QLabel *label : numbers) {
+            label->setToolTip(gridTip);
+            label->installEventFilter(this);
+        }
+    }
+    for (QLineEdit *box : controls.columnBoxes)
+        box->setToolTip(QStringLiteral("Bajt sloupce: řádek 1 je bit 0 (1), řádek 8 bit 7 (128).\n"
+                                       "Celý obrazec odešle F5 nebo pravé tlačítko na mřížce."));
+}
+
+GridMenu::~GridMenu() = default;
+
+void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
+{
+    m_chooseOpen = std::move(open);
+    m_chooseSave = std::move(save);
+}
+
+QAction *GridMenu::addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                              std::function<void()> work)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    // Shortcuts in the menu are shown; these make them work anywhere in the window.
+    m_window->addAction(action);
+    menu->addAction(action);
+    if (work)
+        connect(action, &QAction::triggered, this, [this, caption, work = std::move(work)] { submit(caption, work); });
+    return action;
+}
+
+void GridMenu::buildMenu()
+{
+    m_menu = new QMenu(m_window);
+    m_menu->setObjectName(QStringLiteral("GridMenu"));
+    ComLink &link = m_link;
+
+    addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5,
+              [this, &link] { playSequence(link, columnWrites(m_grid.pattern())); });
+    addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6,
+              [&link] { playSequence(link, prepareDisplaySequence); });
+    QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
+    brightness->setObjectName(QStringLiteral("BrightnessMenu"));
+    for (int level = 0; level <= 15; ++level) {
+        auto *action = new QAction(QString::number(level), this);
+        action->setObjectName(QStringLiteral("brightness%1").arg(level));
+        brightness->addAction(action);
+        connect(action, &QAction::triggered, this, [this, &link, level] {
+            submit(QStringLiteral("Jas %1").arg(level), [&link, level] { playSequence(link, intensityWrite(level)); });
+        });
+    }
+    QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
+    live->setCheckable(true);
+    connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
+
+    m_menu->addSeparator();
+    const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
+        addAction(m_menu, name, QString::fromUtf8(caption), key, [this, op] { transform(op); });
+    };
+    const auto ctrlShift = [](Qt::Key key) { return Qt::ControlModifier | Qt::ShiftModifier | key; };
+    tool("invert", "Invertovat", ctrlShift(Qt::Key_I), inverted);
+    // T, F, G and H lie as the arrow keys do, which the text boxes need for themselves.
+    tool("shiftUp", "Posunout nahoru", ctrlShift(Qt::Key_T), shiftedUp);
+    tool("shiftDown", "Posunout dolů", ctrlShift(Qt::Key_G), shiftedDown);
+    tool("shiftLeft", "Posunout vlevo", ctrlShift(Qt::Key_F), shiftedLeft);
+    tool("shiftRight", "Posunout vpravo", ctrlShift(Qt::Key_H), shiftedRight);
+    tool("rotate", "Otočit o 90° doprava", ctrlShift(Qt::Key_R), rotatedClockwise);
+    tool("mirrorHorizontally", "Zrcadlit vodorovně", ctrlShift(Qt::Key_M), mirroredHorizontally);
+    tool("mirrorVertically", "Zrcadlit svisle", ctrlShift(Qt::Key_J), mirroredVertically);
+    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_grid.clear(); });
+
+    m_menu->addSeparator();
+    QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
+    copy->setObjectName(QStringLiteral("CopyMenu"));
+    const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
+                                     QString (*format)(const Pattern &)) {
+        addAction(copy, name, caption, key, [this, format] { this->copyAs(format); });
+    };
+    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
+    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
+    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
+    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
+    addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { paste(); });
+
+    m_menu->addSeparator();
+    // The file is chosen before the gate is asked: a dialog held open must not hold up the
+    // poll tick and the receive box.
+    QAction *save = addAction(m_menu, "savePattern", QStringLiteral("Uložit obrazec…"), ctrlShift(Qt::Key_S), {});
+    connect(save, &QAction::triggered, this, &GridMenu::savePattern);
+    QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
+    connect(open, &QAction::triggered, this, &GridMenu::openPattern);
+}
+
+void GridMenu::transform(Pattern (*op)(const Pattern &))
+{
+    m_grid.setPattern(op(m_grid.pattern()));
+}
+
+void GridMenu::copyAs(QString (*format)(const Pattern &))
+{
+    QGuiApplication::clipboard()->setText(format(m_grid.pattern()));
+}
+
+void GridMenu::paste()
+{
+    const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
+    if (reading.pattern)
+        m_grid.setPattern(*reading.pattern);
+    else
+        showError(QStringLiteral("Vložit: ") + reading.error);
+}
+
+void GridMenu::savePattern()
+{
+    const QString path = m_chooseSave(m_window, QStringLiteral("Uložit obrazec"), m_directory);
+    if (path.isEmpty())
+        return;
+    m_directory = QFileInfo(path).absolutePath();
+    submit(QStringLiteral("Uložit obrazec…"), [this, path] {
+        if (const QString error = savePatternFile(path, m_grid.pattern()); !error.isEmpty())
+            showError(QStringLiteral("Uložit obrazec: ") + error);
+    });
+}
+
+void GridMenu::openPattern()
+{
+    const QString path = m_chooseOpen(m_window, QStringLiteral("Otevřít obrazec"), m_directory);
+    if (path.isEmpty())
+        return;
+    m_directory = QFileInfo(path).absolutePath();
+    submit(QStringLiteral("Otevřít obrazec…"), [this, path] {
+        const PatternReading reading = loadPatternFile(path);
+        if (reading.pattern)
+            m_grid.setPattern(*reading.pattern);
+        else
+            showError(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error));
+    });
+}
+
+// A tip under the grid's heading rather than a modal box: nothing waits for the user to
+// dismiss it, and the status line keeps telling the port's state.
+void GridMenu::showError(const QString &message)
+{
+    const QWidget *cell = m_controls.cells[0][0];
+    const QPoint at = m_window->mapToGlobal(cell->geometry().topLeft() - QPoint(0, cell->height() * 2));
+    QToolTip::showText(at, message, m_window, {}, 10000 + 40 * int(message.size()));
+}
+
+void GridMenu::submit(const QString &label, std::function<void()> work)
+{
+    m_gate.submit({HandlerCause::Kind::GridTool, label}, std::move(work));
+}
+
+bool GridMenu::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return false;
+    m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+    return true;
+}
+
+} // namespace ledterm

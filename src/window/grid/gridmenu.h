@@ -1,0 +1,69 @@
+#pragma once
+
+#include "window/patterngrid.h"
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "pattern/patternops.h"
+#include "window/patterngrid.h"
+#include "window/terminalcontrols.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace ledterm {
+
+class LiveSender;
+class PortSession;
+
+// The pattern grid's tools: the context menu on its cells and numbers, the same actions as
+// shortcuts anywhere in the window, drawing by dragging, and sending as the pattern changes.
+// Everything that sends or changes the grid runs through the window's gate.
+class GridMenu : public QObject {
+    Q_OBJECT
+public:
+    // The actions go on window, so that their shortcuts work anywhere in it.
+    GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+             const PortSession &port);
+    ~GridMenu() override;
+
+    // Asks for a file to open or to save; an empty string when the user cancels. The
+    // platform's file dialog unless set otherwise.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    void setFileChoosers(FileChooser open, FileChooser save);
+
+    QMenu *menu() const { return m_menu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                       std::function<void()> work);
+    void buildMenu();
+    void transform(Pattern (*op)(const Pattern &));
+    void copyAs(QString (*format)(const Pattern &));
+    void paste();
+    void savePattern();
+    void openPattern();
+    void showError(const QString &message);
+    void submit(const QString &label, std::function<void()> work);
+
+    QWidget *m_window;
+    const TerminalControls &m_controls;
+    HandlerGate &m_gate;
+    PacedLink &m_link;
+    PatternGrid m_grid;
+    QMenu *m_menu = nullptr;
+    LiveSender *m_live = nullptr;
+    FileChooser m_chooseOpen;
+    FileChooser m_chooseSave;
+    QString m_directory; // where the last pattern file was
+};
+
+} // namespace ledterm

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "window/log/sessionlogwindow.h"
+#include "window/terminalcontrols.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+
+namespace ledterm {
+
+class PortSession;
+class SessionLog;
+
+// Hears everything the window sends, receives and does with its port and keeps it in the
+// session log; opens the log's window from the receive box's context menu and from a
+// shortcut anywhere in the main window; sends the log window's send line through the gate.
+class SessionLogController : public QObject {
+    Q_OBJECT
+public:
+    // The log's window and its shortcut belong to window, the main window.
+    SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+                         const PortSession &port);
+    ~SessionLogController() override;
+
+    SessionLog &log() { return *m_log; }
+    // The log's window, made on first use.
+    SessionLogWindow *window();
+    void openWindow();
+    // The receive box's menu, with the standard entries and ours.
+    QMenu *receiveBoxMenu(const QPoint &at);
+
+    // Where both saves ask for their file; QFileDialog unless set otherwise.
+    void setFileChooser(SessionLogWindow::FileChooser chooser);
+
+    static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_L); }
+
+private:
+    void saveReceivedText();
+    void send(const QByteArray &bytes);
+
+    QWidget *m_mainWindow;
+    const TerminalControls &m_controls;
+    HandlerGate &m_gate;
+    PacedLink &m_link;
+    SessionLog *m_log = nullptr;
+    QPointer<SessionLogWindow> m_window;
+    QAction *m_openAction = nullptr;
+    SessionLogWindow::FileChooser m_chooseFile;
+};
+
+} // namespace ledterm

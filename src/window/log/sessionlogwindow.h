@@ -1,0 +1,71 @@
+#pragma once
+
+#include "window/log/linehistory.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace ledterm {
+
+class SessionLog;
+
+// "Záznam komunikace": the session log as a list that lays out only the rows it shows,
+// its save, copy and clear buttons, a line for file errors, and the send line.
+class SessionLogWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Asks where to save: a path, or empty when the user cancelled.
+    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &suggestedName)>;
+
+    SessionLogWindow(SessionLog &log, QWidget *parent = nullptr);
+
+    // QFileDialog's question, the chooser unless one is set.
+    static QString askForSaveFile(QWidget *parent, const QString &caption, const QString &suggestedName);
+
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Says something in the window's message line (an error stays until the next action).
+    void showMessage(const QString &text);
+
+    QListView *list() const { return m_list; }
+    QLineEdit *sendLine() const { return m_sendLine; }
+    QLabel *message() const { return m_message; }
+
+    void save();
+    void copySelected();
+
+    // The send button's caption, also the cause its bytes are logged with.
+    static QString sendCaption();
+
+signals:
+    // A send line read without fault: its bytes, in order.
+    void sendRequested(const QByteArray &bytes);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void send();
+    void showDropped(qint64 dropped);
+    void followNewRows();
+
+    SessionLog &m_log;
+    QListView *m_list = nullptr;
+    QLabel *m_dropped = nullptr;
+    QLabel *m_message = nullptr;
+    QLineEdit *m_sendLine = nullptr;
+    QPushButton *m_send = nullptr;
+    LineHistory m_history;
+    FileChooser m_chooseFile;
+    bool m_atBottom = true;
+    bool m_scrollQueued = false;
+};
+
+} // namespace ledterm

@@ -1,0 +1,123 @@
+#include "window/pollscheduler.h"
+
+#include "window/controls.h"
+
+#include <QCheckBox>
+#include <QWidget>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace ledterm {
+namespace {
+
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox,
+                             PatternGrid &grid, const PatternGrid::Cells &cells)
+    : QObject(window)
+    , m_gate(gate)
+    , m_receiveBox(receiveBox)
+    , m_grid(grid)
+    , m_pollTimer(new QTimer(window))
+{
+    m_pollTimer->setObjectName(QStringLiteral("Timer1"));
+    m_pollTimer->setInterval(pollIntervalMs);
+    m_wakeTimer.setSingleShot(true);
+    m_trimTimer.setSingleShot(true);
+    m_trimTimer.setInterval(1000);
+
+    m_receiveBox.setReceivedListener([this](QByteArrayView bytes) {
+        m_receivedSinceSleep = true;
+        emit bytesReceived(bytes);
+    });
+    connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { tick(); }); });
+
+    // What can give a tick something to do: a byte that came, a cell that changed.
+    connect(&link, &ComLink::bytesWaiting, this, &PollScheduler::wake);
+    for (const auto &column : cells) {
+        for (QCheckBox *cell : column) {
+            connect(cell, &QCheckBox::stateChanged, this, [this] {
+                m_cellsChanged = true;
+                wake();
+            });
+        }
+    }
+    connect(&m_trimTimer, &QTimer::timeout, this, [this] {
+        m_receivedSinceSleep = false;
+        releaseFreeMemory();
+    });
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] {
+        if (m_gate.state() == HandlerGate::State::Ended)
+            return;
+        m_pollTimer->start();
+        m_gate.submitTick([this] { tick(); });
+    });
+}
+
+void PollScheduler::start()
+{
+    m_pollTimer->start();
+    m_sincePollStart.start();
+}
+
+void PollScheduler::restart()
+{
+    m_pollTimer->setInterval(pollIntervalMs);
+}
+
+void PollScheduler::stop()
+{
+    m_pollTimer->stop();
+    m_wakeTimer.stop();
+    m_trimTimer.stop();
+}
+
+void PollScheduler::tick()
+{
+    m_receiveBox.drain();
+    m_cellsChanged = false;
+    m_grid.refreshColumns();
+    sleepIfNothingToDo();
+}
+
+void PollScheduler::sleepIfNothingToDo()
+{
+    // An idle window would otherwise wake ten times a second to find nothing: no byte
+    // waiting (the drain's last read said so), no cell changed since the boxes were
+    // written, no handler due. The first byte or cell change brings the ticks back.
+    if (m_receiveBox.receivedCode() != -1 || m_cellsChanged || m_gate.hasWaiting())
+        return;
+    if (m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_pollTimer->stop();
+    m_sleeping = true;
+    // A burst that has passed leaves the heap with free pages the allocator keeps for
+    // itself; give them back once nothing has come for a second (not between the ticks of
+    // a flood, where each trim would cost the window milliseconds), so a window left alone
+    // after a flood is as small as what it keeps.
+    if (m_receivedSinceSleep)
+        m_trimTimer.start();
+}
+
+void PollScheduler::wake()
+{
+    if (!m_sleeping || m_gate.state() == HandlerGate::State::Ended)
+        return;
+    m_sleeping = false;
+    m_trimTimer.stop();
+    // On the grid the free-running timer would have kept, so nothing shows later than it
+    // would have then.
+    const qint64 intoInterval = m_sincePollStart.elapsed() % pollIntervalMs;
+    m_wakeTimer.start(int(pollIntervalMs - intoInterval));
+}
+
+} // namespace ledterm

@@ -1,0 +1,126 @@
+#include "window/port/portcompleter.h"
+
+#include "window/port/openedsettings.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QPointer>
+#include <QWindow>
+
+namespace ledterm {
+
+PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
+    : QObject(box)
+    , m_box(box)
+    , m_lister(std::move(lister))
+    , m_model(new QStandardItemModel(this))
+    , m_completer(new QCompleter(m_model, this))
+    , m_lineSettings(lineSettingsOf(box->text()))
+{
+    m_completer->setCompletionRole(settingsTextRole);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setFilterMode(Qt::MatchContains); // "usb" finds /dev/ttyUSB0
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    // Attached as to a widget of our own rather than through QLineEdit::setCompleter: the
+    // line edit would put each entry the arrow keys pass over into the box, and only a
+    // pick (Enter or a click) is to change what the user typed.
+    m_completer->setWidget(m_box);
+    connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
+        refreshIfStale();
+        m_completer->setCompletionPrefix(text);
+        if (m_model->rowCount() > 0 && m_completer->completionCount() > 0)
+            m_completer->complete();
+        else
+            m_completer->popup()->hide();
+    });
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
+    m_box->installEventFilter(this);
+    // Installed after the completer's own filter, so it sees the list's events first.
+    m_completer->popup()->installEventFilter(this);
+}
+
+bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_completer->popup() && event->type() == QEvent::MouseButtonPress)
+        return passClickOn(event);
+    if (watched == m_box) {
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            // Not when the list itself closes and gives the focus back.
+            m_stale = true;
+            m_lineSettings = lineSettingsOf(m_box->text());
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+                   && !m_completer->popup()->isVisible()) {
+            refreshIfStale();
+            if (m_model->rowCount() > 0) {
+                m_completer->setCompletionPrefix(QString());
+                m_completer->complete();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// A press beside the open list closes it. The completer would take the press for that
+// alone, and on X11 Qt does not replay it to the window below, so the first click on a
+// button after typing would be lost. The click is given to the window under the pointer
+// instead, press and release, once this press is done with: the real release goes to the
+// list, which still holds the pointer. The events are made when they are sent, as Qt
+// updates the pointer's shared state with every real event.
+bool PortCompleter::passClickOn(QEvent *event)
+{
+    QWidget *popup = m_completer->popup();
+    const auto *press = static_cast<QMouseEvent *>(event);
+    if (popup->rect().contains(press->position().toPoint()))
+        return false;
+    const QPointF global = press->globalPosition();
+    popup->hide();
+    QWidget *target = QApplication::widgetAt(global.toPoint());
+    if (!target || !target->window()->windowHandle())
+        return true;
+    QMetaObject::invokeMethod(this, [window = QPointer<QWindow>(target->window()->windowHandle()), global,
+                                     button = press->button(), modifiers = press->modifiers(),
+                                     device = press->pointingDevice()] {
+        if (!window)
+            return;
+        const QPointF local = window->mapFromGlobal(global);
+        QMouseEvent down(QEvent::MouseButtonPress, local, local, global, button, button, modifiers, device);
+        QCoreApplication::sendEvent(window, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, modifiers, device);
+        if (window)
+            QCoreApplication::sendEvent(window, &up);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+void PortCompleter::refreshIfStale()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    m_model->clear();
+    const auto add = [this](const QString &text, const QString &description) {
+        auto *item = new QStandardItem(description.isEmpty() ? text : text + QStringLiteral("   ") + description);
+        item->setData(text, settingsTextRole);
+        item->setToolTip(description);
+        m_model->appendRow(item);
+    };
+    const QString remembered = rememberedSettings();
+    const QString rememberedPort = remembered.left(remembered.lastIndexOf(u':')).trimmed();
+    if (!remembered.isEmpty())
+        add(remembered, QStringLiteral("naposledy otevřený"));
+    for (const PortSuggestion &port : m_lister()) {
+        if (port.device != rememberedPort)
+            add(port.device + u':' + m_lineSettings, port.description);
+    }
+}
+
+} // namespace ledterm

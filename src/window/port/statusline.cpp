@@ -1,0 +1,44 @@
+#include "window/port/statusline.h"
+
+#include "window/port/portstatus.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace ledterm {
+
+StatusLine::StatusLine(QLineEdit *line)
+    : QObject(line)
+    , m_line(line)
+{
+    m_line->installEventFilter(this);
+}
+
+void StatusLine::show(const QString &settingsText, const QString &verdict)
+{
+    const QString text = statusText(settingsText, verdict);
+    m_line->setText(text); // the cursor at the end
+    m_line->setToolTip(text);
+    m_verdictAt = text.size() - verdict.size();
+}
+
+bool StatusLine::eventFilter(QObject *watched, QEvent *event)
+{
+    // A line edit scrolls when it paints, by the least that brings the cursor into view.
+    // This paint, with the cursor at the end, scrolls to the end; moved back to the
+    // verdict's start, the cursor then stays in that view when the verdict fits, and
+    // brings the verdict's start to the left edge when it does not. Waiting for a paint
+    // also covers a status set before the window is on the screen.
+    if (watched == m_line && event->type() == QEvent::Paint && m_verdictAt >= 0) {
+        const int at = int(m_verdictAt);
+        const QString text = m_line->text();
+        m_verdictAt = -1;
+        QMetaObject::invokeMethod(this, [this, at, text] {
+            if (m_line->text() == text)
+                m_line->setCursorPosition(at);
+        }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ledterm

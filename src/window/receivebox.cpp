@@ -1,0 +1,40 @@
+#include "window/receivebox.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace ledterm {
+
+ReceiveBox::ReceiveBox(ComLink &link, QPlainTextEdit *box)
+    : m_box(box)
+    , m_log(link, box->document())
+{
+    // Wrapping would lay out a long line again on every append; the bound on a line's
+    // length keeps its single line cheap.
+    m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void ReceiveBox::drain()
+{
+    const ReceiveLog::Drained drained = m_log.drain();
+    if (!drained.any)
+        return;
+    // The box is one line high: keep the newest text in view. A line just ended leaves an
+    // empty line last; the line it ended is the newest text, so that one shows.
+    const QTextDocument *doc = m_box->document();
+    QScrollBar *bar = m_box->verticalScrollBar();
+    const bool endsWithBreak = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+    bar->setValue(qMax(bar->minimum(), bar->maximum() - (endsWithBreak ? 1 : 0)));
+    // One repaint per drain however many lines arrived: the screen cannot show more.
+    if (drained.lineEnded)
+        m_box->viewport()->repaint();
+}
+
+void ReceiveBox::clear()
+{
+    m_box->clear();
+}
+
+} // namespace ledterm

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "monitor/receivelog.h"
+#include "serial/comlink.h"
+
+#include <QByteArrayView>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace ledterm {
+
+// The receive box: the received text, bounded below in the monitor, shown in the window's
+// one-line box with its newest line in view.
+class ReceiveBox {
+public:
+    ReceiveBox(ComLink &link, QPlainTextEdit *box);
+
+    void drain();
+    void clear();
+    void setReceivedListener(std::function<void(QByteArrayView)> listener)
+    {
+        m_log.setReceivedListener(std::move(listener));
+    }
+    qint16 receivedCode() const { return m_log.receivedCode(); }
+
+private:
+    QPlainTextEdit *m_box;
+    ReceiveLog m_log;
+};
+
+} // namespace ledterm

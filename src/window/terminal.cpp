@@ -1,0 +1,116 @@
+#include "window/terminal.h"
+
+#include "window/controls.h"
+#include "window/terminalform.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace ledterm {
+
+Terminal::Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent)
+    : QWidget(parent)
+    , m_gate(gate)
+    , m_link(link)
+    , m_commands(link)
+    , m_valueEntry(link)
+{
+    setObjectName(QStringLiteral("Terminal"));
+    setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
+    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+
+    m_controls = buildTerminalForm(this);
+    m_grid = std::make_unique<PatternGrid>(m_controls.cells, m_controls.columnBoxes);
+    m_receiveBox = std::make_unique<ReceiveBox>(m_link, m_controls.received);
+    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_controls.cells);
+    connect(m_poll, &PollScheduler::bytesReceived, this, &Terminal::bytesReceived);
+    connectHandlers();
+    m_controls.settings->setFocus();
+}
+
+Terminal::~Terminal() = default;
+
+void Terminal::start()
+{
+    m_poll->start();
+}
+
+void Terminal::onClick(QPushButton *button, std::function<void()> handler)
+{
+    connect(button, &QPushButton::clicked, this, [this, button, handler = std::move(handler)] {
+        m_gate.submit({HandlerCause::Kind::Button, button->text()}, handler);
+    });
+}
+
+void Terminal::connectHandlers()
+{
+    const TerminalControls &c = m_controls;
+    onClick(c.exit, [this] { exitProgram(); });
+    onClick(c.displayOn, [this] { m_commands.displayOn(); });
+    onClick(c.displayOff, [this] { m_commands.displayOff(); });
+    onClick(c.allLedsOff, [this] { m_commands.allLedsOff(); });
+    onClick(c.clearGrid, [this] { m_grid->clear(); });
+
+    // Qt's text box reports a change also when only a format changed (Enter in an empty
+    // paragraph does, before it inserts the break): a change that leaves the text as the
+    // handler last saw it is no change. The text is taken as the change left it, so a
+    // handler that waits its turn reads what its own change made.
+    connect(c.entry, &QPlainTextEdit::textChanged, this, [this] {
+        QString text = m_controls.entry->toPlainText();
+        if (text == m_entrySeen)
+            return;
+        m_entrySeen = text;
+        m_gate.submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")},
+                      [this, text] { m_valueEntry.textChanged(text); });
+    });
+
+    // A handler that waited behind another keeps its distance from the byte before it.
+    connect(&m_gate, &HandlerGate::handlerStarting, this,
+            [this](const HandlerCause &, bool queued) { m_link.spaceNextByte(queued); });
+}
+
+void Terminal::runCloseSequence()
+{
+    m_receiveBox->clear();
+    closeLink(m_link);
+}
+
+void Terminal::exitProgram()
+{
+    runCloseSequence();
+    m_gate.end();
+    m_poll->stop();
+    // exit(), not quit(): quit() would first ask the window to close and so run the
+    // close sequence a second time.
+    QCoreApplication::exit(0);
+}
+
+void Terminal::closeEvent(QCloseEvent *event)
+{
+    if (m_gate.state() == HandlerGate::State::Ended) {
+        event->accept();
+        return;
+    }
+    m_inCloseEvent = true;
+    m_gate.requestClose([this] {
+        runCloseSequence();
+        m_poll->stop();
+        // A close that waited its turn asks again; this time the window goes.
+        if (!m_inCloseEvent)
+            close();
+    });
+    m_inCloseEvent = false;
+    if (m_gate.state() == HandlerGate::State::Ended)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace ledterm

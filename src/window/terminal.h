@@ -1,0 +1,81 @@
+#pragma once
+
+// The program's one window, and a map of the house.
+//
+//   src/serial    the line: the settings text, the port behind a small interface (ComLink)
+//   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
+//   src/pattern   the 8x8 picture as eight column bytes, its transforms and file
+//   src/monitor   what came back: the receive box's bounded text, the session log
+//   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
+//                 through (PacedLink), the pause that paints and holds input back
+//   src/window    this window: its form, the designed buttons and value entry, the poll tick
+//     port/       open, close and lost (PortSession), the status line, the port suggestions
+//     grid/       the grid's right-click menu and shortcuts, drawing, live sending
+//     log/        the session log's window and the send line
+//   src/app       the process: start-up and the command line, the assembly that builds the
+//                 window and hands each feature what it uses, signals as a close
+//
+// A click travels: the button's clicked() -> HandlerGate::submit with its cause (it waits
+// there while another handler runs, which is why a click can wait) -> the handler calls
+// the device layer -> PacedLink::SENDBYTE (spaced from the byte before it, told to the
+// session log) -> the real link -> the wire. Bytes that come back wait in the link until
+// the poll tick drains them into the receive box.
+
+#include "device/commandsequences.h"
+#include "device/valueentry.h"
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "window/patterngrid.h"
+#include "window/pollscheduler.h"
+#include "window/receivebox.h"
+#include "window/terminalcontrols.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace ledterm {
+
+// The window `Terminal`: its controls from the control table, the designed buttons that
+// drive the device, the value entry box, the grid and the receive box with their tick,
+// and the close. Every handler goes through the gate, so each runs to its end before the
+// next, also while it pauses. The port's buttons and the tools are features of their own.
+class Terminal : public QWidget {
+    Q_OBJECT
+public:
+    Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent = nullptr);
+    ~Terminal() override;
+
+    const TerminalControls &controls() const { return m_controls; }
+    PatternGrid &grid() { return *m_grid; }
+    PollScheduler &poll() { return *m_poll; }
+    // Starts the tick; once everything that listens is connected.
+    void start();
+
+signals:
+    // Every byte the receive drain took, in order, a batch at a time.
+    void bytesReceived(QByteArrayView bytes);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void connectHandlers();
+    void onClick(QPushButton *button, std::function<void()> handler);
+    void exitProgram();
+    void runCloseSequence();
+
+    HandlerGate &m_gate;
+    PacedLink &m_link;
+    TerminalControls m_controls;
+    DeviceCommands m_commands;
+    ValueEntry m_valueEntry;
+    std::unique_ptr<PatternGrid> m_grid;
+    std::unique_ptr<ReceiveBox> m_receiveBox;
+    PollScheduler *m_poll = nullptr;
+
+    QString m_entrySeen; // the value entry's text when its handler last looked
+    bool m_inCloseEvent = false;
+};
+
+} // namespace ledterm

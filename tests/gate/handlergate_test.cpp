@@ -1,0 +1,160 @@
+#include "gate/handlergate.h"
+#include "device/commandsequences.h"
+#include "recordingcomlink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <utility>
+
+using namespace ledterm;
+
+namespace {
+
+HandlerCause button(const char *caption)
+{
+    return {HandlerCause::Kind::Button, QString::fromUtf8(caption)};
+}
+
+const HandlerCause liveSending{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")};
+
+} // namespace
+using ledterm::test::RecordingComLink;
+
+// The gate on its own: what waits, in which order, and what never runs. The sequences send
+// to a recording link whose pauses are where other work arrives, as it does inside a real
+// pause (a screen reader's press, a tick, the desktop's close).
+class HandlerGateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void workArrivingDuringAPauseRunsAfterInOrderOfArrival()
+    {
+        HandlerGate gate;
+        RecordingComLink link;
+        DeviceCommands commands(link);
+        int ticks = 0;
+        int delays = 0;
+        link.onDelay = [&](double) {
+            if (++delays == 1) { // the first pause of "VYPNOUT LED"
+                gate.submit(button("DISPLEJ ZAP"), [&] { commands.displayOn(); });
+                gate.submitTick([&] { ++ticks; });
+                gate.submitTick([&] { ++ticks; });
+                gate.submit(button("DISPLEJ VYP"), [&] { commands.displayOff(); });
+                gate.submitTick([&] { ++ticks; });
+                QCOMPARE(ticks, 0);
+            }
+        };
+        gate.setInputFlush([] {});
+        QSignalSpy starting(&gate, &HandlerGate::handlerStarting);
+        gate.submit(button("VYPNOUT LED"), [&] { commands.allLedsOff(); });
+
+        std::vector<qint16> expected;
+        for (qint16 digit = 1; digit <= 8; ++digit)
+            expected.insert(expected.end(), {digit, 0});
+        expected.insert(expected.end(), {12, 1, 12, 0});
+        QCOMPARE(link.sent, expected);
+        QCOMPARE(ticks, 1); // the ticks that fell due meanwhile ran once, after the first click
+        QCOMPARE(starting.size(), 3);
+        // Each start as its button's caption and whether it waited.
+        const auto start = [&starting](int i) {
+            const QList<QVariant> &args = starting.at(i);
+            return QList<QVariant>{args.at(0).value<HandlerCause>().label, args.at(1)};
+        };
+        const QList<QVariant> first = start(0), second = start(1), third = start(2);
+        QCOMPARE(first, (QList<QVariant>{"VYPNOUT LED", false}));
+        QCOMPARE(second, (QList<QVariant>{"DISPLEJ ZAP", true}));
+        QCOMPARE(third, (QList<QVariant>{"DISPLEJ VYP", true}));
+        QCOMPARE(gate.state(), HandlerGate::State::Idle);
+        QVERIFY(gate.settled());
+    }
+
+    void aCloseTakesItsTurnAfterHeldInputAndNothingRunsAfterIt()
+    {
+        HandlerGate gate;
+        RecordingComLink link;
+        DeviceCommands commands(link);
+        QStringList order;
+        // The input a pause held back, delivered once: a click made before the close came.
+        bool held = true;
+        gate.setInputFlush([&] {
+            if (std::exchange(held, false))
+                gate.submit(button("DISPLEJ ZAP"), [&] { order << "DISPLEJ ZAP"; commands.displayOn(); });
+        });
+        bool requested = false;
+        link.onDelay = [&](double) {
+            if (requested)
+                return;
+            requested = true;
+            gate.requestClose([&] { order << "close"; });
+            QCOMPARE(gate.state(), HandlerGate::State::CloseRequested);
+        };
+        gate.submit(button("DISPLEJ VYP"), [&] { order << "DISPLEJ VYP"; commands.displayOff(); });
+        QCOMPARE(order, (QStringList{"DISPLEJ VYP", "DISPLEJ ZAP", "close"}));
+        QCOMPARE(link.sent, (std::vector<qint16>{12, 0, 12, 1}));
+        QCOMPARE(gate.state(), HandlerGate::State::Ended);
+
+        gate.submit(button("DISPLEJ VYP"), [&] { order << "late"; });
+        gate.submitTick([&] { order << "tick"; });
+        gate.requestClose([&] { order << "second close"; });
+        QCOMPARE(order.size(), 3);
+    }
+
+    void aCloseWhileIdleRunsAtOnce()
+    {
+        HandlerGate gate;
+        int closes = 0;
+        gate.requestClose([&] { ++closes; });
+        QCOMPARE(closes, 1);
+        QCOMPARE(gate.state(), HandlerGate::State::Ended);
+    }
+
+    void anExitFromInsideAHandlerDropsWhatWaits()
+    {
+        HandlerGate gate;
+        QStringList order;
+        gate.submit(button("UKONČENÍ PROGRAMU"), [&] {
+            gate.submit(button("DISPLEJ ZAP"), [&] { order << "DISPLEJ ZAP"; });
+            order << "exit";
+            gate.end();
+        });
+        QCOMPARE(order, QStringList{"exit"});
+        QCOMPARE(gate.state(), HandlerGate::State::Ended);
+    }
+
+    void pacedWorkHoldsHandlersButNotTicks()
+    {
+        HandlerGate gate;
+        QStringList order;
+        std::function<void()> finish;
+        gate.submitAsync(liveSending, [&](std::function<void()> done) {
+            order << "pair begins";
+            finish = done;
+        });
+        QVERIFY(gate.busy());
+        QCOMPARE(gate.cause(), liveSending);
+        gate.submit(button("DISPLEJ ZAP"), [&] { order << "DISPLEJ ZAP"; });
+        gate.submitTick([&] { order << "tick"; });
+        QCOMPARE(order, (QStringList{"pair begins", "tick"}));
+        finish();
+        finish(); // a second call changes nothing
+        QCOMPARE(order, (QStringList{"pair begins", "tick", "DISPLEJ ZAP"}));
+        QVERIFY(gate.settled());
+    }
+
+    void aNoticeRunsAtOnceEvenDuringAHandlerButNotAfterTheEnd()
+    {
+        HandlerGate gate;
+        QStringList order;
+        gate.submit(button("VYPNOUT LED"), [&] {
+            gate.notify([&] { order << "lost"; });
+            order << "handler";
+        });
+        QCOMPARE(order, (QStringList{"lost", "handler"}));
+        gate.end();
+        gate.notify([&] { order << "after"; });
+        QCOMPARE(order.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(HandlerGateTest)
+#include "handlergate_test.moc"

@@ -1,0 +1,336 @@
+#include "window/controls.h"
+#include "window/grid/gridmenu.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
+#include "pattern/patternops.h"
+#include "recordingcomlink.h"
+#include "xinput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "patterntostring.h"
+#include <QToolTip>
+
+using namespace ledterm;
+using ledterm::test::RecordingComLink;
+using ledterm::test::xdotool;
+
+
+namespace {
+
+QString at(const QWidget *w, QPoint offset = {})
+{
+    const QPoint p = w->mapToGlobal(w->rect().center() + offset);
+    return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+}
+
+const Pattern letterF = {0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40};
+
+} // namespace
+
+// The grid's tools in the real window on a display of its own, reached with real X input
+// where a person reaches them by the mouse; the link records the calls without pausing.
+class GridToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_link = std::make_unique<RecordingComLink>();
+        m_app = std::make_unique<Assembly>(*m_link);
+        m_window = &m_app->window();
+        m_window->move(0, 0);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_window->findChild<QPushButton *>("Command8")->click();
+        m_link->calls.clear();
+        m_tools = m_window->findChild<GridMenu *>();
+        QVERIFY(m_tools);
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_window = nullptr;
+        m_link.reset();
+    }
+
+    void rightClickOnTheGridOrItsNumbersOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("a cell") << cellName(3, 5);
+        QTest::newRow("a column number") << columnNumberName(8);
+        QTest::newRow("a row number") << rowNumberName(1);
+    }
+    void rightClickOnTheGridOrItsNumbersOpensTheMenu()
+    {
+        QFETCH(QString, control);
+        auto *widget = m_window->findChild<QWidget *>(control);
+        QMenu *menu = m_tools->menu();
+        xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(widget)));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
+        QCOMPARE(captions(menu), QStringList({
+            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "",
+            "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
+            "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
+            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…"}));
+        QStringList levels;
+        for (int n = 0; n <= 15; ++n)
+            levels << QString::number(n);
+        QCOMPARE(captions(m_window->findChild<QMenu *>("BrightnessMenu")), levels);
+        QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE"}));
+        QVERIFY(!action("liveSending")->isChecked());
+        xdotool(QStringLiteral("xdotool key Escape"));
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // Chosen with the mouse from the menu as a person would: right-click, then click the entry.
+    void anEntryClickedInTheMenuRuns()
+    {
+        m_tools->menu()->ensurePolished();
+        setPattern(letterF);
+        auto *cell = m_window->findChild<QWidget *>(cellName(1, 1));
+        xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
+        QTRY_VERIFY(m_tools->menu()->isVisible());
+        const QRect entry = m_tools->menu()->actionGeometry(action("invert"));
+        const QPoint p = m_tools->menu()->mapToGlobal(entry.center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(p.x()).arg(p.y()));
+        QTRY_COMPARE(pattern(), inverted(letterF));
+        QVERIFY(!m_tools->menu()->isVisible());
+    }
+
+    void transformsThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Pattern>("expected");
+        QTest::newRow("Invertovat") << "invert" << inverted(letterF);
+        QTest::newRow("Posunout nahoru") << "shiftUp" << shiftedUp(letterF);
+        QTest::newRow("Posunout dolů") << "shiftDown" << shiftedDown(letterF);
+        QTest::newRow("Posunout vlevo") << "shiftLeft" << shiftedLeft(letterF);
+        QTest::newRow("Posunout vpravo") << "shiftRight" << shiftedRight(letterF);
+        QTest::newRow("Otočit o 90° doprava") << "rotate" << rotatedClockwise(letterF);
+        QTest::newRow("Zrcadlit vodorovně") << "mirrorHorizontally" << mirroredHorizontally(letterF);
+        QTest::newRow("Zrcadlit svisle") << "mirrorVertically" << mirroredVertically(letterF);
+        QTest::newRow("Vymazat") << "clear" << Pattern{};
+    }
+    // Through the shortcut shown in the menu, with the focus in the value entry box, which
+    // keeps its text: the keys are none a text box needs.
+    void transformsThroughTheWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(Pattern, expected);
+        setPattern(letterF);
+        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        entry->setFocus();
+        QTest::keyClicks(entry, "12");
+        QTest::keySequence(entry, action(name)->shortcut());
+        QCOMPARE(pattern(), expected);
+        QCOMPARE(entry->toPlainText(), QStringLiteral("12"));
+        QCOMPARE(m_link->sent, std::vector<qint16>{}); // the port is open, but live sending is off
+        // The column boxes follow at the next tick, as designed.
+        QTRY_COMPARE(m_window->findChild<QLineEdit *>(columnBoxName(1))->text(), QString::number(expected[0]));
+    }
+
+    // Every shortcut reaches its action from each text box, and none is taken by the box.
+    void everyShortcutWorksAnywhereInTheWindow()
+    {
+        QList<QAction *> actions;
+        for (QAction *a : m_tools->findChildren<QAction *>())
+            if (!a->shortcut().isEmpty())
+                actions << a;
+        QCOMPARE(actions.size(), 19);
+        // Not one key twice in the window, the session log's included: a clash fires neither.
+        QSet<QKeySequence> keys;
+        for (QAction *a : m_window->actions()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
+            keys.insert(a->shortcut());
+        }
+        for (QAction *a : actions)
+            QVERIFY2(m_window->actions().contains(a), qPrintable(a->text()));
+
+        m_tools->setFileChoosers([](QWidget *, const QString &, const QString &) { return QString(); },
+                                 [](QWidget *, const QString &, const QString &) { return QString(); });
+        auto *settings = m_window->findChild<QLineEdit *>("Text1");
+        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        for (QWidget *box : {static_cast<QWidget *>(settings), static_cast<QWidget *>(entry)}) {
+            box->setFocus();
+            for (QAction *a : actions) {
+                const QString before = settings->text() + u'|' + entry->toPlainText();
+                QSignalSpy triggered(a, &QAction::triggered);
+                QTest::keySequence(box, a->shortcut());
+                QVERIFY2(triggered.size() == 1, qPrintable(a->text() + " from " + box->objectName()));
+                QCOMPARE(settings->text() + u'|' + entry->toPlainText(), before);
+            }
+        }
+        // F7 was pressed twice: live sending is off again.
+        QVERIFY(!action("liveSending")->isChecked());
+    }
+
+    void sequencesGoThroughTheGateWithTheirPauses()
+    {
+        setPattern({14, 31, 63, 126, 126, 63, 31, 14});
+        action("prepareDisplay")->trigger();
+        action("sendPattern")->trigger();
+        action("brightness12")->trigger();
+        QStringList expected;
+        for (int v : {15, 0, 9, 0, 11, 7, 10, 7, 12, 1, 1, 14, 2, 31, 3, 63, 4, 126, 5, 126, 6, 63, 7, 31, 8, 14, 10, 12})
+            expected << QStringLiteral("SENDBYTE %1").arg(v) << "DELAY 400";
+        QCOMPARE(m_link->calls, expected);
+    }
+
+    void copyAndPaste()
+    {
+        setPattern(letterF);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QList<QPair<const char *, QString (*)(const Pattern &)>> forms = {
+            {"copyNumbers", asNumbers}, {"copyHex", asHex}, {"copyC", asCArray}, {"copyPicaxe", asPicaxe}};
+        for (const auto &[name, form] : forms) {
+            action(name)->trigger();
+            QCOMPARE(clipboard->text(), form(letterF));
+        }
+        // What was copied in the last form comes back after the grid changed.
+        action("clear")->trigger();
+        action("paste")->trigger();
+        QCOMPARE(pattern(), letterF);
+
+        clipboard->setText(QStringLiteral("1 2 3"));
+        action("paste")->trigger();
+        QCOMPARE(pattern(), letterF);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void saveAndOpenThroughTheChosenFile()
+    {
+        QTemporaryDir dir;
+        QString chosen = dir.filePath(QStringLiteral("f.txt"));
+        QStringList asked;
+        QList<QWidget *> parents;
+        const auto choose = [&](QWidget *parent, const QString &caption, const QString &) {
+            parents << parent;
+            asked << caption;
+            return chosen;
+        };
+        m_tools->setFileChoosers(choose, choose);
+        setPattern(letterF);
+        action("savePattern")->trigger();
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith(asNumbers(letterF).toUtf8() + '\n'));
+
+        action("clear")->trigger();
+        action("openPattern")->trigger();
+        QCOMPARE(pattern(), letterF);
+        QCOMPARE(asked, QStringList({"Uložit obrazec", "Otevřít obrazec"}));
+        QCOMPARE(parents, QList<QWidget *>({m_window, m_window}));
+
+        chosen = dir.filePath(QStringLiteral("missing.txt"));
+        action("invert")->trigger();
+        action("openPattern")->trigger();
+        QCOMPARE(pattern(), inverted(letterF));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(u"Otevřít obrazec: missing.txt: soubor nelze přečíst"), qPrintable(QToolTip::text()));
+
+        chosen.clear(); // cancelled: nothing happens
+        action("openPattern")->trigger();
+        QCOMPARE(pattern(), inverted(letterF));
+    }
+
+    void dragsPaintWithTheFirstCellsNewState()
+    {
+        // Down column 2 from row 2 to row 6, then along row 6 to column 5.
+        drag({cellName(2, 2), cellName(2, 6), cellName(5, 6)});
+        QTRY_COMPARE(pattern(), (Pattern{0, 0x3E, 0x20, 0x20, 0x20, 0, 0, 0}));
+        // Starting on a lit cell clears; a jump across the grid clears every cell passed.
+        drag({cellName(2, 6), cellName(5, 6)});
+        QTRY_COMPARE(pattern(), (Pattern{0, 0x1E, 0, 0, 0, 0, 0, 0}));
+        // One reported move straight down column 2 still reaches every cell on the way.
+        drag({cellName(2, 1), cellName(2, 8)});
+        QTRY_COMPARE(pattern(), (Pattern{0, 0xFF, 0, 0, 0, 0, 0, 0}));
+        // A click toggles one cell, as designed.
+        auto *cell = m_window->findChild<QCheckBox *>(cellName(7, 3));
+        xdotool(ledterm::test::clickAt(cell));
+        QTRY_VERIFY(cell->isChecked());
+        QTest::qWait(200);
+        QCOMPARE(pattern(), (Pattern{0, 0xFF, 0, 0, 0, 0, 0x04, 0}));
+    }
+
+    void gridControlsTellWhereTheToolsAre()
+    {
+        for (const QString &name : {cellName(1, 1), cellName(8, 8), columnNumberName(4), rowNumberName(4)}) {
+            const QString tip = m_window->findChild<QWidget *>(name)->toolTip();
+            QVERIFY2(tip.contains(u"Pravé tlačítko") && tip.contains(u"tažením"), qPrintable(name));
+        }
+        // The designed names and accessible names stay.
+        QCOMPARE(m_window->findChild<QCheckBox *>(cellName(3, 4))->accessibleName(), QStringLiteral("sloupec 3, řádek 4"));
+    }
+
+private:
+    QAction *action(const QString &name) const
+    {
+        auto *a = m_window->findChild<QAction *>(name);
+        if (!a)
+            qFatal("no action %s", qPrintable(name));
+        return a;
+    }
+    static QStringList captions(const QMenu *menu)
+    {
+        QStringList out;
+        for (const QAction *a : menu->actions())
+            out << a->text();
+        return out;
+    }
+    Pattern pattern() const
+    {
+        Pattern p{};
+        for (int c = 1; c <= 8; ++c)
+            for (int r = 1; r <= 8; ++r)
+                if (m_window->findChild<QCheckBox *>(cellName(c, r))->isChecked())
+                    p[size_t(c - 1)] |= quint8(1 << (r - 1));
+        return p;
+    }
+    void setPattern(const Pattern &p)
+    {
+        for (int c = 1; c <= 8; ++c)
+            for (int r = 1; r <= 8; ++r)
+                m_window->findChild<QCheckBox *>(cellName(c, r))->setChecked((p[size_t(c - 1)] >> (r - 1)) & 1);
+    }
+    // Presses the left button on the first cell, moves through the others and lets go.
+    void drag(const QStringList &cells)
+    {
+        QString script = QStringLiteral("xdotool mousemove %1 sleep 0.1 mousedown 1").arg(at(m_window->findChild<QWidget *>(cells[0])));
+        for (qsizetype i = 1; i < cells.size(); ++i)
+            script += QStringLiteral(" sleep 0.1 mousemove %1").arg(at(m_window->findChild<QWidget *>(cells[i])));
+        script += QStringLiteral(" sleep 0.1 mouseup 1");
+        QProcess x;
+        x.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        QVERIFY(x.waitForStarted());
+        QTRY_VERIFY(x.state() == QProcess::NotRunning);
+        QCOMPARE(x.exitCode(), 0);
+        QTest::qWait(100);
+    }
+
+    std::unique_ptr<RecordingComLink> m_link;
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
+    GridMenu *m_tools = nullptr;
+};
+
+QTEST_MAIN(GridToolsTest)
+#include "gridmenu_test.moc"

@@ -1,0 +1,91 @@
+#include "window/log/sessionlogcontroller.h"
+#include "bytes.h"
+#include "monitor/sessionlog.h"
+#include "terminalonpty.h"
+#include "xinput.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::bytesOf;
+using ledterm::test::clickAt;
+using ledterm::test::TerminalOnPty;
+using ledterm::test::xdotool;
+
+// The session log as a person reaches it: a right click on the receive box, the entry
+// chosen with the mouse, the shortcut pressed in the value entry box, and the send line
+// typed on the keyboard, with the bytes arriving on a real pseudo-terminal.
+class SessionLogXTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_f = std::make_unique<TerminalOnPty>();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
+        QVERIFY(m_f->opened());
+        m_controller = m_f->window.findChild<SessionLogController *>();
+        QVERIFY(m_controller);
+    }
+    void cleanup() { m_f.reset(); }
+
+    void aRightClickOnTheReceiveBoxOpensTheLogFromItsMenu()
+    {
+        const QWidget *box = m_f->window.controls().received;
+        const QPoint p = box->mapToGlobal(box->rect().center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(p.x()).arg(p.y()));
+        QMenu *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible(), 5000);
+        QAction *open = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == QStringLiteral("Záznam komunikace…"))
+                open = a;
+        QVERIFY(open);
+        QVERIFY(menu->actionGeometry(open).isValid());
+        const QPoint at = menu->mapToGlobal(menu->actionGeometry(open).center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(at.x()).arg(at.y()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->window()->isVisible(), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+        // Beside the main window, not over it.
+        QVERIFY(m_controller->window()->frameGeometry().left() > m_f->window.frameGeometry().left());
+    }
+
+    void theShortcutOpensTheLogAndTypesNothingIntoTheEntryBox()
+    {
+        QPlainTextEdit *entry = m_f->window.controls().entry;
+        xdotool(clickAt(entry) + "; xdotool key ctrl+l");
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->window()->isVisible(), 5000);
+        QCOMPARE(entry->toPlainText(), QString());
+        QVERIFY(m_f->wire->bytes().isEmpty());
+    }
+
+    void theSendLineTypedOnTheKeyboard()
+    {
+        m_controller->openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_controller->window()));
+        QLineEdit *line = m_controller->window()->sendLine();
+        // A bad token first: nothing goes; then the line fixed and sent, then sent again
+        // from the history with Up.
+        xdotool(clickAt(line) + "; xdotool type '12 300'; xdotool key Return");
+        QTRY_VERIFY_WITH_TIMEOUT(line->hasSelectedText(), 5000);
+        QCOMPARE(line->selectedText(), QStringLiteral("300"));
+        QCOMPARE(m_f->wire->bytes(), QByteArray());
+        xdotool("xdotool key BackSpace; xdotool type '$01'; xdotool key Return; sleep 1; xdotool key Up Return");
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->message()->text()), 10000);
+        QCOMPARE(m_f->wire->bytes(), bytesOf({12, 1, 12, 1}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 5, 5000);
+        QCOMPARE(m_controller->log().entryText(2).mid(14),
+                 QStringLiteral("→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"));
+    }
+
+private:
+    std::unique_ptr<TerminalOnPty> m_f;
+    SessionLogController *m_controller = nullptr;
+};
+
+QTEST_MAIN(SessionLogXTest)
+#include "sessionlog_x_test.moc"

@@ -1,0 +1,235 @@
+#include "window/log/sessionlogcontroller.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
+#include "monitor/sessionlog.h"
+#include "recordingcomlink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::RecordingComLink;
+
+// The session log as the window keeps it: what its handlers send and receive, the log
+// window's buttons and send line, and the receive box's menu.
+class SessionLogWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_link = std::make_unique<RecordingComLink>();
+        m_app = std::make_unique<Assembly>(*m_link);
+        m_window = &m_app->window();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_controller = m_window->findChild<SessionLogController *>();
+        QVERIFY(m_controller);
+        m_controller->setFileChooser([this](QWidget *, const QString &, const QString &) { return m_path; });
+        m_window->controls().settings->setText(QStringLiteral("COM1:2400,N,8,1"));
+        m_window->controls().openPort->click();
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_window = nullptr;
+        m_link.reset();
+    }
+
+    // The user typed a lone 1 and Enter, then clicked "VYPNOUT LED": the matrix shows
+    // column 1 lit, not dark. The log says why.
+    void theLogShowsWhyALoneEntryThenAllLedsOffLeavesALed()
+    {
+        type("1");
+        m_window->controls().allLedsOff->click();
+        const QStringList got = logLines();
+        QCOMPARE(got.size(), 1 + 1 + 16);
+        QCOMPARE(got[1], QStringLiteral("→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa"));
+        QCOMPARE(got[2], QStringLiteral("→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 (00000001) – páry posunuty"));
+        QCOMPARE(got[4], QStringLiteral("→ 2 (0x02)  [VYPNOUT LED]  data k adrese 0 ⇒ no-op – páry posunuty"));
+        QCOMPARE(got.back(), QStringLiteral("→ 0 (0x00)  [VYPNOUT LED]  adresa, čeká na data"));
+        // Two entries typed make one pair, and the clicks' own pairs are whole.
+        m_window->controls().closePort->click();
+        m_window->controls().openPort->click();
+        type("3");
+        type("24");
+        m_window->controls().displayOn->click();
+        QCOMPARE(logLines().mid(got.size() + 2),
+                 QStringList({"→ 3 (0x03)  [ZADÁNÍ HODNOTY]  adresa",
+                              "→ 24 (0x18)  [ZADÁNÍ HODNOTY]  data k adrese 3 ⇒ sloupec 3 = 24 (00011000)",
+                              "→ 12 (0x0C)  [DISPLEJ ZAP]  adresa",
+                              "→ 1 (0x01)  [DISPLEJ ZAP]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"}));
+    }
+
+    void theSendLineSendsThroughTheGateWithAPauseAfterEachByte()
+    {
+        m_controller->openWindow();
+        QLineEdit *line = m_controller->window()->sendLine();
+        m_link->calls.clear();
+        line->setFocus();
+        QTest::keyClicks(line, "11 7 $0C 0b1");
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(m_link->calls, QStringList({"SENDBYTE 11", "DELAY 400", "SENDBYTE 7", "DELAY 400", "SENDBYTE 12",
+                                             "DELAY 400", "SENDBYTE 1", "DELAY 400"}));
+        QCOMPARE(logLines().mid(1), QStringList({"→ 11 (0x0B)  [Odeslat]  adresa",
+                                                 "→ 7 (0x07)  [Odeslat]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
+                                                 "→ 12 (0x0C)  [Odeslat]  adresa",
+                                                 "→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"}));
+        QCOMPARE(line->text(), QString());
+        QTest::keyClick(line, Qt::Key_Up);
+        QCOMPARE(line->text(), QStringLiteral("11 7 $0C 0b1"));
+        QTest::keyClick(line, Qt::Key_Down);
+        QCOMPARE(line->text(), QString());
+
+        // A token that is no byte is pointed at, and nothing goes.
+        m_link->calls.clear();
+        QTest::keyClicks(line, "1 2 0x1G 4");
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(m_link->calls, QStringList());
+        QCOMPARE(line->text(), QStringLiteral("1 2 0x1G 4"));
+        QCOMPARE(line->selectedText(), QStringLiteral("0x1G"));
+        QVERIFY2(message().startsWith(QStringLiteral("„0x1G“ (3. údaj, znak 5) není bajt")), qPrintable(message()));
+        // The message goes once a good line is sent.
+        line->setText(QStringLiteral("0"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(m_link->calls, QStringList({"SENDBYTE 0", "DELAY 400"}));
+        QCOMPARE(message(), QString());
+    }
+
+    void savesTheLogAsShownInUtf8()
+    {
+        m_window->controls().displayOff->click();
+        m_path = m_dir.filePath(QStringLiteral("zaznam.txt"));
+        m_controller->openWindow();
+        m_controller->window()->findChild<QPushButton *>("save")->click();
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString saved = QString::fromUtf8(file.readAll());
+        QCOMPARE(saved, m_controller->log().text());
+        QStringList lines = saved.split(u'\n');
+        QCOMPARE(lines.size(), 4); // three entries, each ended
+        QCOMPARE(lines[2].mid(14), QStringLiteral("→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  port otevřen: COM1:2400,N,8,1$"))
+                    .match(lines[0]).hasMatch());
+        QVERIFY(message().contains(m_path));
+    }
+
+    // A file that cannot be written is said in the log window; the log stays as it was.
+    void aPathThatCannotBeWrittenIsSaidInTheWindow_data()
+    {
+        QTest::addColumn<bool>("receivedText");
+        QTest::newRow("the log") << false;
+        QTest::newRow("the receive box's text") << true;
+    }
+    void aPathThatCannotBeWrittenIsSaidInTheWindow()
+    {
+        QFETCH(bool, receivedText);
+        QFile blocker(m_dir.filePath(QStringLiteral("soubor")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        m_path = blocker.fileName() + QStringLiteral("/zaznam.txt"); // a directory that is a file
+        const int entries = m_controller->log().size();
+        if (receivedText) {
+            QVERIFY(!m_controller->window()->isVisible());
+            trigger(QStringLiteral("Uložit přijatý text…"));
+        } else {
+            m_controller->openWindow();
+            m_controller->window()->findChild<QPushButton *>("save")->click();
+        }
+        QVERIFY(m_controller->window()->isVisible());
+        QVERIFY2(message().contains(QStringLiteral("nelze uložit do „%1“: ").arg(m_path)), qPrintable(message()));
+        QVERIFY(message().size() > QStringLiteral("nelze uložit do „%1“: ").arg(m_path).size() + 10); // the system's reason
+        QCOMPARE(m_controller->log().size(), entries);
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void theReceiveBoxMenuHasTheStandardEntriesAndOurs()
+    {
+        m_link->receive("Zkou\x9a" "ka \x8e\r"); // š and Ž in code page 1250
+        QTRY_COMPARE(m_window->controls().received->toPlainText(), QStringLiteral("Zkouška Ž\n"));
+        std::unique_ptr<QMenu> menu(m_controller->receiveBoxMenu({5, 5}));
+        QStringList names;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                names << (a->objectName().isEmpty() ? a->text() : a->objectName());
+        QCOMPARE(names, QStringList({"edit-copy", "select-all", "Uložit přijatý text…", "Vymazat", "Záznam komunikace…"}));
+        QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+
+        m_path = m_dir.filePath(QStringLiteral("prijato.txt"));
+        trigger(QStringLiteral("Uložit přijatý text…"));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Zkou\xc5\xa1ka \xc5\xbd\n"));
+
+        trigger(QStringLiteral("Vymazat"));
+        QCOMPARE(m_window->controls().received->toPlainText(), QString());
+        trigger(QStringLiteral("Záznam komunikace…"));
+        QVERIFY(m_controller->window()->isVisible());
+        QCOMPARE(m_controller->window()->windowTitle(), QStringLiteral("Záznam komunikace"));
+        QVERIFY(m_controller->window()->isWindow());
+    }
+
+    void copiesTheSelectedEntriesAndClears()
+    {
+        m_window->controls().displayOn->click();
+        m_controller->openWindow();
+        SessionLogWindow *w = m_controller->window();
+        QListView *list = w->list();
+        m_controller->log().publish();
+        list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        w->findChild<QPushButton *>("copy")->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 m_controller->log().entryText(0) + u'\n' + m_controller->log().entryText(2) + u'\n');
+        w->findChild<QPushButton *>("clear")->click();
+        QCOMPARE(m_controller->log().size(), 0);
+    }
+
+private:
+    void type(const QString &value)
+    {
+        QPlainTextEdit *entry = m_window->controls().entry;
+        entry->setFocus();
+        QTest::keyClicks(entry, value);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
+    QStringList logLines() const
+    {
+        QStringList out;
+        for (int row = 0; row < m_controller->log().size(); ++row)
+            out << m_controller->log().entryText(row).mid(14);
+        return out;
+    }
+    QString message() const { return m_controller->window()->message()->text(); }
+    void trigger(const QString &entry)
+    {
+        std::unique_ptr<QMenu> menu(m_controller->receiveBoxMenu({5, 5}));
+        for (QAction *a : menu->actions()) {
+            if (a->text() == entry) {
+                a->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable("no menu entry " + entry));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<RecordingComLink> m_link;
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
+    SessionLogController *m_controller = nullptr;
+};
+
+QTEST_MAIN(SessionLogWindowTest)
+#include "sessionlogwindow_test.moc"

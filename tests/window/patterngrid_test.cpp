@@ -1,0 +1,116 @@
+#include "app/assembly.h"
+#include "window/terminal.h"
+#include "window/patterngrid.h"
+#include "recordingcomlink.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ledterm;
+
+namespace {
+
+// A grid of real check boxes and boxes outside any window, refreshed by hand.
+struct Grid {
+    Grid()
+    {
+        for (size_t c = 0; c < 8; ++c) {
+            for (size_t r = 0; r < 8; ++r)
+                cells[c][r] = new QCheckBox(&owner);
+            boxes[c] = new QLineEdit(&owner);
+        }
+        grid = std::make_unique<PatternGrid>(cells, boxes);
+    }
+    // k as the window numbers its cells: Check<k>, k = 8(c-1)+r.
+    QCheckBox *cell(int k) { return cells[size_t((k - 1) / 8)][size_t((k - 1) % 8)]; }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (QLineEdit *b : boxes)
+            t << b->text();
+        return t;
+    }
+
+    QWidget owner;
+    PatternGrid::Cells cells{};
+    PatternGrid::ColumnBoxes boxes{};
+    std::unique_ptr<PatternGrid> grid;
+};
+
+} // namespace
+
+class PatternGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void columnBytes_data()
+    {
+        QTest::addColumn<QList<int>>("checked");
+        QTest::addColumn<QStringList>("boxes");
+        const QStringList zeros(8, "0");
+        auto with = [&](int column, const QString &v) { QStringList t = zeros; t[column - 1] = v; return t; };
+        QTest::newRow("none") << QList<int>{} << zeros;
+        QTest::newRow("Check1: column 1, row 1") << QList<int>{1} << with(1, "1");
+        QTest::newRow("Check8: column 1, row 8") << QList<int>{8} << with(1, "128");
+        QTest::newRow("all of column 1") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << with(1, "255");
+        QTest::newRow("Check20: column 3, row 4") << QList<int>{20} << with(3, "8");
+        QTest::newRow("column 8 rows 1, 3, 8") << QList<int>{57, 59, 64} << with(8, "133");
+        QStringList all(8, "255");
+        QList<int> every;
+        for (int k = 1; k <= 64; ++k)
+            every << k;
+        QTest::newRow("every cell") << every << all;
+    }
+    void columnBytes()
+    {
+        QFETCH(QList<int>, checked);
+        QFETCH(QStringList, boxes);
+        Grid g;
+        for (int k : checked)
+            g.cell(k)->setChecked(true);
+        g.grid->refreshColumns();
+        QCOMPARE(g.texts(), boxes);
+    }
+
+    void clearUnchecksOnlyCheckedCellsAndLeavesTheBoxes()
+    {
+        Grid g;
+        g.grid->clear(); // nothing checked: nothing changes
+        g.cell(1)->setChecked(true);
+        g.cell(64)->setChecked(true);
+        g.cell(10)->setCheckState(Qt::PartiallyChecked); // indeterminate: counts 2, stays
+        g.grid->refreshColumns();
+        QCOMPARE(g.texts(), QStringList({"1", "4", "0", "0", "0", "0", "0", "128"}));
+        g.grid->clear();
+        QCOMPARE(g.cell(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(g.cell(64)->checkState(), Qt::Unchecked);
+        QCOMPARE(g.cell(10)->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(g.texts(), QStringList({"1", "4", "0", "0", "0", "0", "0", "128"})); // until the next refresh
+        g.grid->refreshColumns();
+        QCOMPARE(g.texts(), QStringList({"0", "4", "0", "0", "0", "0", "0", "0"}));
+    }
+
+    void inTheWindowABoxFollowsAClickAtTheNextTick()
+    {
+        test::RecordingComLink link;
+        Assembly app(link);
+        Terminal &window = app.window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *box = window.findChild<QLineEdit *>("Text7");
+        QTRY_COMPARE(box->text(), QStringLiteral("0"));
+        auto *cell = window.findChild<QCheckBox *>("Check20");
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, 8));
+        QCOMPARE(cell->checkState(), Qt::Checked);
+        QCOMPARE(box->text(), QStringLiteral("0")); // not at the click
+        QTRY_COMPARE(box->text(), QStringLiteral("8"));
+        window.findChild<QPushButton *>("Command2")->click();
+        QCOMPARE(cell->checkState(), Qt::Unchecked);
+        QTRY_COMPARE(box->text(), QStringLiteral("0"));
+        QVERIFY(link.calls.isEmpty()); // the grid sends nothing
+    }
+};
+
+QTEST_MAIN(PatternGridTest)
+#include "patterngrid_test.moc"

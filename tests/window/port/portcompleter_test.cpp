@@ -1,0 +1,205 @@
+#include "window/port/openedsettings.h"
+#include "window/port/portcompleter.h"
+#include "app/assembly.h"
+#include "window/terminal.h"
+#include "recordingcomlink.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::RecordingComLink;
+
+// The settings box suggests the ports the machine has. QSerialPortInfo never lists
+// pseudo-terminals, so the ports here come from the test.
+class PortCompleterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+    void init()
+    {
+        m_listings = 0;
+        m_app = std::make_unique<Assembly>(m_link);
+        m_window = &m_app->window();
+        m_app->setPortLister([this] {
+            ++m_listings;
+            return m_ports;
+        });
+        m_box = m_window->findChild<QLineEdit *>("Text1");
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_window = nullptr;
+        rememberOpenedSettings(QString());
+    }
+
+    void lineSettingsOfASettingsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("as first shown") << "COM1:2400,N,8,1" << "2400,N,8,1";
+        QTest::newRow("colons in the device path") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:9600,E,7,2" << "9600,E,7,2";
+        QTest::newRow("nothing after the colon") << "COM1:" << "2400,N,8,1";
+        QTest::newRow("no colon") << "/dev/ttyUSB0" << "2400,N,8,1";
+    }
+    void lineSettingsOfASettingsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QCOMPARE(lineSettingsOf(text), line);
+    }
+
+    void portsAppearWithTheirDescriptionsAndAPickKeepsTheLineSettings()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")},
+                   {QStringLiteral("/dev/ttyACM0"), QString()}};
+        m_box->setText(QStringLiteral("COM1:9600,E,7,1"));
+        refocus();
+
+        // Typing is never overwritten: the suggestions only show.
+        m_box->selectAll();
+        QTest::keyClicks(m_box, "usb");
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
+        QAbstractItemView *popup = this->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART")}));
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
+
+        // Moving onto the entry changes nothing yet; picking it fills the box, line
+        // settings kept, without the description.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->currentIndex().row(), 0);
+        QCOMPARE(m_box->text(), QStringLiteral("usb"));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyUSB0:9600,E,7,1"));
+
+        // Down shows every port; passing over them and Escape leave the text as it was.
+        m_box->setText(QStringLiteral("typed by hand"));
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:9600,E,7,1   FT232R USB UART"),
+                                            QStringLiteral("/dev/ttyACM0:9600,E,7,1")}));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
+    }
+
+    void theListIsReadAgainOnTheNextVisit()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("first adapter")}};
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QAbstractItemView *popup = this->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        m_ports = {{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("plugged in later")}};
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:2400,N,8,1   first adapter")}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB1:2400,N,8,1   plugged in later")}));
+        QTest::keyClick(popup, Qt::Key_Escape);
+    }
+
+    // Listing the ports opens each of them (DTR drops and rises, which resets many boards):
+    // not for the focus the box gets at start-up, only when the user asks, once a visit.
+    void thePortsAreListedOnlyWhenAsked()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QString()}};
+        QVERIFY(m_box->hasFocus());
+        refocus();
+        QCOMPARE(m_listings, 0);
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(m_listings, 1);
+        QTest::keyClick(popup(), Qt::Key_Escape);
+        QTest::keyClicks(m_box, "x");
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QCOMPARE(m_listings, 1);
+        refocus();
+        QCOMPARE(m_listings, 1);
+        QTest::keyClicks(m_box, "usb");
+        QCOMPARE(m_listings, 2);
+    }
+
+    void theTextThatLastOpenedComesFirst()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")},
+                   {QStringLiteral("/dev/ttyACM0"), QString()}};
+        const auto open = [this](const QString &text, OpenFailure failure) {
+            m_link.openOutcome = {failure};
+            m_box->setText(text);
+            m_window->findChild<QPushButton *>("Command8")->click();
+        };
+        open(QStringLiteral("/dev/ttyACM0 : 9600,E,7,1"), OpenFailure::None);
+        open(QStringLiteral("/dev/ttyUSB0:2400,N,8,1"), OpenFailure::NotFound); // not remembered
+        m_app.reset();
+        m_window = nullptr;
+
+        // The next start: the box shows the designed text, the list what opened last.
+        init();
+        QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1"));
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(shown(popup()), QStringList({QStringLiteral("/dev/ttyACM0 : 9600,E,7,1   naposledy otevřený"),
+                                              QStringLiteral("/dev/ttyUSB0:2400,N,8,1   FT232R USB UART")}));
+        QTest::keyClick(popup(), Qt::Key_Down);
+        QTest::keyClick(popup(), Qt::Key_Return);
+        QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyACM0 : 9600,E,7,1"));
+    }
+
+    void withNoPortsNothingShows()
+    {
+        m_ports.clear();
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTest::keyClicks(m_box, "/dev");
+        QTest::qWait(50);
+        QVERIFY(!popup()->isVisible());
+        QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1/dev"));
+    }
+
+private:
+    QAbstractItemView *popup() const { return m_window->findChild<QCompleter *>()->popup(); }
+    void refocus()
+    {
+        m_window->findChild<QLineEdit *>("Text2")->setFocus();
+        m_box->setFocus();
+        QTRY_VERIFY(m_box->hasFocus());
+    }
+    static QStringList shown(QAbstractItemView *popup)
+    {
+        QStringList rows;
+        for (int r = 0; r < popup->model()->rowCount(); ++r)
+            rows << popup->model()->index(r, 0).data().toString();
+        return rows;
+    }
+
+    QTemporaryDir m_config; // where the opened text is remembered: not in the user's settings
+    RecordingComLink m_link;
+    QList<PortSuggestion> m_ports;
+    int m_listings = 0;
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
+    QLineEdit *m_box = nullptr;
+};
+
+QTEST_MAIN(PortCompleterTest)
+#include "portcompleter_test.moc"
