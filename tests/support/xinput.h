@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 namespace ledterm::test {
@@ -20,6 +21,19 @@ inline QString clickAt(const QWidget *w)
 {
     const QPoint p = w->mapToGlobal(w->rect().center());
     return QStringLiteral("xdotool mousemove %1 %2 click 1").arg(p.x()).arg(p.y());
+}
+
+// Shows a window at the top left of the display and waits until it is exposed and
+// active, so that real input reaches it where the test aims. False when it never got
+// there.
+[[nodiscard]] inline bool showForRealInput(QWidget *window)
+{
+    window->move(0, 0);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace ledterm::test

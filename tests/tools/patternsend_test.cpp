@@ -49,11 +49,7 @@ private slots:
         m_app = std::make_unique<Assembly>(m_link);
 
         m_window = &m_app->window();
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(ledterm::test::showForRealInput(m_window));
         m_window->findChild<QLineEdit *>("Text1")->setText(m_settings);
         m_window->findChild<QPushButton *>("Command8")->click();
         QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));

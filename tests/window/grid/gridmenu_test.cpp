@@ -50,11 +50,7 @@ private slots:
         m_link = std::make_unique<RecordingComLink>();
         m_app = std::make_unique<Assembly>(*m_link);
         m_window = &m_app->window();
-        m_window->move(0, 0);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(ledterm::test::showForRealInput(m_window));
         m_window->findChild<QPushButton *>("Command8")->click();
         m_link->calls.clear();
         m_tools = m_window->findChild<GridMenu *>();

@@ -40,9 +40,7 @@ private slots:
         Assembly app(link);
         Terminal &window = app.window();
         app.setPortLister([] { return QList<PortSuggestion>{{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")}}; });
-        window.move(0, 0);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ledterm::test::showForRealInput(&window));
         auto *box = window.findChild<QLineEdit *>("Text1");
         auto *status = window.findChild<QLineEdit *>("Text2");
         QAbstractItemView *popup = window.findChild<QCompleter *>()->popup();
