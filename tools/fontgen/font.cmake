@@ -1,0 +1,24 @@
+# The 8x8 glyphs of the running text, read at build time from a Debian console font
+# (package console-setup-linux) by fontgen, a host program of ours.
+set(LEDTERM_FONT /usr/share/consolefonts/Uni2-VGA8.psf.gz CACHE FILEPATH "The gzipped 8x8 PSF font of the running text")
+if(NOT EXISTS ${LEDTERM_FONT})
+    message(FATAL_ERROR "The font ${LEDTERM_FONT} is missing: install the Debian package console-setup-linux")
+endif()
+find_program(GZIP gzip REQUIRED)
+
+add_executable(fontgen tools/fontgen/main.cpp tools/fontgen/psffont.cpp tools/fontgen/psffont.h
+               src/monitor/codepage1250.cpp src/monitor/codepage1250.h)
+target_include_directories(fontgen PRIVATE src tools/fontgen)
+target_link_libraries(fontgen PRIVATE Qt6::Core)
+target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+
+get_filename_component(unpacked_font ${LEDTERM_FONT} NAME_WLE)
+set(unpacked_font ${CMAKE_CURRENT_BINARY_DIR}/${unpacked_font})
+set(ledterm_font_glyphs ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp)
+add_custom_command(
+    OUTPUT ${ledterm_font_glyphs}
+    COMMAND ${GZIP} -dc ${LEDTERM_FONT} > ${unpacked_font}
+    COMMAND fontgen ${unpacked_font} ${ledterm_font_glyphs}
+    DEPENDS ${LEDTERM_FONT} fontgen
+    COMMENT "Reading the 8x8 glyphs out of ${LEDTERM_FONT}"
+    VERBATIM)
