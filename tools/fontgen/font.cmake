@@ -6,10 +6,15 @@ if(NOT EXISTS ${LEDTERM_FONT})
 endif()
 find_program(GZIP gzip REQUIRED)
 
-add_executable(fontgen tools/fontgen/main.cpp tools/fontgen/psffont.cpp tools/fontgen/psffont.h
-               src/monitor/codepage1250.cpp src/monitor/codepage1250.h)
-target_include_directories(fontgen PRIVATE src tools/fontgen)
-target_link_libraries(fontgen PRIVATE Qt6::Core)
+# The PSF reader is a library of its own, so that its test reads hand-made fonts with it.
+add_library(psf_reader STATIC tools/fontgen/psffont.cpp tools/fontgen/psffont.h)
+target_include_directories(psf_reader PUBLIC tools/fontgen)
+target_link_libraries(psf_reader PUBLIC Qt6::Core)
+target_compile_options(psf_reader PRIVATE -Wall -Wextra -Wpedantic)
+
+add_executable(fontgen tools/fontgen/main.cpp src/monitor/codepage1250.cpp src/monitor/codepage1250.h)
+target_include_directories(fontgen PRIVATE src)
+target_link_libraries(fontgen PRIVATE psf_reader)
 target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
 
 get_filename_component(unpacked_font ${LEDTERM_FONT} NAME_WLE)
