@@ -114,7 +114,7 @@ private slots:
         leftward.pop_back();
         rightward.pop_back();
         std::reverse(rightward.begin(), rightward.end());
-        QVERIFY(leftward == rightward);
+        QCOMPARE(leftward, rightward);
     }
 
     void frameCount_data()
@@ -180,7 +180,7 @@ private slots:
     {
         const ScrollText decomposed = makeScrollFrames(QStringLiteral("r\u030C"));
         QCOMPARE(decomposed.missing, QStringList{});
-        QVERIFY(decomposed.frames == makeScrollFrames(QStringLiteral("ř")).frames);
+        QCOMPARE(decomposed.frames, makeScrollFrames(QStringLiteral("ř")).frames);
     }
 
     void emptyTextHasNoFrames()

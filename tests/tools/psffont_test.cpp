@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(font.height, 8);
         QCOMPARE(font.glyphs.size(), size_t(256));
         const std::map<char32_t, int> expected{{U'A', 0}, {U'А', 0}, {U'B', 1}};
-        QVERIFY(font.glyphOf == expected); // the sequence's combining acute is not a glyph of its own
+        QCOMPARE(font.glyphOf, expected); // the sequence's combining acute is not a glyph of its own
         QVERIFY(font.pixel(1, 0, 0));
         QVERIFY(font.pixel(1, 7, 7));
         QVERIFY(!font.pixel(1, 1, 0));
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(font.height, 10);
         QCOMPARE(font.bytesPerRow, 2);
         const std::map<char32_t, int> expected{{U'ř', 0}, {U'☃', 1}, {U'😀', 1}};
-        QVERIFY(font.glyphOf == expected);
+        QCOMPARE(font.glyphOf, expected);
         QVERIFY(font.pixel(1, 9, 3));
         QVERIFY(!font.pixel(1, 8, 3));
         QVERIFY(!font.pixel(1, 1, 3)); // the same bit of the row's first byte
