@@ -17,8 +17,8 @@ struct Glyph {
 };
 
 // How many dark columns a blank glyph (the space, the no-break space) takes: with the
-// usual one-column gap on each side, a word space is four columns, half a letter more
-// than the gap.
+// usual one-column gap on each side, words stand four dark columns apart, about half a
+// letter, against one between letters.
 constexpr int blankWidth = 2;
 
 // The character's glyph in the 8x8 console font (Uni2-VGA8 from Debian's

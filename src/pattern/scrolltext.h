@@ -31,9 +31,9 @@ struct ScrollText {
 
 // The frames that move the text across the matrix one column a step. The matrix is dark
 // before the first frame, which shows the text's first column at the entering edge; the
-// last frame is dark again, the step after the last column has left, so a strip of
-// scrolls ends on a dark matrix. There are as many frames as the text has columns, plus
-// eight. A character without a glyph is shown as the font's box and named in `missing`.
+// last frame is dark again, the step after the last column has left, so that the
+// animation leaves the matrix dark. There are as many frames as the text has columns, plus
+// eight. A character without a glyph is shown as boxGlyph() and named in `missing`.
 // Text is read as composed characters, so "r" with a combining caron is "ř". An empty
 // text gives no frames.
 ScrollText makeScrollFrames(const QString &text, const ScrollOptions &options = {});
