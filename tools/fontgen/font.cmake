@@ -1,0 +1,31 @@
+# Included by the pattern layer, whose font the glyphs are.
+# The 8x8 glyphs of the running text, read at build time from a Debian console font
+# (package console-setup-linux) by fontgen, a host program of ours.
+set(LEDTERM_FONT /usr/share/consolefonts/Uni2-VGA8.psf.gz CACHE FILEPATH "The gzipped 8x8 PSF font of the running text")
+if(NOT EXISTS ${LEDTERM_FONT})
+    message(FATAL_ERROR "The font ${LEDTERM_FONT} is missing: install the Debian package console-setup-linux")
+endif()
+find_program(GZIP gzip REQUIRED)
+
+# The PSF reader is a library of its own, so that its test reads hand-made fonts with it.
+add_library(psf_reader STATIC ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.h)
+target_include_directories(psf_reader PUBLIC ${PROJECT_SOURCE_DIR}/tools/fontgen)
+target_link_libraries(psf_reader PUBLIC Qt6::Core)
+target_compile_options(psf_reader PRIVATE -Wall -Wextra -Wpedantic)
+
+add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
+               ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
+target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(fontgen PRIVATE psf_reader)
+target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+
+get_filename_component(unpacked_font ${LEDTERM_FONT} NAME_WLE)
+set(unpacked_font ${CMAKE_CURRENT_BINARY_DIR}/${unpacked_font})
+set(ledterm_font_glyphs ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp)
+add_custom_command(
+    OUTPUT ${ledterm_font_glyphs}
+    COMMAND ${GZIP} -dc ${LEDTERM_FONT} > ${unpacked_font}
+    COMMAND fontgen ${unpacked_font} ${ledterm_font_glyphs}
+    DEPENDS ${LEDTERM_FONT} fontgen
+    COMMENT "Reading the 8x8 glyphs out of ${LEDTERM_FONT}"
+    VERBATIM)
