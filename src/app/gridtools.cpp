@@ -25,6 +25,12 @@ namespace {
 
 const QString fileFilter = QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)");
 
+// A file error's message with the system's own words under it.
+QString withDetail(const QString &message, const QString &detail)
+{
+    return detail.isEmpty() ? message : message + QStringLiteral("\n(") + detail + u')';
+}
+
 const QString gridTip = QStringLiteral(
     "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
     "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
@@ -190,8 +196,9 @@ void GridTools::savePattern()
         return;
     m_directory = QFileInfo(path).absolutePath();
     m_terminal.gate().submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const QString error = savePatternFile(path, m_grid.pattern()); !error.isEmpty())
-            showError(QStringLiteral("Uložit obrazec: ") + error);
+        if (const auto problem = savePatternFile(path, m_grid.pattern()))
+            showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
+                                 problem->detail));
     });
 }
 
@@ -206,7 +213,7 @@ void GridTools::openPattern()
         if (reading.pattern)
             m_grid.setPattern(*reading.pattern);
         else
-            showError(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error));
+            showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
     });
 }
 
