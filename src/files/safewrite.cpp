@@ -14,6 +14,7 @@
 #else
 #include <QDir>
 #include <QSaveFile>
+#include <QStorageInfo>
 #endif
 
 namespace ledterm {
@@ -145,6 +146,21 @@ std::optional<FileProblem> writePosix(const QString &path, QByteArrayView bytes)
 
 #else
 
+// Qt's error classes are coarse (a full disk may come as a plain WriteError): the disk
+// itself is asked what is wrong with it.
+FileProblem problemOf(const QSaveFile &file, const QString &folder, qint64 needed)
+{
+    FileProblem problem = fileProblemFromQt(file.error(), file.errorString());
+    const QStorageInfo disk(folder);
+    if (problem.kind == FileProblem::Kind::Other && disk.isValid()) {
+        if (disk.isReadOnly())
+            problem.kind = FileProblem::Kind::ReadOnly;
+        else if (disk.bytesAvailable() < needed + 4096)
+            problem.kind = FileProblem::Kind::NoSpace;
+    }
+    return problem;
+}
+
 // Without POSIX calls: QSaveFile, with each step checked, flush() included, which is where
 // a buffered write on a full disk fails.
 std::optional<FileProblem> writePortable(const QString &path, QByteArrayView bytes)
@@ -156,17 +172,18 @@ std::optional<FileProblem> writePortable(const QString &path, QByteArrayView byt
         return FileProblem{FileProblem::Kind::NotRegular, {}};
     if (!info.absoluteDir().exists())
         return FileProblem{FileProblem::Kind::NoFolder, {}};
+    const QString folder = info.absolutePath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fileProblemFromQt(file.error(), file.errorString());
+        return problemOf(file, folder, bytes.size());
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || file.size() != bytes.size()
         || file.error() != QFileDevice::NoError) {
-        FileProblem problem = fileProblemFromQt(file.error(), file.errorString());
+        FileProblem problem = problemOf(file, folder, bytes.size());
         file.cancelWriting();
         return problem;
     }
     if (!file.commit())
-        return fileProblemFromQt(file.error(), file.errorString());
+        return problemOf(file, folder, bytes.size());
     return std::nullopt;
 }
 
