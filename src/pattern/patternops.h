@@ -45,6 +45,7 @@ QString asPicaxe(const Pattern &p);
 struct PatternReading {
     std::optional<Pattern> pattern;
     QString error; // why there is no pattern, in the user's words
+    QString detail = {}; // the system's words when a file could not be read, for a tooltip
 };
 
 // Reads eight numbers out of text in any of the forms above, or typed by hand: decimal,

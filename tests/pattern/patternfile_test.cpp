@@ -4,9 +4,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fileproblemtostring.h"
 #include "patterntostring.h"
+#include "tmpfsmount.h"
+#include "within.h"
 
 using namespace ledterm;
+using namespace ledterm::test;
+using namespace std::chrono_literals;
 
 
 class PatternFileTest : public QObject {
@@ -17,7 +27,7 @@ private slots:
     void savedFileIsTheNumbersLineUnderAComment()
     {
         const QString path = m_dir.filePath(QStringLiteral("srdce.txt"));
-        QCOMPARE(savePatternFile(path, {14, 31, 63, 126, 126, 63, 31, 14}), QString());
+        QCOMPARE(describe(savePatternFile(path, {14, 31, 63, 126, 126, 63, 31, 14})), QByteArray("no problem"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -34,8 +44,8 @@ private slots:
     void savingOverAFileReplacesIt()
     {
         const QString path = m_dir.filePath(QStringLiteral("a.txt"));
-        QCOMPARE(savePatternFile(path, {1, 2, 3, 4, 5, 6, 7, 8}), QString());
-        QCOMPARE(savePatternFile(path, {8, 7, 6, 5, 4, 3, 2, 1}), QString());
+        QCOMPARE(describe(savePatternFile(path, {1, 2, 3, 4, 5, 6, 7, 8})), QByteArray("no problem"));
+        QCOMPARE(describe(savePatternFile(path, {8, 7, 6, 5, 4, 3, 2, 1})), QByteArray("no problem"));
         QCOMPARE(*loadPatternFile(path).pattern, (Pattern{8, 7, 6, 5, 4, 3, 2, 1}));
     }
 
@@ -57,13 +67,46 @@ private slots:
 
     void whatCannotBeReadSaysWhy()
     {
-        QVERIFY(loadPatternFile(m_dir.filePath(QStringLiteral("missing.txt"))).error.startsWith(u"soubor nelze přečíst: "));
-        QVERIFY(loadPatternFile(m_dir.path()).error.startsWith(u"soubor nelze přečíst: ")); // a folder
+        const PatternReading missing = loadPatternFile(m_dir.filePath(QStringLiteral("missing.txt")));
+        QCOMPARE(missing.error, QStringLiteral("soubor nelze přečíst: soubor neexistuje"));
+        QCOMPARE(missing.detail, qt_error_string(ENOENT));
+        QCOMPARE(loadPatternFile(m_dir.path()).error, QStringLiteral("soubor nelze přečíst: je to složka, ne soubor"));
         QCOMPARE(loadPatternFile(write("1 2 3")).error, QStringLiteral("obrazec potřebuje 8 čísel, text jich má 3"));
         // A large file is refused unread rather than searched for eight numbers.
         QCOMPARE(loadPatternFile(write("1 2 3 4 5 6 7 8\n" + QByteArray(patternFileMaxBytes, ' '))).error,
                  QStringLiteral("soubor je na obrazec příliš velký"));
-        QVERIFY(savePatternFile(m_dir.filePath(QStringLiteral("no/such/folder/a.txt")), {}).startsWith(u"soubor nelze zapsat: "));
+        const auto problem = savePatternFile(m_dir.filePath(QStringLiteral("no/such/folder/a.txt")), {});
+        QVERIFY(problem);
+        QCOMPARE(problem->kind, FileProblem::Kind::NoFolder);
+    }
+
+    // A named pipe chosen as a pattern is refused at once, not waited on until someone
+    // writes to it.
+    void aFifoIsRefusedWithoutWaiting()
+    {
+        const QString fifo = m_dir.filePath(QStringLiteral("roura"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        PatternReading reading;
+        const bool inTime = finishesWithin(
+            5s, [&] { reading = loadPatternFile(fifo); },
+            [&] { ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY)); });
+        QVERIFY2(inTime, "the open waited for a writer");
+        QVERIFY(!reading.pattern);
+        QCOMPARE(reading.error, QStringLiteral("soubor nelze přečíst: není to obyčejný soubor"));
+    }
+
+    void savingOnAFullDiskKeepsTheOldPattern()
+    {
+        TmpfsMount disk(64 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString path = disk.filePath(QStringLiteral("obrazec.txt"));
+        QCOMPARE(describe(savePatternFile(path, {1, 2, 3, 4, 5, 6, 7, 8})), QByteArray("no problem"));
+        QVERIFY(disk.fill());
+        const auto problem = savePatternFile(path, {8, 7, 6, 5, 4, 3, 2, 1});
+        QVERIFY(problem);
+        QCOMPARE(problem->reason(), QStringLiteral("na disku není místo"));
+        QCOMPARE(*loadPatternFile(path).pattern, (Pattern{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 
 private:

@@ -25,6 +25,12 @@ namespace {
 
 const QString fileFilter = QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)");
 
+// A file error's message with the system's own words under it.
+QString withDetail(const QString &message, const QString &detail)
+{
+    return detail.isEmpty() ? message : message + QStringLiteral("\n(") + detail + u')';
+}
+
 const QString gridTip = QStringLiteral(
     "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
     "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
@@ -187,8 +193,9 @@ void GridMenu::savePattern()
         return;
     m_directory = QFileInfo(path).absolutePath();
     submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const QString error = savePatternFile(path, m_grid.pattern()); !error.isEmpty())
-            showError(QStringLiteral("Uložit obrazec: ") + error);
+        if (const auto problem = savePatternFile(path, m_grid.pattern()))
+            showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
+                                 problem->detail));
     });
 }
 
@@ -203,7 +210,7 @@ void GridMenu::openPattern()
         if (reading.pattern)
             m_grid.setPattern(*reading.pattern);
         else
-            showError(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error));
+            showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
     });
 }
 

@@ -110,9 +110,9 @@ void SessionLogController::saveReceivedText()
     if (path.isEmpty())
         return;
     // The main window has no place for it: the log window says it, and stays open.
-    if (const auto error = saveTextFile(path, m_controls.received->toPlainText())) {
+    if (const auto problem = saveTextFile(path, m_controls.received->toPlainText())) {
         openWindow();
-        m_window->showMessage(QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, *error));
+        m_window->showMessage(QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
     }
 }
 

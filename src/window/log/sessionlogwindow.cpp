@@ -142,7 +142,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     connect(copyKey, &QAction::triggered, this, &SessionLogWindow::copySelected);
     connect(clearButton, &QPushButton::clicked, this, [this] {
         m_log.clear();
-        m_message->clear();
+        showMessage({});
     });
     connect(m_send, &QPushButton::clicked, this, &SessionLogWindow::send);
     connect(m_sendLine, &QLineEdit::returnPressed, this, &SessionLogWindow::send);
@@ -186,9 +186,10 @@ void SessionLogWindow::showDropped(qint64 dropped)
                            .arg(SessionLog::maxEntries));
 }
 
-void SessionLogWindow::showMessage(const QString &text)
+void SessionLogWindow::showMessage(const QString &text, const QString &detail)
 {
     m_message->setText(text);
+    m_message->setToolTip(detail);
 }
 
 void SessionLogWindow::save()
@@ -196,8 +197,8 @@ void SessionLogWindow::save()
     const QString path = m_chooseFile(this, QStringLiteral("Uložit záznam komunikace"), QStringLiteral("zaznam-komunikace.txt"));
     if (path.isEmpty())
         return;
-    if (const auto error = saveTextFile(path, m_log.text()))
-        showMessage(QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, *error));
+    if (const auto problem = saveTextFile(path, m_log.text()))
+        showMessage(QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
     else
         showMessage(QStringLiteral("Záznam uložen do „%1“.").arg(path));
 }
@@ -225,7 +226,7 @@ void SessionLogWindow::send()
     }
     if (parsed.bytes.empty())
         return;
-    m_message->clear();
+    showMessage({});
     m_history.add(line);
     m_sendLine->clear();
     QByteArray bytes;

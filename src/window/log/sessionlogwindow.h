@@ -30,8 +30,9 @@ public:
     static QString askForSaveFile(QWidget *parent, const QString &caption, const QString &suggestedName);
 
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // Says something in the window's message line (an error stays until the next action).
-    void showMessage(const QString &text);
+    // Says something in the window's message line (an error stays until the next action);
+    // the detail, e.g. the system's words for a file error, is its tooltip.
+    void showMessage(const QString &text, const QString &detail = {});
 
     QListView *list() const { return m_list; }
     QLineEdit *sendLine() const { return m_sendLine; }

@@ -1,18 +1,12 @@
 #include "window/log/textfile.h"
 
-#include <QSaveFile>
+#include "files/safewrite.h"
 
 namespace ledterm {
 
-std::optional<QString> saveTextFile(const QString &path, const QString &text)
+std::optional<FileProblem> saveTextFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return writeFileWhole(path, text.toUtf8());
 }
 
 } // namespace ledterm

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 #include "patterntostring.h"
 #include <QToolTip>
 
@@ -241,7 +243,13 @@ private slots:
         action("openPattern")->trigger();
         QCOMPARE(pattern(), inverted(letterF));
         QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().startsWith(u"Otevřít obrazec: missing.txt: soubor nelze přečíst"), qPrintable(QToolTip::text()));
+        // The reason in Czech, the system's words under it.
+        QCOMPARE(QToolTip::text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
+                                       .arg(qt_error_string(ENOENT)));
+        chosen = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
+        action("savePattern")->trigger();
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
+                                           .arg(qt_error_string(ENOENT)));
 
         chosen.clear(); // cancelled: nothing happens
         action("openPattern")->trigger();

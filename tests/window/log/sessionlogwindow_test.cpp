@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace ledterm;
 using ledterm::test::RecordingComLink;
 
@@ -147,10 +149,17 @@ private slots:
             m_controller->window()->findChild<QPushButton *>("save")->click();
         }
         QVERIFY(m_controller->window()->isVisible());
-        QVERIFY2(message().contains(QStringLiteral("nelze uložit do „%1“: ").arg(m_path)), qPrintable(message()));
-        QVERIFY(message().size() > QStringLiteral("nelze uložit do „%1“: ").arg(m_path).size() + 10); // the system's reason
+        // Why in Czech; the system's own words in the tooltip.
+        QVERIFY2(message().endsWith(QStringLiteral("nelze uložit do „%1“: složka neexistuje").arg(m_path)), qPrintable(message()));
+        QCOMPARE(m_controller->window()->message()->toolTip(), qt_error_string(ENOTDIR));
         QCOMPARE(m_controller->log().size(), entries);
         QVERIFY(!QFile::exists(m_path));
+
+        // A save that works says so, and the old error's tooltip goes with it.
+        m_path = m_dir.filePath(QStringLiteral("zaznam.txt"));
+        m_controller->window()->findChild<QPushButton *>("save")->click();
+        QVERIFY2(message().startsWith(u"Záznam uložen"), qPrintable(message()));
+        QCOMPARE(m_controller->window()->message()->toolTip(), QString());
     }
 
     void theReceiveBoxMenuHasTheStandardEntriesAndOurs()
