@@ -1,0 +1,253 @@
+#include "imageimport.h"
+
+#include "gifscan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ledterm {
+
+namespace {
+
+ImageReading refusal(const QString &why)
+{
+    ImageReading reading;
+    reading.error = why;
+    return reading;
+}
+
+QString notAnImage()
+{
+    return QStringLiteral("soubor nelze přečíst jako obrázek");
+}
+
+QString tooLarge(QSize size)
+{
+    return QStringLiteral("obrázek je příliš velký (%1 × %2 bodů)").arg(size.width()).arg(size.height());
+}
+
+// The reader's own bound on one decoded picture, in MiB: room for the largest picture
+// allowed at 8 bytes a pixel (16-bit RGBA), so that a header that hides the size cannot
+// make it allocate more.
+int allocationLimitMiB(const ImageLimits &limits)
+{
+    const qint64 bytes = limits.maxPixels * 8;
+    return int(std::clamp<qint64>((bytes + (1 << 20) - 1) >> 20, 1, 1 << 20));
+}
+
+} // namespace
+
+ImageReading readImage(const QString &path, const ImageLimits &limits)
+{
+    // A FIFO or a device would block the open or never end; only a regular file is read.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refusal(QStringLiteral("soubor neexistuje"));
+    if (!info.isFile())
+        return refusal(QStringLiteral("není to obyčejný soubor"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(file.errorString()));
+
+    QImageReader reader(&file);
+    reader.setAllocationLimit(allocationLimitMiB(limits));
+    reader.setAutoTransform(true); // a photo's EXIF orientation
+    if (!reader.canRead())
+        return refusal(notAnImage());
+    // Judged from the header, before anything is decoded; a GIF's frames are drawn on its
+    // logical screen, whose size only the file's own header gives.
+    GifScan gif;
+    if (reader.format() == "gif") {
+        QFile again(path);
+        if (again.open(QIODevice::ReadOnly))
+            gif = scanGif(again, limits.maxFrames);
+    }
+    for (const QSize size : {reader.size(), gif.screen}) {
+        if (size.isValid() && qint64(size.width()) * size.height() > limits.maxPixels)
+            return refusal(tooLarge(size));
+    }
+
+    ImageReading reading;
+    qint64 totalPixels = 0;
+    bool cutShort = false;
+    for (;;) {
+        QImage image;
+        if (!reader.read(&image)) {
+            if (reading.frames.empty())
+                return refusal(notAnImage());
+            reading.notes << QStringLiteral("animace je dál poškozená, snímky po %1. chybí").arg(reading.frames.size());
+            break;
+        }
+        totalPixels += qint64(image.width()) * image.height();
+        if (!reading.frames.empty() && totalPixels > limits.maxTotalPixels) {
+            cutShort = true;
+            break;
+        }
+        reading.frames.push_back({std::move(image), reader.nextImageDelay()});
+        if (!reader.supportsAnimation() || !reader.canRead())
+            break;
+        if (int(reading.frames.size()) >= limits.maxFrames) {
+            cutShort = true;
+            break;
+        }
+    }
+    // A GIF's frames take the times the file itself gives.
+    if (gif.screen.isValid()) {
+        for (size_t i = 0; i < reading.frames.size(); ++i)
+            reading.frames[i].ms = i < gif.delays.size() ? 10 * gif.delays[i] : 0;
+    }
+    int delaysGiven = 0;
+    for (ImageFrame &f : reading.frames) {
+        if (f.ms <= 0) {
+            f.ms = defaultFrameMs;
+            ++delaysGiven;
+        }
+    }
+    if (cutShort)
+        reading.notes << QStringLiteral("animace je příliš dlouhá, snímky po %1. jsou vynechány").arg(reading.frames.size());
+    // A still picture's time means nothing, so only an animation's given delays are told.
+    if (reading.frames.size() > 1 && delaysGiven > 0)
+        reading.notes << QStringLiteral("snímkům bez vlastní doby trvání (%1 z %2) je dána doba %3 ms")
+                             .arg(delaysGiven).arg(reading.frames.size()).arg(defaultFrameMs);
+    return reading;
+}
+
+namespace {
+
+// The picture is laid on an 8x8 grid of cells in units of 1/16 pixel, so that both the
+// cells' edges (M/8 pixels apart, M the longer side) and the centring offset of the
+// shorter side (half a pixel at worst) fall on whole units.
+struct Span {
+    int cell;
+    qint64 weight; // units of the pixel that lie in that cell
+};
+
+// For each of n pixels along a side, the cells it lies in and by how much.
+std::vector<std::vector<Span>> spansAlong(int n, int longer)
+{
+    const qint64 cell = 2 * qint64(longer);
+    const qint64 offset = 8 * qint64(longer - n);
+    std::vector<std::vector<Span>> spans(n);
+    for (int i = 0; i < n; ++i) {
+        const qint64 start = offset + 16 * qint64(i);
+        const qint64 end = start + 16;
+        for (qint64 k = start / cell; k < 8 && k * cell < end; ++k) {
+            const qint64 overlap = std::min(end, (k + 1) * cell) - std::max(start, k * cell);
+            if (overlap > 0)
+                spans[i].push_back({int(k), overlap});
+        }
+    }
+    return spans;
+}
+
+// Luminance 32 times over (11:16:5, as qGray), laid over white paper by its alpha: the
+// result is 32 * 255 times the luminance seen.
+qint64 seen(QRgb pixel)
+{
+    const qint64 lum = 11 * qRed(pixel) + 16 * qGreen(pixel) + 5 * qBlue(pixel);
+    const qint64 alpha = qAlpha(pixel);
+    return lum * alpha + 32 * 255 * (255 - alpha);
+}
+
+constexpr qint64 seenScale = 32 * 255;
+
+// Calls rowFn(y, const QRgb *) for each row as straight (not premultiplied) ARGB, a strip
+// converted at a time so that a large picture in another format is never copied whole.
+template <typename RowFn>
+void forEachRow(const QImage &image, RowFn rowFn)
+{
+    const bool direct = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+    constexpr int strip = 64;
+    for (int y0 = 0; y0 < image.height(); y0 += strip) {
+        const int rows = std::min(strip, image.height() - y0);
+        QImage converted;
+        if (!direct)
+            converted = image.copy(0, y0, image.width(), rows).convertToFormat(QImage::Format_ARGB32);
+        for (int dy = 0; dy < rows; ++dy) {
+            const uchar *line = direct ? image.constScanLine(y0 + dy) : converted.constScanLine(dy);
+            rowFn(y0 + dy, reinterpret_cast<const QRgb *>(line));
+        }
+    }
+}
+
+} // namespace
+
+GrayLevels grayLevels(const QImage &image)
+{
+    GrayLevels levels;
+    for (auto &column : levels)
+        column.fill(255);
+    if (image.isNull())
+        return levels;
+
+    const int width = image.width();
+    const int height = image.height();
+    const int longer = std::max(width, height);
+    const auto across = spansAlong(width, longer);
+    const auto down = spansAlong(height, longer);
+
+    std::array<std::array<qint64, 8>, 8> sums{};    // [column][row], seen luminance by area
+    std::array<std::array<qint64, 8>, 8> covered{}; // [column][row], area the picture covers
+    std::array<qint64, 8> rowSums{};
+    std::array<qint64, 8> rowCover{};
+    forEachRow(image, [&](int y, const QRgb *line) {
+        rowSums.fill(0);
+        rowCover.fill(0);
+        for (int x = 0; x < width; ++x) {
+            const qint64 value = seen(line[x]);
+            for (const Span &s : across[x]) {
+                rowSums[s.cell] += s.weight * value;
+                rowCover[s.cell] += s.weight;
+            }
+        }
+        for (const Span &r : down[y]) {
+            for (int c = 0; c < 8; ++c) {
+                sums[c][r.cell] += r.weight * rowSums[c];
+                covered[c][r.cell] += r.weight * rowCover[c];
+            }
+        }
+    });
+
+    // In floating point: a very long thin picture's cell area overflows 64 bits.
+    const double cellArea = 4.0 * double(longer) * double(longer);
+    for (int c = 0; c < 8; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            const double paper = (cellArea - double(covered[c][r])) * 255;
+            const double mean = (double(sums[c][r]) / seenScale + paper) / cellArea;
+            levels[c][r] = quint8(std::clamp(std::lround(mean), 0L, 255L));
+        }
+    }
+    return levels;
+}
+
+Pattern toPattern(const GrayLevels &levels, int threshold, bool invert)
+{
+    Pattern p{};
+    for (int c = 0; c < 8; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            if ((levels[c][r] < threshold) != invert)
+                p[c] |= quint8(1u << r);
+        }
+    }
+    return p;
+}
+
+Pattern toPattern(const QImage &image, int threshold, bool invert)
+{
+    return toPattern(grayLevels(image), threshold, invert);
+}
+
+Frames toFrames(const ImageReading &reading, int threshold, bool invert)
+{
+    Frames frames;
+    frames.reserve(reading.frames.size());
+    for (const ImageFrame &f : reading.frames)
+        frames.push_back({toPattern(f.image, threshold, invert), f.ms});
+    return frames;
+}
+
+} // namespace ledterm

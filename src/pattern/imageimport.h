@@ -1,0 +1,62 @@
+#pragma once
+
+#include "frame.h"
+#include "patternops.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+namespace ledterm {
+
+// Picture files read into frames, and a picture turned into an 8x8 pattern: dark is ink
+// on paper and lights its LED.
+
+// One picture of a file: a still has one, an animated GIF one per frame, each with the
+// time it stays shown.
+struct ImageFrame {
+    QImage image;
+    int ms = 0;
+};
+
+struct ImageReading {
+    std::vector<ImageFrame> frames; // empty when the file was refused
+    QString error;                  // why it was refused, in the user's words
+    QStringList notes;              // what was changed on the way in: delays given, frames left out
+};
+
+// What a file may hold before it is refused or cut short; far beyond any picture meant
+// for an 8x8 matrix, well below what would freeze the program or run it out of memory.
+struct ImageLimits {
+    qint64 maxPixels = 40'000'000;      // of one picture, judged from the header before decoding
+    int maxFrames = 1000;               // of an animation; the rest are left out
+    qint64 maxTotalPixels = 64'000'000; // of all frames together; the rest are left out
+};
+
+// A frame of an animation that gives no time of its own (0 or none) stays this long.
+inline constexpr int defaultFrameMs = 100;
+
+// Reads a still picture (PNG, BMP, JPEG, GIF, whatever Qt's image readers take) or each
+// frame of an animated GIF. Only a regular file is opened. A refusal leaves no frames and
+// says why.
+ImageReading readImage(const QString &path, const ImageLimits &limits = {});
+
+// The mean luminance (0 black .. 255 white) of each of the 8x8 cells, [column][row] as in
+// a pattern: the area average over each cell's share of the picture. The picture is fitted
+// whole and centred, its aspect kept, and the rest of a non-square picture's square is
+// paper (white), as are transparent pixels.
+using GrayLevels = std::array<std::array<quint8, 8>, 8>;
+GrayLevels grayLevels(const QImage &image);
+
+// A cell darker than the threshold (its level below it) lights its LED; invert turns that
+// round. Threshold 0 lights nothing, and white paper never lights.
+Pattern toPattern(const GrayLevels &levels, int threshold, bool invert);
+Pattern toPattern(const QImage &image, int threshold, bool invert);
+// Every frame of a reading, with its time.
+Frames toFrames(const ImageReading &reading, int threshold, bool invert);
+
+} // namespace ledterm
