@@ -4,8 +4,8 @@
 
 namespace ledterm {
 
-// How long a frame may stay: 10 ms is about what the line needs for one byte at
-// 2400 Bd with a margin, a minute is longer than anyone watches one picture.
+// How long a frame may stay: 10 ms is already faster than the eye follows, a minute
+// longer than anyone watches one picture.
 inline constexpr int frameMinMs = 10;
 inline constexpr int frameMaxMs = 60000;
 inline constexpr int frameDefaultMs = 200;
