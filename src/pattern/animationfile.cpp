@@ -60,6 +60,13 @@ std::optional<quint8> readByte(QStringView token)
     return quint8(*value);
 }
 
+// A word as a message quotes it: a pasted run of garbage is cut short, not repeated whole.
+QString quoted(QStringView word)
+{
+    constexpr qsizetype longest = 24;
+    return word.size() <= longest ? word.toString() : word.first(longest - 1).toString() + QChar(0x2026);
+}
+
 } // namespace
 
 QString animationToText(const Frames &frames)
@@ -97,15 +104,15 @@ AnimationReading readAnimation(const QString &text)
 
         const std::optional<int> ms = readMs(words[0]);
         if (!ms)
-            return failed(QStringLiteral("čekám čas v ms, je tu %1").arg(words[0]));
+            return failed(QStringLiteral("čekám čas v ms, je tu %1").arg(quoted(words[0])));
         if (*ms < frameMinMs || *ms > frameMaxMs)
             return failed(QStringLiteral("čas %1 ms je mimo %2 až %3")
-                              .arg(words[0]).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs)));
+                              .arg(quoted(words[0])).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs)));
         Frame frame{Pattern{}, *ms};
         for (qsizetype i = 1; i < words.size(); ++i) {
             const std::optional<quint8> byte = readByte(words[i]);
             if (!byte)
-                return failed(QStringLiteral("%1 není bajt").arg(words[i]));
+                return failed(QStringLiteral("%1 není bajt").arg(quoted(words[i])));
             if (i <= qsizetype(frame.columns.size()))
                 frame.columns[size_t(i - 1)] = *byte;
         }

@@ -86,8 +86,8 @@ private slots:
         QTest::newRow("time zero") << "#\n#\n#\n" + good + "0 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 5: čas 0 ms je mimo 10 až 60\u00A0000");
         QTest::newRow("time just below") << "9 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 1: čas 9 ms je mimo 10 až 60\u00A0000");
         QTest::newRow("time just above") << "60001 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 1: čas 60001 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("time far beyond any integer") << "99999999999999999999 1 2 3 4 5 6 7 8"
-            << QStringLiteral("řádek 1: čas 99999999999999999999 ms je mimo 10 až 60\u00A0000");
+        QTest::newRow("time far beyond any integer") << "99999999999999999999999 1 2 3 4 5 6 7 8"
+            << QStringLiteral("řádek 1: čas 99999999999999999999999 ms je mimo 10 až 60\u00A0000");
         QTest::newRow("the time forgotten") << "0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C"
                                             << "řádek 1: čekám čas v ms, je tu 0x3C";
         QTest::newRow("a negative time") << "-200 1 2 3 4 5 6 7 8" << "řádek 1: čekám čas v ms, je tu -200";
@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("a negative byte") << "300 1 2 3 -4 5 6 7 8" << "řádek 1: -4 není bajt";
         QTest::newRow("a word") << "300 1 2 3 four 5 6 7 8" << "řádek 1: four není bajt";
         QTest::newRow("a prefix without digits") << "300 1 2 3 0x 5 6 7 8" << "řádek 1: 0x není bajt";
+        QTest::newRow("a long word is quoted cut short") << "300 1 2 3 " + QString(1000, u'7') + " 5 6 7 8"
+            << QStringLiteral("řádek 1: %1\u2026 není bajt").arg(QString(23, u'7'));
+        QTest::newRow("a long time is quoted cut short") << QString(30, u'9') + " 1 2 3 4 5 6 7 8"
+            << QStringLiteral("řádek 1: čas %1\u2026 ms je mimo 10 až 60\u00A0000").arg(QString(23, u'9'));
         QTest::newRow("empty") << "" << "soubor neobsahuje žádný snímek";
         QTest::newRow("only comments and blanks") << "# jen komentář\n\n   \n#200 1 2 3 4 5 6 7 8\n"
                                                   << "soubor neobsahuje žádný snímek";
