@@ -414,7 +414,7 @@ private:
         QCOMPARE(file.write(content), content.size());
     }
 
-    QTemporaryDir m_dir{QStringLiteral("/tmp/x/fx-XXXXXX")};
+    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(ImageImportTest)

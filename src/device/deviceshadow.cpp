@@ -1,0 +1,42 @@
+#include "deviceshadow.h"
+
+namespace ledterm {
+
+void DeviceShadow::reset()
+{
+    m_pairing.restart();
+    m_waiting.reset();
+    m_columns.fill(std::nullopt);
+}
+
+void DeviceShadow::feed(quint8 byte)
+{
+    const std::optional<quint8> address = m_pairing.take(byte);
+    if (!address) {
+        m_waiting = byte;
+        return;
+    }
+    m_waiting.reset();
+    // The MAX7219 reads only the address's low nibble; digit registers 1..8 are the columns.
+    const int reg = *address & 0x0F;
+    if (reg >= 1 && reg <= 8)
+        m_columns[size_t(reg - 1)] = byte;
+}
+
+void DeviceShadow::feed(QByteArrayView bytes)
+{
+    for (char b : bytes)
+        feed(quint8(b));
+}
+
+std::vector<int> DeviceShadow::columnsToSend(const std::array<quint8, 8> &wanted) const
+{
+    std::vector<int> out;
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        if (m_columns[size_t(c)] != wanted[size_t(c)])
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace ledterm
