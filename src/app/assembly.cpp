@@ -17,6 +17,8 @@ Assembly::Assembly(ComLink &link)
     Terminal &w = *m_window;
     const TerminalControls &c = w.controls();
     m_port = new PortSession(m_gate, m_link, c, &w);
+    QObject::connect(&m_link, &PacedLink::byteSent, &w, [this](quint8 byte) { m_shadow.feed(byte); });
+    QObject::connect(m_port, &PortSession::opened, &w, [this] { m_shadow.reset(); });
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "serial/comlink.h"
 #include "serial/portsuggestions.h"
 #include "window/terminal.h"
+
+#include <QUndoStack>
 
 #include <memory>
 
@@ -29,6 +32,10 @@ public:
     HandlerGate &gate() { return m_gate; }
     PacedLink &link() { return m_link; }
     PortSession &port() { return *m_port; }
+    // What the device was last sent since the port opened.
+    const DeviceShadow &shadow() const { return m_shadow; }
+    // The grid's and the animation's edits, one history for both.
+    QUndoStack &undo() { return m_undo; }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
 
@@ -38,6 +45,8 @@ public:
 private:
     PacedLink m_link;
     HandlerGate m_gate;
+    DeviceShadow m_shadow;
+    QUndoStack m_undo;
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;
