@@ -77,7 +77,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption windowOption(QStringLiteral("window"),
         QStringLiteral("Draw in a window (the default when there is a display)."));
     const QCommandLineOption stateOption(QStringLiteral("state"),
-        QStringLiteral("Print one JSON line per register write on standard output (the text face then stays silent)."));
+        QStringLiteral("Print one JSON line per register write, lost byte and batch of dropped replies on standard "
+                       "output (the text face then stays silent)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
         QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte as it came)."),
         QStringLiteral("mode"), QStringLiteral("lines"));
