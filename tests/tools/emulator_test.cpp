@@ -492,7 +492,8 @@ private slots:
         QFETCH(double, minGapMs);
         QFETCH(int, spacingMs);
         QFETCH(bool, lossExpected);
-        Emulator emulator(withLink(m_link, {QStringLiteral("--min-gap"), QString::number(minGapMs)}));
+        Emulator emulator(withLink(m_link, {QStringLiteral("--min-gap"), QString::number(minGapMs), QStringLiteral("--echo"),
+                                            QStringLiteral("raw")}));
         QVERIFY2(emulator.waitForReady(), emulator.err().constData());
         LineEnd line(m_link);
         QVERIFY(line.isOpen());
@@ -532,17 +533,20 @@ private slots:
             }
         }
         QCOMPARE(!lost.isEmpty(), lossExpected);
-        // The sent bytes, each either lost or taken, in order; a lone address may wait.
-        qsizetype l = 0, t = 0;
+        // The bytes taken are the sent ones but the lost, in order; they come back as the
+        // echo, and pair up into the writes, a lone address perhaps still waiting.
+        QByteArray kept;
+        qsizetype l = 0;
         for (char byte : sent) {
             if (l < lost.size() && lost[l] == byte)
                 ++l;
-            else if (t < taken.size() && taken[t] == byte)
-                ++t;
+            else
+                kept += byte;
         }
         QCOMPARE(l, lost.size());
-        QCOMPARE(t, taken.size());
-        QVERIFY2(sent.size() - lost.size() - taken.size() <= 1, emulator.out().constData());
+        QCOMPARE(line.readExactly(kept.size(), 5000).toHex(' '), kept.toHex(' '));
+        QCOMPARE(taken.toHex(' '), kept.left(taken.size()).toHex(' '));
+        QVERIFY2(kept.size() - taken.size() <= 1, emulator.out().constData());
     }
 
     // The digit registers at power-on, seen in the first write's state (a no-op changes none).

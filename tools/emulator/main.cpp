@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         QStringLiteral("Print one JSON line per register write, lost byte and batch of dropped replies on standard "
                        "output (the text face then stays silent)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
-        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte as it came)."),
+        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte taken, as it came)."),
         QStringLiteral("mode"), QStringLiteral("lines"));
     const QCommandLineOption sendOption(QStringLiteral("send"),
         QStringLiteral("Text to send once the first byte has come, in code page 1250; \\r, \\n, \\t, \\\\ and \\xHH work."),
@@ -283,8 +283,7 @@ int main(int argc, char *argv[])
             send(pendingSend);
             pendingSend.clear();
         }
-        if (echo == Echo::Raw)
-            send(QByteArray(buffer, n));
+        QByteArray taken; // the raw echo: a lost byte never reached the program that echoes
         for (ssize_t i = 0; i < n; ++i) {
             const auto byte = uint8_t(buffer[i]);
             if (const std::optional<double> gap = gate.admit(at)) {
@@ -296,6 +295,7 @@ int main(int argc, char *argv[])
                 }
                 continue;
             }
+            taken += char(byte);
             if (const auto write = side.receive(byte, at)) {
                 if (echo == Echo::Lines)
                     send(QByteArray::fromStdString(echoLine(*write)));
@@ -303,6 +303,8 @@ int main(int argc, char *argv[])
                     printState(stateLine(*write, side.driver(), *way));
             }
         }
+        if (echo == Echo::Raw)
+            send(taken);
         redraw();
     });
 
