@@ -288,10 +288,10 @@ int main(int argc, char *argv[])
             const auto byte = uint8_t(buffer[i]);
             if (const std::optional<double> gap = gate.admit(at)) {
                 if (state) {
-                    char line[160];
-                    std::snprintf(line, sizeof line, "{\"lost\":%d,\"gapMs\":%.3f,\"atMs\":%.3f,\"lostInAll\":%ld}",
+                    char lostLine[160];
+                    std::snprintf(lostLine, sizeof lostLine, "{\"lost\":%d,\"gapMs\":%.3f,\"atMs\":%.3f,\"lostInAll\":%ld}",
                                   byte, *gap, at, gate.lost());
-                    printState(line);
+                    printState(lostLine);
                 }
                 continue;
             }
