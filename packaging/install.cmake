@@ -7,6 +7,11 @@ set(LEDTERM_APP_ID io.github.ledterm.ledmatrixterminal)
 install(TARGETS led-matrix-terminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(UNIX AND NOT APPLE)
+    # The device emulator comes along, for work without the board. Its target is made in
+    # tools/emulator, after this file is read, so it is installed once the project is known.
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}
+                   CALL install TARGETS led-matrix-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
     install(FILES resources/${LEDTERM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES resources/${LEDTERM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 32 48 256)
@@ -19,14 +24,16 @@ if(UNIX AND NOT APPLE)
     find_program(GZIP gzip REQUIRED)
     set(packed ${CMAKE_CURRENT_BINARY_DIR}/packed)
     add_custom_command(
-        OUTPUT ${packed}/led-matrix-terminal.1.gz ${packed}/changelog.gz
+        OUTPUT ${packed}/led-matrix-terminal.1.gz ${packed}/led-matrix-emulator.1.gz ${packed}/changelog.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
         COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/docs/led-matrix-terminal.1 > ${packed}/led-matrix-terminal.1.gz
+        COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/docs/led-matrix-emulator.1 > ${packed}/led-matrix-emulator.1.gz
         COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${packed}/changelog.gz
-        DEPENDS docs/led-matrix-terminal.1 packaging/changelog
+        DEPENDS docs/led-matrix-terminal.1 docs/led-matrix-emulator.1 packaging/changelog
         VERBATIM)
-    add_custom_target(packed_docs ALL DEPENDS ${packed}/led-matrix-terminal.1.gz ${packed}/changelog.gz)
-    install(FILES ${packed}/led-matrix-terminal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(packed_docs ALL
+                      DEPENDS ${packed}/led-matrix-terminal.1.gz ${packed}/led-matrix-emulator.1.gz ${packed}/changelog.gz)
+    install(FILES ${packed}/led-matrix-terminal.1.gz ${packed}/led-matrix-emulator.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${packed}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/led-matrix-terminal)
 endif()
 
@@ -38,7 +45,8 @@ set(CPACK_PACKAGE_DESCRIPTION "A bench tool with one window (Czech captions) tha
 serial port, switches a MAX7219-driven 8x8 LED matrix on and off, turns all
 LEDs off, sends bytes typed into its value entry box, shows the column bytes
 of a pattern drawn in its grid, and shows what the PICAXE microcontroller
-sends back.")
+sends back. It comes with led-matrix-emulator, a virtual PICAXE, MAX7219
+and matrix on a pseudo-terminal, for work without the board.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,16 +1,23 @@
 #include "bytes.h"
+#include "pattern/orientation.h"
 #include "ptypair.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
@@ -18,14 +25,19 @@
 using ledterm::test::bytesOf;
 using ledterm::test::PtyPair;
 
+Q_DECLARE_METATYPE(ledterm::ModuleWay)
+
 namespace {
 
 // The emulator as its own process, its output gathered as it comes.
 class Emulator {
 public:
     explicit Emulator(const QStringList &arguments,
-                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                      const QString &outputFile = {})
     {
+        if (!outputFile.isEmpty())
+            m_process.setStandardOutputFile(outputFile); // a flood's state lines would fill a pipe
         m_process.setProgram(QStringLiteral(LEDEMU_PATH));
         m_process.setArguments(arguments);
         m_process.setProcessEnvironment(environment);
@@ -37,14 +49,19 @@ public:
     // Waits until standard output holds the text; false if the emulator ended first.
     bool waitForOutput(const QByteArray &text, int timeoutMs = 5000)
     {
+        return waitUntil([&] { return m_out.contains(text); }, timeoutMs);
+    }
+    // Waits until what has come makes done() true; false if the emulator ended first.
+    bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+    {
         QElapsedTimer clock;
         clock.start();
-        while (!m_out.contains(text) && m_process.state() == QProcess::Running && clock.elapsed() < timeoutMs) {
+        while (!done() && m_process.state() == QProcess::Running && clock.elapsed() < timeoutMs) {
             m_process.waitForReadyRead(50);
             gather();
         }
         gather();
-        return m_out.contains(text);
+        return done();
     }
     bool waitForReady() { return waitForOutput("{\"ready\":"); }
     // The exit code once it has ended by itself, or -1 for a crash or no end in time.
@@ -61,6 +78,7 @@ public:
             m_process.terminate();
             m_process.waitForFinished(5000);
         }
+        gather(); // what it said on its way out
     }
     void killHard()
     {
@@ -114,9 +132,74 @@ public:
         return out;
     }
 
+    // Writes everything while reading what comes back, as a terminal would that keeps
+    // reading during a flood; returns what came, once nothing more has for quietMs.
+    QByteArray exchange(const QByteArray &bytes, int quietMs, int timeoutMs)
+    {
+        QByteArray in;
+        qsizetype written = 0;
+        QElapsedTimer clock, quiet;
+        clock.start();
+        quiet.start();
+        while (clock.elapsed() < timeoutMs && (written < bytes.size() || quiet.elapsed() < quietMs)) {
+            pollfd p{m_fd, short(POLLIN | (written < bytes.size() ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            if (p.revents & POLLOUT) {
+                const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(std::min<qsizetype>(bytes.size() - written, 4096)));
+                if (n > 0)
+                    written += n;
+            }
+            if (p.revents & POLLIN) {
+                char buffer[4096];
+                const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+                if (got > 0) {
+                    in.append(buffer, got);
+                    quiet.restart();
+                }
+            }
+        }
+        return in;
+    }
+
 private:
     int m_fd;
 };
+
+// The JSON lines of the state stream, in order.
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : out.split('\n')) {
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (document.isObject())
+            lines << document.object();
+    }
+    return lines;
+}
+
+QList<QJsonObject> writesIn(const QList<QJsonObject> &lines)
+{
+    QList<QJsonObject> writes;
+    for (const QJsonObject &line : lines) {
+        if (line.contains(u"register"))
+            writes << line;
+    }
+    return writes;
+}
+
+// The matrix rows of the state stream, "1" for a lit LED, column 1 first.
+QJsonArray rowsOf(const ledterm::Pattern &p)
+{
+    QJsonArray rows;
+    for (int r = 0; r < 8; ++r) {
+        QString row;
+        for (int c = 0; c < 8; ++c)
+            row += (p[size_t(c)] >> r) & 1 ? u'1' : u'0';
+        rows.append(row);
+    }
+    return rows;
+}
 
 // What is at a path, to see whether it was touched.
 QString whatIsAt(const QString &path)
@@ -351,6 +434,217 @@ private slots:
         QCOMPARE(emulator.exitCode(), 2);
         QVERIFY2(emulator.err().contains("no display"), emulator.err().constData());
         QVERIFY(!QFileInfo(m_link).isSymLink());
+    }
+
+    // The registers stay as written; the lit LEDs are what a module wired that way shows.
+    void theOrientationTurnsTheLitMatrix_data()
+    {
+        QTest::addColumn<ledterm::ModuleWay>("way");
+        QTest::newRow("normal") << ledterm::ModuleWay::Normal;
+        QTest::newRow("cw90") << ledterm::ModuleWay::Cw90;
+        QTest::newRow("mirror") << ledterm::ModuleWay::Mirror;
+        QTest::newRow("mirror-cw270") << ledterm::ModuleWay::MirrorCw270;
+    }
+    void theOrientationTurnsTheLitMatrix()
+    {
+        QFETCH(ledterm::ModuleWay, way);
+        const ledterm::Pattern figure = ledterm::orientationTestFigure();
+        Emulator emulator(withLink(m_link, {QStringLiteral("--orientation"), ledterm::moduleWayName(way)}));
+        QVERIFY2(emulator.waitForReady(), emulator.err().constData());
+        LineEnd line(m_link);
+        QVERIFY(line.isOpen());
+        QByteArray bytes = bytesOf({12, 1, 11, 7});
+        for (int c = 1; c <= 8; ++c)
+            bytes += bytesOf({c, figure[size_t(c - 1)]});
+        QVERIFY(line.write(bytes));
+        QVERIFY2(emulator.waitForOutput("\"register\":\"D8\""), emulator.out().constData());
+
+        const QJsonObject last = writesIn(jsonLines(emulator.out())).last();
+        QJsonArray digits;
+        for (quint8 b : figure)
+            digits.append(int(b));
+        QCOMPARE(last[u"digits"].toArray(), digits);
+        QCOMPARE(last[u"rows"].toArray(), rowsOf(ledterm::shownBy(way, figure)));
+    }
+
+    void anUnknownOrientationIsRefused()
+    {
+        Emulator emulator(withLink(m_link, {QStringLiteral("--orientation"), QStringLiteral("cw45")}));
+        QCOMPARE(emulator.exitCode(), 2);
+        QVERIFY2(emulator.err().contains("--orientation takes normal"), emulator.err().constData());
+        QVERIFY(!QFileInfo(m_link).isSymLink());
+    }
+
+    // Bytes spaced as the sender spaced them; those that came too soon after the last byte
+    // taken are lost, and the pairing goes on with the bytes that were taken.
+    void bytesTooSoonAreLost_data()
+    {
+        QTest::addColumn<double>("minGapMs");
+        QTest::addColumn<int>("spacingMs"); // 0: all in one write
+        QTest::addColumn<bool>("lossExpected");
+        QTest::newRow("below one byte time on the wire, back to back") << 3.0 << 0 << false;
+        QTest::newRow("below the sender's pauses") << 20.0 << 150 << false;
+        QTest::newRow("above one byte time, back to back") << 100.0 << 0 << true;
+        QTest::newRow("above the sender's pauses") << 120.0 << 40 << true;
+    }
+    void bytesTooSoonAreLost()
+    {
+        QFETCH(double, minGapMs);
+        QFETCH(int, spacingMs);
+        QFETCH(bool, lossExpected);
+        Emulator emulator(withLink(m_link, {QStringLiteral("--min-gap"), QString::number(minGapMs), QStringLiteral("--echo"),
+                                            QStringLiteral("raw")}));
+        QVERIFY2(emulator.waitForReady(), emulator.err().constData());
+        LineEnd line(m_link);
+        QVERIFY(line.isOpen());
+
+        // All different, so that each event in the stream names the byte it came from.
+        QByteArray sent;
+        for (int i = 0; i < 8; ++i)
+            sent += bytesOf({1 + i % 8, 0x40 + i});
+        if (spacingMs == 0) {
+            QVERIFY(line.write(sent));
+        } else {
+            for (char byte : sent) {
+                QVERIFY(line.write(QByteArray(1, byte)));
+                QTest::qSleep(spacingMs);
+            }
+        }
+        // Every byte shows as lost or in a write, but for an address that waits for its data.
+        const auto accounted = [&] {
+            qsizetype n = 0;
+            for (const QJsonObject &event : jsonLines(emulator.out()))
+                n += event.contains(u"lost") ? 1 : event.contains(u"register") ? 2 : 0;
+            return n >= sent.size() - 1;
+        };
+        QVERIFY2(emulator.waitUntil(accounted), emulator.out().constData());
+        QTest::qWait(300); // a last byte still on its way
+        emulator.waitUntil([] { return true; });
+
+        QByteArray lost, taken;
+        for (const QJsonObject &event : jsonLines(emulator.out())) {
+            if (event.contains(u"lost")) {
+                lost += char(event[u"lost"].toInt());
+                QVERIFY2(event[u"gapMs"].toDouble() < minGapMs, qPrintable(QJsonDocument(event).toJson()));
+                QCOMPARE(event[u"lostInAll"].toInt(), lost.size());
+            } else if (event.contains(u"register")) {
+                taken += char(event[u"address"].toInt());
+                taken += char(event[u"data"].toInt());
+            }
+        }
+        QCOMPARE(!lost.isEmpty(), lossExpected);
+        // The bytes taken are the sent ones but the lost, in order; they come back as the
+        // echo, and pair up into the writes, a lone address perhaps still waiting.
+        QByteArray kept;
+        qsizetype l = 0;
+        for (char byte : sent) {
+            if (l < lost.size() && lost[l] == byte)
+                ++l;
+            else
+                kept += byte;
+        }
+        QCOMPARE(l, lost.size());
+        QCOMPARE(line.readExactly(kept.size(), 5000).toHex(' '), kept.toHex(' '));
+        QCOMPARE(taken.toHex(' '), kept.left(taken.size()).toHex(' '));
+        QVERIFY2(kept.size() - taken.size() <= 1, emulator.out().constData());
+    }
+
+    // The digit registers at power-on, seen in the first write's state (a no-op changes none).
+    void powerUpFillsTheDigitsAsAsked_data()
+    {
+        QTest::addColumn<QString>("powerUp");
+        QTest::newRow("clean") << "clean";
+        QTest::newRow("random") << "random";
+    }
+    void powerUpFillsTheDigitsAsAsked()
+    {
+        QFETCH(QString, powerUp);
+        QSet<QString> different;
+        const int runs = 4;
+        for (int run = 0; run < runs; ++run) {
+            Emulator emulator(withLink(m_link, {QStringLiteral("--power-up"), powerUp}));
+            QVERIFY2(emulator.waitForReady(), emulator.err().constData());
+            LineEnd line(m_link);
+            QVERIFY(line.isOpen());
+            QVERIFY(line.write(bytesOf({0, 0})));
+            QVERIFY2(emulator.waitForOutput("\"register\":\"NOOP\""), emulator.out().constData());
+            const QJsonObject first = writesIn(jsonLines(emulator.out())).first();
+            const QJsonArray digits = first[u"digits"].toArray();
+            QCOMPARE(digits.size(), 8);
+            int lit = 0;
+            for (const QJsonValue &digit : digits)
+                lit += digit.toInt() != 0;
+            if (powerUp == u"clean")
+                QCOMPARE(lit, 0);
+            else
+                QVERIFY2(lit > 0, qPrintable(QJsonDocument(digits).toJson(QJsonDocument::Compact)));
+            different.insert(QString::fromUtf8(QJsonDocument(digits).toJson(QJsonDocument::Compact)));
+            // The rest as the data sheet has it: dark in shutdown, whatever the digits hold.
+            QCOMPARE(first[u"shutdown"].toBool(), true);
+            QCOMPARE(first[u"scanLimit"].toInt(), 0);
+            QCOMPARE(first[u"intensity"].toInt(), 0);
+            QCOMPARE(first[u"decodeMode"].toInt(), 0);
+            QCOMPARE(first[u"displayTest"].toBool(), false);
+            QCOMPARE(first[u"rows"].toArray(), rowsOf({}));
+            emulator.stop();
+        }
+        QCOMPARE(different.size() > 1, powerUp == u"random");
+    }
+
+    // A flood the line cannot carry back in time: the oldest replies go, whole lines only,
+    // and how many went is said.
+    void aFloodDropsWholeReplyLines()
+    {
+        const QString stateFile = m_dir->filePath(QStringLiteral("state.jsonl"));
+        Emulator emulator({QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"), m_link,
+                           QStringLiteral("--baud"), QStringLiteral("921600")},
+                          QProcessEnvironment::systemEnvironment(), stateFile);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(m_link) || !emulator.isRunning(), "no link", 5000);
+        LineEnd line(m_link);
+        QVERIFY2(line.isOpen(), emulator.err().constData());
+
+        const int writes = 20000; // about 170 KB of lines back, far over the 64 KiB kept
+        QByteArray flood;
+        for (int i = 0; i < writes; ++i)
+            flood += bytesOf({1 + i % 8, i % 256});
+        const QByteArray back = line.exchange(flood, 2000, 60000);
+        emulator.stop();
+
+        const QList<QByteArray> lines = back.split('\n');
+        QCOMPARE(lines.last(), QByteArray()); // nothing cut off at the end
+        const QRegularExpression form(QStringLiteral("^D([1-8])=(\\d{1,3})\r$"));
+        int next = 0; // the first write a line may still be
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QRegularExpressionMatch m = form.match(QString::fromLatin1(lines[i]));
+            QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i).arg(QString::fromLatin1(lines[i].toHex(' ')))));
+            // Each line is a later write than the one before it (the earliest such one).
+            const int column = m.captured(1).toInt(), value = m.captured(2).toInt();
+            while (next < writes && (1 + next % 8 != column || next % 256 != value))
+                ++next;
+            QVERIFY2(next < writes, lines[i].constData());
+            ++next;
+        }
+        // The newest reply is never dropped: the last write's line came.
+        QCOMPARE(lines[lines.size() - 2], "D" + QByteArray::number(1 + (writes - 1) % 8) + '=' + QByteArray::number((writes - 1) % 256) + '\r');
+
+        QFile state(stateFile);
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        qint64 dropped = 0, droppedInAll = 0;
+        int writesSeen = 0;
+        for (const QJsonObject &event : jsonLines(state.readAll())) {
+            if (event.contains(u"dropped")) {
+                QCOMPARE(event[u"unit"].toString(), QStringLiteral("lines"));
+                dropped += event[u"dropped"].toInteger();
+                droppedInAll = event[u"droppedInAll"].toInteger();
+                QCOMPARE(droppedInAll, dropped);
+            } else if (event.contains(u"register")) {
+                ++writesSeen;
+            }
+        }
+        QCOMPARE(writesSeen, writes);
+        QVERIFY(dropped > 0);
+        QCOMPARE(dropped + (lines.size() - 1), qint64(writes));
+        QVERIFY2(emulator.err().contains("dropped"), emulator.err().constData());
     }
 
 private:

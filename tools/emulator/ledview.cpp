@@ -1,14 +1,19 @@
 #include "ledview.h"
 
+#include "wiredmatrix.h"
+
 #include <QPainter>
 
 #include <cmath>
 
 namespace ledemu {
 
-LedView::LedView(const PicaxeSide &side, const QString &settingsLine, QWidget *parent)
+LedView::LedView(const PicaxeSide &side, const BusyGate &gate, ledterm::ModuleWay way, const QString &settingsLine,
+                 QWidget *parent)
     : QWidget(parent)
     , m_side(side)
+    , m_gate(gate)
+    , m_way(way)
     , m_settingsLine(settingsLine)
 {
     setWindowTitle(QStringLiteral("LED matrix emulator"));
@@ -43,11 +48,12 @@ void LedView::paintEvent(QPaintEvent *)
     const double level = 0.78 + 0.22 * std::sqrt((d.brightness() - 1.0 / 32) / (30.0 / 32));
     const QColor dark(58, 12, 12);
     const QColor lit(int(255 * level), int(40 * level), int(30 * level));
+    const ledterm::Pattern matrix = wiredMatrix(d, m_way);
     painter.setPen(Qt::NoPen);
     painter.fillRect(QRect(origin, QSize(8 * cell, 8 * cell)), Qt::black);
     for (int c = 1; c <= 8; ++c) {
         for (int r = 1; r <= 8; ++r) {
-            painter.setBrush(d.lit(c, r) ? lit : dark);
+            painter.setBrush(litAt(matrix, c, r) ? lit : dark);
             painter.drawEllipse(QRectF(origin.x() + (c - 1) * cell + 4, origin.y() + (r - 1) * cell + 4, cell - 8, cell - 8));
         }
     }
@@ -62,8 +68,12 @@ void LedView::paintEvent(QPaintEvent *)
           << QString();
     for (int c = 1; c <= 8; ++c)
         lines << QStringLiteral("D%1 = %2  %3").arg(c).arg(d.digit(c), 3).arg(d.digit(c), 8, 2, QLatin1Char('0'));
-    lines << QString()
-          << (m_side.holdsAddress() ? QStringLiteral("waiting for the data of %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
+    lines << QString();
+    if (m_way != ledterm::ModuleWay::Normal)
+        lines << QStringLiteral("module wired %1").arg(ledterm::moduleWayName(m_way));
+    if (m_gate.active())
+        lines << QStringLiteral("lost bytes: %1 (gap under %2 ms)").arg(m_gate.lost()).arg(m_gate.minGapMs());
+    lines << (m_side.holdsAddress() ? QStringLiteral("waiting for the data of %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
                                     : QStringLiteral("waiting for an address"));
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "busygate.h"
 #include "picaxeside.h"
 
 #include <QWidget>
@@ -7,18 +8,22 @@
 namespace ledemu {
 
 // The 8x8 LEDs as round red lights, brightness following the intensity register and dark
-// in shutdown, with the register states beside them.
+// in shutdown, lit as a module wired that way lights them, with the register states and the
+// bytes the microcontroller lost beside them.
 class LedView : public QWidget {
     Q_OBJECT
 public:
-    LedView(const PicaxeSide &side, const QString &settingsLine, QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {560, 340}; }
+    LedView(const PicaxeSide &side, const BusyGate &gate, ledterm::ModuleWay way, const QString &settingsLine,
+            QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {560, 380}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     const PicaxeSide &m_side;
+    const BusyGate &m_gate;
+    ledterm::ModuleWay m_way;
     QString m_settingsLine;
 };
 

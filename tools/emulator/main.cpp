@@ -1,8 +1,10 @@
 // led-matrix-emulator: a virtual PICAXE + MAX7219 + 8x8 matrix at the far end of a
 // pseudo-terminal (or of a real serial port), for work without the board.
+#include "busygate.h"
 #include "ledview.h"
 #include "linepacer.h"
 #include "picaxeside.h"
+#include "replyqueue.h"
 #include "sendtext.h"
 #include "serialend.h"
 #include "stablelink.h"
@@ -12,13 +14,17 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 using namespace ledemu;
@@ -71,9 +77,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption windowOption(QStringLiteral("window"),
         QStringLiteral("Draw in a window (the default when there is a display)."));
     const QCommandLineOption stateOption(QStringLiteral("state"),
-        QStringLiteral("Print one JSON line per register write on standard output (the text face then stays silent)."));
+        QStringLiteral("Print one JSON line per register write, lost byte and batch of dropped replies on standard "
+                       "output (the text face then stays silent)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
-        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte as it came)."),
+        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte taken, as it came)."),
         QStringLiteral("mode"), QStringLiteral("lines"));
     const QCommandLineOption sendOption(QStringLiteral("send"),
         QStringLiteral("Text to send once the first byte has come, in code page 1250; \\r, \\n, \\t, \\\\ and \\xHH work."),
@@ -86,7 +93,20 @@ int main(int argc, char *argv[])
         QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit. "
                        "A path that exists is left alone, unless it is a dangling link."),
         QStringLiteral("path"));
-    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption});
+    const QCommandLineOption orientationOption(QStringLiteral("orientation"),
+        QStringLiteral("How the module is wired: normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 "
+                       "or mirror-cw270 (mirrored left to right, then turned clockwise). The registers stay as "
+                       "written; the LEDs light as such a module lights them."),
+        QStringLiteral("way"), QStringLiteral("normal"));
+    const QCommandLineOption minGapOption(QStringLiteral("min-gap"),
+        QStringLiteral("A byte that comes sooner than this after the last byte taken is lost, as a "
+                       "microcontroller still busy with it loses it (0, the default: none is lost)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption powerUpOption(QStringLiteral("power-up"),
+        QStringLiteral("What the digit registers hold at power-on: clean (zeros, the default) or random."),
+        QStringLiteral("state"), QStringLiteral("clean"));
+    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption,
+                       orientationOption, minGapOption, powerUpOption});
     parser.process(*app);
 
     const auto fail = [](const QString &message) {
@@ -105,6 +125,16 @@ int main(int argc, char *argv[])
     if (echoMode != u"lines" && echoMode != u"none" && echoMode != u"raw")
         return fail(QStringLiteral("--echo takes lines, none or raw"));
     const Echo echo = echoMode == u"none" ? Echo::None : echoMode == u"raw" ? Echo::Raw : Echo::Lines;
+    const std::optional<ledterm::ModuleWay> way = ledterm::moduleWayFromName(parser.value(orientationOption));
+    if (!way)
+        return fail(QStringLiteral("--orientation takes normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 or mirror-cw270"));
+    bool minGapOk = false;
+    const double minGapMs = parser.value(minGapOption).toDouble(&minGapOk);
+    if (!minGapOk || !(minGapMs >= 0) || minGapMs > 1e7)
+        return fail(QStringLiteral("--min-gap takes a number of milliseconds, 0 or more"));
+    const QString powerUp = parser.value(powerUpOption);
+    if (powerUp != u"clean" && powerUp != u"random")
+        return fail(QStringLiteral("--power-up takes clean or random"));
     QByteArray pendingSend;
     if (parser.isSet(sendOption)) {
         QString error;
@@ -149,17 +179,24 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
     }
 
-    PicaxeSide side;
+    // Many real modules light random dots at power-on, until each column is written.
+    std::array<uint8_t, 8> digitsAtPowerOn{};
+    if (powerUp == u"random") {
+        for (uint8_t &digit : digitsAtPowerOn)
+            digit = uint8_t(QRandomGenerator::global()->bounded(256));
+    }
+    PicaxeSide side{Max7219(digitsAtPowerOn)};
+    BusyGate gate(minGapMs, 10000.0 / baud);
     std::unique_ptr<LedView> view;
     if (window) {
-        view = std::make_unique<LedView>(side, settingsLine);
+        view = std::make_unique<LedView>(side, gate, *way, settingsLine);
         view->show();
     }
     const auto redraw = [&] {
         if (view)
             view->update();
         else if (!state) {
-            const std::string face = textFace(side, settingsLine.toStdString());
+            const std::string face = textFace(side, settingsLine.toStdString(), *way, gate);
             std::fwrite(face.data(), 1, face.size(), stdout);
             std::fflush(stdout);
         }
@@ -170,34 +207,59 @@ int main(int argc, char *argv[])
     clock.start();
     const auto nowMs = [&clock] { return double(clock.nsecsElapsed()) / 1e6; };
 
-    // Bytes back to the terminal leave no faster than the line carries them.
-    QByteArray outgoing;
+    const auto printState = [&](const std::string &line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+
+    // Bytes back to the terminal leave no faster than the line carries them. Nobody may
+    // read them (the terminal has the port closed), so only the newest 64 KiB are kept.
+    ReplyQueue outgoing(1 << 16);
+    const char *replyUnit = echo == Echo::Raw ? "runs" : "lines";
+    // A flood drops a reply at nearly every write: said once for all that went in a while.
+    QTimer dropReport;
+    dropReport.setSingleShot(true);
+    dropReport.setInterval(250);
+    const auto reportDropped = [&] {
+        const ReplyQueue::Dropped dropped = outgoing.takeDropped();
+        if (dropped.replies == 0)
+            return;
+        std::fprintf(stderr, "led-matrix-emulator: the replies come faster than they are read: %ld %s (%zu bytes) dropped, %ld in all\n",
+                     dropped.replies, replyUnit, dropped.bytes, outgoing.droppedInAll());
+        if (state) {
+            printState("{\"dropped\":" + std::to_string(dropped.replies) + ",\"unit\":\"" + replyUnit
+                       + "\",\"droppedBytes\":" + std::to_string(dropped.bytes)
+                       + ",\"droppedInAll\":" + std::to_string(outgoing.droppedInAll()) + "}");
+        }
+    };
+    QObject::connect(&dropReport, &QTimer::timeout, reportDropped);
     LinePacer line(baud);
     QTimer pacer;
     pacer.setTimerType(Qt::PreciseTimer);
     pacer.setInterval(2);
     const auto pump = [&] {
         const double now = nowMs();
-        const std::size_t n = line.due(now, std::size_t(outgoing.size()));
+        const std::string_view waiting = outgoing.waiting();
+        const std::size_t n = line.due(now, waiting.size());
         if (n > 0) {
-            const ssize_t written = ::write(end->fd(), outgoing.constData(), n);
+            const ssize_t written = ::write(end->fd(), waiting.data(), n);
             if (written > 0) {
-                outgoing.remove(0, written);
+                outgoing.sent(std::size_t(written));
                 line.sent(std::size_t(written), now);
             }
         }
-        if (outgoing.isEmpty())
+        if (outgoing.empty())
             pacer.stop();
     };
     QObject::connect(&pacer, &QTimer::timeout, pump);
+    long droppedBefore = 0;
     const auto send = [&](const QByteArray &bytes) {
         if (bytes.isEmpty())
             return;
-        outgoing += bytes;
-        // Nobody reads the replies (the terminal has the port closed): keep only the newest.
-        constexpr qsizetype maxBacklog = 1 << 16;
-        if (outgoing.size() > maxBacklog)
-            outgoing.remove(0, outgoing.size() - maxBacklog);
+        outgoing.push(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        if (outgoing.droppedInAll() > droppedBefore && !dropReport.isActive())
+            dropReport.start();
+        droppedBefore = outgoing.droppedInAll();
         if (!pacer.isActive()) {
             line.wake(nowMs());
             pacer.start();
@@ -221,22 +283,32 @@ int main(int argc, char *argv[])
             send(pendingSend);
             pendingSend.clear();
         }
-        if (echo == Echo::Raw)
-            send(QByteArray(buffer, n));
+        QByteArray taken; // the raw echo: a lost byte never reached the program that echoes
         for (ssize_t i = 0; i < n; ++i) {
             const auto byte = uint8_t(buffer[i]);
+            if (const std::optional<double> gap = gate.admit(at)) {
+                if (state) {
+                    char lostLine[160];
+                    std::snprintf(lostLine, sizeof lostLine, "{\"lost\":%d,\"gapMs\":%.3f,\"atMs\":%.3f,\"lostInAll\":%ld}",
+                                  byte, *gap, at, gate.lost());
+                    printState(lostLine);
+                }
+                continue;
+            }
+            taken += char(byte);
             if (const auto write = side.receive(byte, at)) {
                 if (echo == Echo::Lines)
                     send(QByteArray::fromStdString(echoLine(*write)));
-                if (state) {
-                    const std::string line = stateLine(*write, side.driver());
-                    std::printf("%s\n", line.c_str());
-                    std::fflush(stdout);
-                }
+                if (state)
+                    printState(stateLine(*write, side.driver(), *way));
             }
         }
+        if (echo == Echo::Raw)
+            send(taken);
         redraw();
     });
 
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    reportDropped(); // what went since the last report, however the emulator ends
+    return status;
 }

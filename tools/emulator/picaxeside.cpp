@@ -1,5 +1,7 @@
 #include "picaxeside.h"
 
+#include "wiredmatrix.h"
+
 #include <cstdio>
 
 namespace ledemu {
@@ -40,15 +42,16 @@ std::string echoLine(const RegisterWrite &write)
     return registerName(write.address) + '=' + std::to_string(write.data) + "\r\n";
 }
 
-std::string stateLine(const RegisterWrite &write, const Max7219 &driver)
+std::string stateLine(const RegisterWrite &write, const Max7219 &driver, ledterm::ModuleWay way)
 {
     std::string digits, rows;
     for (int c = 1; c <= 8; ++c)
         digits += (c > 1 ? "," : "") + std::to_string(driver.digit(c));
+    const ledterm::Pattern matrix = wiredMatrix(driver, way);
     for (int r = 1; r <= 8; ++r) {
         rows += r > 1 ? ",\"" : "\"";
         for (int c = 1; c <= 8; ++c)
-            rows += driver.lit(c, r) ? '1' : '0';
+            rows += litAt(matrix, c, r) ? '1' : '0';
         rows += '"';
     }
     char times[96];

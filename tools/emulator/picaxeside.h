@@ -1,6 +1,7 @@
 #pragma once
 
 #include "max7219.h"
+#include "pattern/orientation.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,8 @@ struct RegisterWrite {
 // they arrive, with no framing and no timeout, each pair written to the driver.
 class PicaxeSide {
 public:
+    explicit PicaxeSide(const Max7219 &driver = {}) : m_driver(driver) {}
+
     // Takes one received byte; returns the write it completes, if it completes one.
     std::optional<RegisterWrite> receive(uint8_t byte, double atMs);
 
@@ -48,7 +51,9 @@ std::string registerName(uint8_t address);
 // The echo line of a write: "D1=24\r\n".
 std::string echoLine(const RegisterWrite &write);
 
-// One line of JSON with the write and the whole state after it, for tests and scripts.
-std::string stateLine(const RegisterWrite &write, const Max7219 &driver);
+// One line of JSON with the write and the whole state after it, for tests and scripts: the
+// registers as written, the rows as a module wired that way lights them.
+std::string stateLine(const RegisterWrite &write, const Max7219 &driver,
+                      ledterm::ModuleWay way = ledterm::ModuleWay::Normal);
 
 } // namespace ledemu
