@@ -3,8 +3,10 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/pacesetting.h"
 #include "serial/comlink.h"
 #include "serial/portsuggestions.h"
+#include "window/orientationsetting.h"
 #include "window/terminal.h"
 
 #include <QUndoStack>
@@ -36,6 +38,10 @@ public:
     const DeviceShadow &shadow() const { return m_shadow; }
     // The grid's and the animation's edits, one history for both.
     QUndoStack &undo() { return m_undo; }
+    // The pause after each byte the program's own tools send.
+    PaceSetting &pace() { return m_pace; }
+    // How the user's module is wired; what the grid sends goes through it.
+    OrientationSetting &orientation() { return m_orientation; }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
 
@@ -47,6 +53,8 @@ private:
     HandlerGate m_gate;
     DeviceShadow m_shadow;
     QUndoStack m_undo;
+    PaceSetting m_pace;
+    OrientationSetting m_orientation;
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;

@@ -1,0 +1,159 @@
+#include "gate/pairrun.h"
+
+#include <cmath>
+
+namespace ledterm {
+
+PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
+                 HandlerCause cause, QObject *parent)
+    : QObject(parent)
+    , m_gate(gate)
+    , m_link(link)
+    , m_shadow(shadow)
+    , m_pace(pace)
+    , m_cause(std::move(cause))
+{
+    m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a pause on the wire must never be short.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        const double left = m_waitMs - double(m_since.nsecsElapsed()) / 1e6;
+        if (left > 0) {
+            m_timer.start(int(std::ceil(left)));
+            return;
+        }
+        std::function<void()> then = std::move(m_then);
+        m_then = {};
+        then();
+    });
+    // The byte that completes the user's pair lets a held run go on. Queued, so that the
+    // device's shadow has taken the byte first, whoever else listens.
+    connect(&m_link, &PacedLink::byteSent, this, [this] {
+        if (m_heldBy && !m_shadow.addressWaiting()) {
+            setHeld(std::nullopt);
+            schedule();
+        }
+    }, Qt::QueuedConnection);
+}
+
+void PairRun::start(Source source, Ending ending, qsizetype totalBytes)
+{
+    if (running())
+        emit finished(true);
+    m_source = std::move(source);
+    m_ending = ending;
+    m_total = totalBytes;
+    m_sent = 0;
+    m_stopRequested = false;
+    schedule();
+}
+
+void PairRun::poke()
+{
+    schedule();
+}
+
+void PairRun::stop()
+{
+    if (!running())
+        return;
+    if (m_turnPending) {
+        m_stopRequested = true; // the write under way completes, then the run ends
+        return;
+    }
+    finish(true);
+}
+
+void PairRun::schedule()
+{
+    if (!running() || m_turnPending || m_heldBy)
+        return;
+    m_turnPending = true;
+    m_gate.submitAsync(m_cause, [this](std::function<void()> done) { turn(std::move(done)); });
+}
+
+void PairRun::turn(std::function<void()> done)
+{
+    m_done = std::move(done);
+    // The distance from the byte before is kept here, at the pace, not at the designed
+    // buttons' spacing.
+    m_link.spaceNextByte(false);
+    if (!running() || m_stopRequested) {
+        endTurn(After::Next);
+        return;
+    }
+    if (m_keepsUserPairs && m_shadow.addressWaiting()) {
+        setHeld(m_shadow.waitingAddress().value_or(0));
+        endTurn(After::Wait);
+        return;
+    }
+    const std::optional<Step> step = m_source();
+    if (!step || step->empty()) {
+        endTurn(m_ending == Ending::WhenEmpty ? After::Finish : After::Wait);
+        return;
+    }
+    sendFrom(*step, 0);
+}
+
+void PairRun::sendFrom(const Step &step, size_t index)
+{
+    // The microcontroller must have passed the byte before on, whoever sent it.
+    after(m_pace.ms() - double(m_link.msSinceLastByte()), [this, step, index] {
+        m_link.SENDBYTE(step[index]);
+        ++m_sent;
+        if (index + 1 < step.size()) {
+            sendFrom(step, index + 1);
+            return;
+        }
+        after(m_pace.ms(), [this] {
+            emit progress(m_sent, m_total);
+            endTurn(After::Next);
+        });
+    });
+}
+
+void PairRun::endTurn(After next)
+{
+    m_turnPending = false;
+    const bool stopped = m_stopRequested;
+    if (stopped || next == After::Finish) {
+        finish(stopped);
+        next = After::Wait;
+    }
+    // done() may run the handlers that waited, and they may start, stop or poke this run.
+    std::function<void()> done = std::move(m_done);
+    m_done = {};
+    done();
+    if (next == After::Next)
+        schedule();
+}
+
+void PairRun::finish(bool stopped)
+{
+    m_source = {};
+    m_stopRequested = false;
+    setHeld(std::nullopt);
+    emit finished(stopped);
+}
+
+void PairRun::setHeld(std::optional<quint8> address)
+{
+    if (address == m_heldBy)
+        return;
+    m_heldBy = address;
+    emit held(address);
+}
+
+void PairRun::after(double ms, std::function<void()> then)
+{
+    if (!(ms > 0)) {
+        then();
+        return;
+    }
+    m_then = std::move(then);
+    m_waitMs = ms;
+    m_since.start();
+    m_timer.start(int(std::ceil(ms)));
+}
+
+} // namespace ledterm
