@@ -15,8 +15,9 @@ QString timeText(int msOfDay)
     return QTime::fromMSecsSinceStartOfDay(msOfDay).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-// The line's characters without its end; control bytes as their visible pictures (␀, ␛),
-// so that noise on the line shows as something.
+// The line's characters without its end; control bytes as their visible pictures (␛),
+// so that noise on the line shows as something. NUL is �, as in the receive box: the
+// window's fonts have no ␀, and one symbol for it in both places reads as the same byte.
 QString lineText(const QByteArray &bytes)
 {
     QString text;
@@ -25,7 +26,9 @@ QString lineText(const QByteArray &bytes)
         const quint8 b = quint8(c);
         if (b == '\r' || b == '\n')
             continue;
-        if (b < 0x20)
+        if (b == 0)
+            text += QChar(decodeCodePage1250(b));
+        else if (b < 0x20)
             text += QChar(char16_t(0x2400 + b));
         else if (b == 0x7F)
             text += QChar(char16_t(0x2421));

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(log.rowCount(), 2);
         QCOMPARE(log.index(1).data().toString().mid(14), QStringLiteral("← ab   [61 62]"));
         log.bytesReceived(QByteArray("\x8e\x9a\x1b\x00\r", 5)); // Ž š in code page 1250, ESC, NUL
-        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛␀   [61 62 8E 9A 1B 00 0D]"}));
+        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛\uFFFD   [61 62 8E 9A 1B 00 0D]"}));
         // The open line grew in place: its row changes, by the timer, and no row is added.
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
