@@ -126,13 +126,17 @@ void SessionLog::append(Entry entry)
 
 void SessionLog::dropOldest()
 {
-    const qsizetype excess = qsizetype(m_entries.size()) - maxEntries;
-    if (excess <= 0)
-        return;
+    qsizetype excess = std::max<qsizetype>(qsizetype(m_entries.size()) - maxEntries, 0);
     // The dropped entries' bytes are the oldest in the store.
     qsizetype bytes = 0;
-    for (auto e = m_entries.begin(); e != m_entries.begin() + excess; ++e)
+    auto e = m_entries.begin();
+    for (; e != m_entries.begin() + excess; ++e)
         bytes += e->byteCount;
+    // Then as many more as the received bytes' bound asks for.
+    for (; qsizetype(m_bytes.size()) - bytes > maxReceivedBytes && e != m_entries.end(); ++e, ++excess)
+        bytes += e->byteCount;
+    if (excess <= 0)
+        return;
     m_bytes.erase(m_bytes.begin(), m_bytes.begin() + bytes);
     m_bytesFirst += bytes;
     m_entries.erase(m_entries.begin(), m_entries.begin() + excess);

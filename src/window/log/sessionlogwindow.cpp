@@ -185,9 +185,10 @@ void SessionLogWindow::followNewRows()
 void SessionLogWindow::showDropped(qint64 dropped)
 {
     m_dropped->setVisible(dropped > 0);
-    m_dropped->setText(QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2)")
+    m_dropped->setText(QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2, přijatých řádků nejvýše %3 MiB)")
                            .arg(dropped)
-                           .arg(SessionLog::maxEntries));
+                           .arg(SessionLog::maxEntries)
+                           .arg(SessionLog::maxReceivedBytes >> 20));
 }
 
 void SessionLogWindow::showMessage(const QString &text, const QString &detail)
