@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
+#include "app/qttranslations.h"
 #include "gate/pause.h"
 #include "serial/qserialcomlink.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    if (!ledterm::installQtCzech(app))
+        std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));

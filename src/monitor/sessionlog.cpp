@@ -15,8 +15,9 @@ QString timeText(int msOfDay)
     return QTime::fromMSecsSinceStartOfDay(msOfDay).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
-// The line's characters without its end; control bytes as their visible pictures (␀, ␛),
-// so that noise on the line shows as something.
+// The line's characters without its end; control bytes as their visible pictures (␛),
+// so that noise on the line shows as something. NUL is �, as in the receive box: the
+// window's fonts have no ␀, and one symbol for it in both places reads as the same byte.
 QString lineText(const QByteArray &bytes)
 {
     QString text;
@@ -25,7 +26,9 @@ QString lineText(const QByteArray &bytes)
         const quint8 b = quint8(c);
         if (b == '\r' || b == '\n')
             continue;
-        if (b < 0x20)
+        if (b == 0)
+            text += QChar(decodeCodePage1250(b));
+        else if (b < 0x20)
             text += QChar(char16_t(0x2400 + b));
         else if (b == 0x7F)
             text += QChar(char16_t(0x2421));
@@ -123,13 +126,17 @@ void SessionLog::append(Entry entry)
 
 void SessionLog::dropOldest()
 {
-    const qsizetype excess = qsizetype(m_entries.size()) - maxEntries;
-    if (excess <= 0)
-        return;
+    qsizetype excess = std::max<qsizetype>(qsizetype(m_entries.size()) - maxEntries, 0);
     // The dropped entries' bytes are the oldest in the store.
     qsizetype bytes = 0;
-    for (auto e = m_entries.begin(); e != m_entries.begin() + excess; ++e)
+    auto e = m_entries.begin();
+    for (; e != m_entries.begin() + excess; ++e)
         bytes += e->byteCount;
+    // Then as many more as the received bytes' bound asks for.
+    for (; qsizetype(m_bytes.size()) - bytes > maxReceivedBytes && e != m_entries.end(); ++e, ++excess)
+        bytes += e->byteCount;
+    if (excess <= 0)
+        return;
     m_bytes.erase(m_bytes.begin(), m_bytes.begin() + bytes);
     m_bytesFirst += bytes;
     m_entries.erase(m_entries.begin(), m_entries.begin() + excess);

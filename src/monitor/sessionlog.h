@@ -19,7 +19,8 @@ namespace ledterm {
 
 // Everything that went over the line, oldest first: each byte sent with what caused it
 // and the register write the device makes of it, the received bytes as text lines, and
-// the port's events. Holds the newest maxEntries; an entry's text is made only when a
+// the port's events. Holds the newest maxEntries (fewer when received lines pass
+// maxReceivedBytes); an entry's text is made only when a
 // view asks for it, so appending costs the same however long the log is. Views hear of
 // new entries at most every publishMs: under a flood a view then lays out and paints a
 // few times a second, not once per batch the drain takes.
@@ -27,6 +28,9 @@ class SessionLog : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr qsizetype maxEntries = 100'000;
+    // And no more received lines than hold this many bytes: a flood of long lines would
+    // otherwise keep about 10 MB (its bytes and entries), more than the whole window uses.
+    static constexpr qsizetype maxReceivedBytes = 1 << 20;
     static constexpr int publishMs = 200;
     using Clock = std::function<QTime()>;
 

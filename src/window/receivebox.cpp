@@ -26,7 +26,11 @@ void ReceiveBox::drain()
     const QTextDocument *doc = m_box->document();
     QScrollBar *bar = m_box->verticalScrollBar();
     const bool endsWithBreak = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
-    bar->setValue(qMax(bar->minimum(), bar->maximum() - (endsWithBreak ? 1 : 0)));
+    const QTextBlock newest = endsWithBreak ? doc->lastBlock().previous() : doc->lastBlock();
+    // Scrolled to that line by its number, not to the range's end: a line a pixel taller
+    // than the box's font (a character from a fallback font, such as U+FFFD) counts as not
+    // fitting, and the range then ends one line past the text, which leaves the box blank.
+    bar->setValue(qBound(bar->minimum(), newest.firstLineNumber(), bar->maximum()));
     // One repaint per drain however many lines arrived: the screen cannot show more.
     if (drained.lineEnded)
         m_box->viewport()->repaint();

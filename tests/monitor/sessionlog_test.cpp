@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(log.rowCount(), 2);
         QCOMPARE(log.index(1).data().toString().mid(14), QStringLiteral("← ab   [61 62]"));
         log.bytesReceived(QByteArray("\x8e\x9a\x1b\x00\r", 5)); // Ž š in code page 1250, ESC, NUL
-        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛␀   [61 62 8E 9A 1B 00 0D]"}));
+        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛\uFFFD   [61 62 8E 9A 1B 00 0D]"}));
         // The open line grew in place: its row changes, by the timer, and no row is added.
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
@@ -190,11 +190,21 @@ private slots:
                 log.publish(); // a view hears now and then, as its timer has it
         }
         log.publish();
-        QCOMPARE(log.size(), SessionLog::maxEntries);
-        QCOMPARE(log.dropped(), total + 2 - SessionLog::maxEntries);
+        // The lines' bytes bound the log here, not the count of entries: as many lines as
+        // fit in it, of up to maxBytes each, and not one more.
+        QVERIFY(log.size() < SessionLog::maxEntries);
+        QVERIFY(log.size() >= SessionLog::maxReceivedBytes / LineSplitter::maxBytes);
+        qsizetype held = 0;
+        for (qsizetype entry = 0; entry < log.size(); ++entry) {
+            const QString text = log.entryText(entry);
+            held += QByteArray::fromHex(text.mid(text.lastIndexOf(u'[') + 1).chopped(1).toLatin1()).size();
+        }
+        QVERIFY(held <= SessionLog::maxReceivedBytes);
+        QVERIFY(held > SessionLog::maxReceivedBytes - LineSplitter::maxBytes);
+        QCOMPARE(log.dropped(), total + 2 - log.size());
         QVERIFY(log.dropped() > 0);
-        QCOMPARE(viewRows, qint64(SessionLog::maxEntries));
-        QCOMPARE(log.rowCount(), int(SessionLog::maxEntries));
+        QCOMPARE(viewRows, qint64(log.size()));
+        QCOMPARE(log.rowCount(), int(log.size()));
         QCOMPARE(log.index(0).data().toString(), log.entryText(0));
         // The newest entry holds the flood's last bytes; no line holds more than its bound.
         const QString newest = log.entryText(log.size() - 1);
@@ -205,6 +215,22 @@ private slots:
         play(log, {"entry 9"});
         QCOMPARE(entries(log).back(), QStringLiteral("→ 9 (0x09)  [ZADÁNÍ HODNOTY]  data k adrese 5 ⇒ sloupec 5 = 9 (00001001)"));
         QCOMPARE(log.text().section(u'\n', 0, 0), QStringLiteral("(vynecháno %1 starších záznamů)").arg(log.dropped()));
+    }
+
+    // Short lines stay within the bytes' bound: the count of entries bounds the log.
+    void holdsTheNewestHundredThousandShortLines()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        play(log, {"open"});
+        const qint64 lines = SessionLog::maxEntries + 5000;
+        for (qint64 i = 0; i < lines; ++i)
+            log.bytesReceived(QByteArray::number(i % 10) + '\r');
+        log.publish();
+        QCOMPARE(log.size(), SessionLog::maxEntries);
+        QCOMPARE(log.dropped(), lines + 1 - SessionLog::maxEntries);
+        QCOMPARE(log.rowCount(), int(SessionLog::maxEntries));
+        QCOMPARE(entries(log).back(), QStringLiteral("← %1   [3%1 0D]").arg((lines - 1) % 10));
     }
 
     void clearEmptiesTheLogButNotTheDevicesPairing()

@@ -9,12 +9,14 @@
 #include "pattern/patternfile.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,6 +48,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
+    , m_port(port)
     , m_grid(controls.cells, controls.columnBoxes)
     , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
@@ -59,6 +62,11 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         gate, link, [this](int column) { return m_grid.pattern()[size_t(column)]; },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     m_live->setPortOpen(port.isOpen());
+    // A port opened again may lead to a device that was reset: its level is not known.
+    connect(&port, &PortSession::opened, this, [this] {
+        m_levelSent = -1;
+        markLevelSent();
+    });
     connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
 
     buildMenu();
@@ -117,12 +125,24 @@ void GridMenu::buildMenu()
               [&link] { playSequence(link, prepareDisplaySequence); });
     QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
     brightness->setObjectName(QStringLiteral("BrightnessMenu"));
+    // The mark is the level last sent, not the one last chosen: a choice waits in the gate
+    // and sends nothing while the port is closed.
+    m_levels = new QActionGroup(this);
+    m_levels->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int level = 0; level <= 15; ++level) {
         auto *action = new QAction(QString::number(level), this);
         action->setObjectName(QStringLiteral("brightness%1").arg(level));
+        action->setCheckable(true);
+        m_levels->addAction(action);
         brightness->addAction(action);
         connect(action, &QAction::triggered, this, [this, &link, level] {
-            submit(QStringLiteral("Jas %1").arg(level), [&link, level] { playSequence(link, intensityWrite(level)); });
+            markLevelSent();
+            submit(QStringLiteral("Jas %1").arg(level), [this, &link, level] {
+                playSequence(link, intensityWrite(level));
+                if (m_port.isOpen())
+                    m_levelSent = level;
+                markLevelSent();
+            });
         });
     }
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
@@ -165,6 +185,13 @@ void GridMenu::buildMenu()
     connect(save, &QAction::triggered, this, &GridMenu::savePattern);
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
     connect(open, &QAction::triggered, this, &GridMenu::openPattern);
+}
+
+void GridMenu::markLevelSent()
+{
+    const QList<QAction *> levels = m_levels->actions();
+    for (int level = 0; level < levels.size(); ++level)
+        levels[level]->setChecked(level == m_levelSent);
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
@@ -228,8 +255,17 @@ void GridMenu::submit(const QString &label, std::function<void()> work)
     m_gate.submit({HandlerCause::Kind::GridTool, label}, std::move(work));
 }
 
-bool GridMenu::eventFilter(QObject *, QEvent *event)
+bool GridMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Shift+F10 is the menu key of keyboards without one; Qt maps only the Menu key.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        const auto *cell = static_cast<QWidget *>(watched);
+        m_menu->popup(cell->mapToGlobal(cell->rect().center()));
+        return true;
+    }
     if (event->type() != QEvent::ContextMenu)
         return false;
     m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());

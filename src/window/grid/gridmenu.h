@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -46,6 +47,7 @@ private:
     QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> work);
     void buildMenu();
+    void markLevelSent();
     void transform(Pattern (*op)(const Pattern &));
     void copyAs(QString (*format)(const Pattern &));
     void paste();
@@ -58,12 +60,15 @@ private:
     const TerminalControls &m_controls;
     HandlerGate &m_gate;
     PacedLink &m_link;
+    const PortSession &m_port;
     PatternGrid m_grid;
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     FileChooser m_chooseOpen;
     FileChooser m_chooseSave;
     QString m_directory; // where the last pattern file was
+    QActionGroup *m_levels = nullptr; // "Jas": the brightness levels, 0 to 15
+    int m_levelSent = -1;             // the level last sent since the port opened, or -1
 };
 
 } // namespace ledterm

@@ -103,6 +103,10 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Two lines kept for it whether a message shows or not: a message that comes or wraps
+    // must not move the buttons under the user's pointer.
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_message->setFixedHeight(2 * m_message->fontMetrics().lineSpacing());
 
     auto *sendLabel = new QLabel(QStringLiteral("Odeslat &bajty:"), this);
     m_sendLine = new QLineEdit(this);
@@ -181,9 +185,10 @@ void SessionLogWindow::followNewRows()
 void SessionLogWindow::showDropped(qint64 dropped)
 {
     m_dropped->setVisible(dropped > 0);
-    m_dropped->setText(QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2)")
+    m_dropped->setText(QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2, přijatých řádků nejvýše %3 MiB)")
                            .arg(dropped)
-                           .arg(SessionLog::maxEntries));
+                           .arg(SessionLog::maxEntries)
+                           .arg(SessionLog::maxReceivedBytes >> 20));
 }
 
 void SessionLogWindow::showMessage(const QString &text, const QString &detail)

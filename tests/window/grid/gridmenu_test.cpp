@@ -95,6 +95,56 @@ private slots:
         QTRY_VERIFY(!menu->isVisible());
     }
 
+    // From the keyboard as a person opens a context menu, with the focus on a cell.
+    void theMenuKeysOpenTheMenu_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("Shift+F10") << "shift+F10";
+        QTest::newRow("the Menu key") << "Menu";
+    }
+    void theMenuKeysOpenTheMenu()
+    {
+        QFETCH(QString, keys);
+        auto *cell = m_window->findChild<QCheckBox *>(cellName(4, 6));
+        cell->setFocus();
+        QTRY_VERIFY(cell->hasFocus());
+        const bool checked = cell->isChecked();
+        QMenu *menu = m_tools->menu();
+        xdotool(QStringLiteral("xdotool key %1").arg(keys));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->geometry().contains(cell->mapToGlobal(cell->rect().center()) + QPoint(1, 1)));
+        QCOMPARE(cell->isChecked(), checked);
+        xdotool(QStringLiteral("xdotool key Escape"));
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    // "Jas" marks the level the device was last sent, from the port's open on.
+    void theBrightnessMenuMarksTheLevelLastSent()
+    {
+        const auto marked = [this] {
+            QStringList out;
+            for (const QAction *a : m_window->findChild<QMenu *>("BrightnessMenu")->actions())
+                if (a->isChecked())
+                    out << a->text();
+            return out;
+        };
+        QCOMPARE(marked(), QStringList());
+        action("brightness12")->trigger();
+        QCOMPARE(marked(), QStringList({"12"}));
+        action("brightness3")->trigger();
+        QCOMPARE(marked(), QStringList({"3"}));
+        QCOMPARE(m_link->sent, std::vector<qint16>({10, 12, 10, 3}));
+        // Chosen while the port is closed, nothing is sent, and the mark stays.
+        m_window->findChild<QPushButton *>("Command9")->click();
+        action("brightness5")->trigger();
+        QCOMPARE(marked(), QStringList({"3"}));
+        // Open again, the device may have been reset meanwhile.
+        m_window->findChild<QPushButton *>("Command8")->click();
+        QCOMPARE(marked(), QStringList());
+        action("brightness0")->trigger();
+        QCOMPARE(marked(), QStringList({"0"}));
+    }
+
     // Chosen with the mouse from the menu as a person would: right-click, then click the entry.
     void anEntryClickedInTheMenuRuns()
     {

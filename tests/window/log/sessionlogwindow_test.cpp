@@ -1,4 +1,5 @@
 #include "window/log/sessionlogcontroller.h"
+#include "window/log/sessionlogwindow.h"
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "monitor/sessionlog.h"
@@ -160,6 +161,40 @@ private slots:
         m_controller->window()->findChild<QPushButton *>("save")->click();
         QVERIFY2(message().startsWith(u"Záznam uložen"), qPrintable(message()));
         QCOMPARE(m_controller->window()->message()->toolTip(), QString());
+    }
+
+    // A message (a file error, a save done) must not move what the user aims at: a click
+    // meant for "Uložit…" hit beside it once a message wrapped to a second line.
+    void theButtonsStayWhereTheyAreWhenAMessageShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one line") << QStringLiteral("Záznam uložen do „/tmp/zaznam.txt“ (12 záznamů)");
+        QTest::newRow("long enough to wrap")
+            << QStringLiteral("Záznam nelze uložit do „%1/zaznam-komunikace.txt“: na disku není místo").arg(QString(30, u'x') + QStringLiteral("/slozka").repeated(12));
+        QTest::newRow("longer than two lines") << QStringLiteral("slovo ").repeated(100);
+    }
+    void theButtonsStayWhereTheyAreWhenAMessageShows()
+    {
+        QFETCH(QString, text);
+        m_controller->openWindow();
+        SessionLogWindow *w = m_controller->window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto places = [w] {
+            QList<QRect> out;
+            for (const char *name : {"save", "copy", "clear", "send", "sendLine"}) {
+                const auto *control = w->findChild<QWidget *>(name);
+                out << QRect(control->mapTo(w, QPoint()), control->size());
+            }
+            return out;
+        };
+        const QList<QRect> before = places();
+        w->showMessage(text, QStringLiteral("detail"));
+        QTest::qWait(50); // the layout is redone from the event queue
+        QVERIFY(w->message()->isVisible());
+        QCOMPARE(places(), before);
+        w->showMessage(QString());
+        QTest::qWait(50);
+        QCOMPARE(places(), before);
     }
 
     void theReceiveBoxMenuHasTheStandardEntriesAndOurs()
