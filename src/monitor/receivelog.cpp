@@ -51,6 +51,10 @@ ReceiveLog::Drained ReceiveLog::drain()
 {
     QElapsedTimer clock;
     clock.start();
+    if (m_raw.isEmpty()) {
+        m_raw = QByteArray(maxBytesPerDrain, Qt::Uninitialized);
+        m_batch = QString(maxChars + 1, Qt::Uninitialized);
+    }
     char *raw = m_raw.data();
     qsizetype size = 0;
     bool emptied = false;
@@ -148,6 +152,12 @@ qsizetype ReceiveLog::decode(const char *bytes, qsizetype size)
         }
     }
     return n;
+}
+
+void ReceiveLog::releaseBuffers()
+{
+    m_raw = QByteArray();
+    m_batch = QString();
 }
 
 void ReceiveLog::clear()

@@ -29,6 +29,9 @@ public:
     // in order, for later ticks.
     Drained drain();
     void clear();
+    // Gives back the drain's buffers (a flood has touched all 1.5 MB of them); the next
+    // drain makes them again.
+    void releaseBuffers();
 
     // Given every byte the drain takes, in order and as it was received, also the bytes
     // the box drops or never shows.

@@ -53,6 +53,7 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
     }
     connect(&m_trimTimer, &QTimer::timeout, this, [this] {
         m_receivedSinceSleep = false;
+        m_receiveBox.releaseBuffers();
         releaseFreeMemory();
     });
     connect(&m_wakeTimer, &QTimer::timeout, this, [this] {

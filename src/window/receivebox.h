@@ -19,6 +19,7 @@ public:
 
     void drain();
     void clear();
+    void releaseBuffers() { m_log.releaseBuffers(); }
     void setReceivedListener(std::function<void(QByteArrayView)> listener)
     {
         m_log.setReceivedListener(std::move(listener));
