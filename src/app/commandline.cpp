@@ -68,8 +68,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.output = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return result;
     }
-    if (parser.isSet(port))
+    if (parser.isSet(port)) {
         result.settingsText = parser.value(port);
+        if (result.settingsText.size() > settingsBoxLimit) {
+            result.action = CommandLine::Action::Fail;
+            result.output = QCoreApplication::applicationName()
+                + QStringLiteral(": The value of '--port' is %1 characters long; the settings box holds at most %2.\n\n")
+                      .arg(result.settingsText.size())
+                      .arg(settingsBoxLimit)
+                + usage();
+            result.settingsText.clear();
+            return result;
+        }
+    }
     result.open = parser.isSet(open);
     return result;
 }

@@ -5,6 +5,10 @@
 
 namespace ledterm {
 
+// The settings box keeps at most this many characters (QLineEdit's maxLength, which the
+// box leaves as Qt sets it); a longer --port text would be cut short there.
+inline constexpr qsizetype settingsBoxLimit = 32767;
+
 // What the program is asked to do by its arguments:
 //   led-matrix-terminal [--port SETTINGS] [--open]
 struct CommandLine {

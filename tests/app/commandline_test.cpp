@@ -44,6 +44,10 @@ private slots:
                                         << "led-matrix-terminal: Unknown option 'bogus'.";
         QTest::newRow("missing value") << QStringList{"--open", "--port"} << Action::Fail << QString() << false
                                        << "led-matrix-terminal: Missing value after '--port'.";
+        const QString longest = QStringLiteral("/dev/") + QString(settingsBoxLimit - 16, u'x') + QStringLiteral(":2400,N,8,1");
+        QTest::newRow("a port text as long as the box holds") << QStringList{"--port", longest} << Action::Run << longest << false << QString();
+        QTest::newRow("a port text longer than the box holds") << QStringList{"--open", "--port", longest + u'1'} << Action::Fail << QString() << false
+                                                               << "led-matrix-terminal: The value of '--port' is 32768 characters long; the settings box holds at most 32767.";
         QTest::newRow("a stray argument") << QStringList{"/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << QString() << false
                                           << "led-matrix-terminal: Unexpected argument '/dev/ttyUSB0:2400,N,8,1'.";
     }
@@ -78,6 +82,8 @@ private slots:
                                         << "led-matrix-terminal: Unknown option 'prot'.\n\nUsage: led-matrix-terminal";
         QTest::newRow("missing value") << QStringList{"--port"} << 2 << QString()
                                        << "led-matrix-terminal: Missing value after '--port'.\n\nUsage:";
+        QTest::newRow("a port text longer than the box") << QStringList{"--port", QString(40000, u'a') + QStringLiteral(":2400,N,8,1"), "--open"} << 2 << QString()
+                                                         << "led-matrix-terminal: The value of '--port' is 40011 characters long; the settings box holds at most 32767.\n\nUsage:";
     }
     void theProgramAnswersWithoutAWindow()
     {
