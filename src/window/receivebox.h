@@ -19,7 +19,7 @@ public:
 
     void drain();
     void clear();
-    void setReceivedListener(std::function<void(QByteArrayView)> listener)
+    void setReceivedListener(ReceiveLog::ReceivedListener listener)
     {
         m_log.setReceivedListener(std::move(listener));
     }
