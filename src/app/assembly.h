@@ -17,6 +17,7 @@ class BlinkTimeout;
 class GridMenu;
 class PortCompleter;
 class PortSession;
+class Reconnect;
 class SessionLogController;
 class WindowGoneWatch;
 
@@ -38,6 +39,7 @@ public:
     QUndoStack &undo() { return m_undo; }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
+    Reconnect &reconnect() { return *m_reconnect; }
 
     // Where the settings box's port suggestions come from (the system's ports by default).
     void setPortLister(PortLister lister);
@@ -52,6 +54,7 @@ private:
     GridMenu *m_grid = nullptr;
     SessionLogController *m_log = nullptr;
     PortCompleter *m_completer = nullptr;
+    Reconnect *m_reconnect = nullptr;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
 };
 

@@ -40,4 +40,16 @@ QString rememberedSettings()
     return QString();
 }
 
+void rememberOption(const QString &key, bool on)
+{
+    QSettings settings = store();
+    settings.setValue(key, on);
+    settings.sync();
+}
+
+bool rememberedOption(const QString &key)
+{
+    return store().value(key, false).toBool();
+}
+
 } // namespace ledterm

@@ -16,4 +16,8 @@ void rememberOpenedSettings(const QString &settingsText);
 // opens a port (then it is removed from the store too).
 QString rememberedSettings();
 
+// A yes/no the user chose in a menu, kept in the same store; false until chosen.
+void rememberOption(const QString &key, bool on);
+bool rememberedOption(const QString &key);
+
 } // namespace ledterm
