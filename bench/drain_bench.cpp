@@ -64,6 +64,7 @@ public:
         note(); // a drain reads a few times at most, so each read may look at the clock
         return n;
     }
+    void takeArrivals(qsizetype count, ReceivedRuns &runs) override { m_inner.takeArrivals(count, runs); }
     void DTR(qint16 s) override { m_inner.DTR(s); }
     void RTS(qint16 s) override { m_inner.RTS(s); }
     void DELAY(double ms) override { m_inner.DELAY(ms); }

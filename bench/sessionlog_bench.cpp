@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     for (int round = 0; round < 3; ++round) {
         drain.setReceivedListener({});
         without.push_back(drainAll(flood, drain));
-        drain.setReceivedListener([&log](QByteArrayView bytes) { log.bytesReceived(bytes); });
+        drain.setReceivedListener([&log](QByteArrayView bytes, ArrivalTime at) { log.bytesReceived(bytes, at); });
         window.hide();
         closed.push_back(drainAll(flood, drain));
         window.show(); // the log's list open and following the flood: the dearest case

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     test::RecordingComLink link;
     ReceiveBox log(link, box);
     QByteArray heard;
-    log.setReceivedListener([&heard](QByteArrayView got) { heard.append(got); });
+    log.setReceivedListener([&heard](QByteArrayView got, ArrivalTime) { heard.append(got); });
     log.clear();
     // Given in two parts, so a line end may fall at a drain's edge.
     const qsizetype half = bytes.size() / 2;

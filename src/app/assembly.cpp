@@ -7,6 +7,9 @@
 #include "window/log/sessionlogcontroller.h"
 #include "window/port/portcompleter.h"
 #include "window/port/portsession.h"
+#include "window/port/reconnect.h"
+
+#include <QAction>
 
 namespace ledterm {
 
@@ -24,6 +27,14 @@ Assembly::Assembly(ComLink &link)
     m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port);
     m_log = new SessionLogController(&w, c, m_gate, m_link, *m_port);
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
+    m_reconnect = new Reconnect(*m_port, c, &w);
+    // A device that came back is shown what the grid's menu would send it.
+    QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
+        for (const char *name : {"prepareDisplay", "sendPattern"}) {
+            if (auto *action = m_grid->findChild<QAction *>(QLatin1String(name)))
+                action->trigger();
+        }
+    });
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);
     m_completer = new PortCompleter(c.settings, systemPorts);

@@ -19,6 +19,7 @@ class BlinkTimeout;
 class GridMenu;
 class PortCompleter;
 class PortSession;
+class Reconnect;
 class SessionLogController;
 class WindowGoneWatch;
 
@@ -44,6 +45,7 @@ public:
     OrientationSetting &orientation() { return m_orientation; }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
+    Reconnect &reconnect() { return *m_reconnect; }
 
     // Where the settings box's port suggestions come from (the system's ports by default).
     void setPortLister(PortLister lister);
@@ -60,6 +62,7 @@ private:
     GridMenu *m_grid = nullptr;
     SessionLogController *m_log = nullptr;
     PortCompleter *m_completer = nullptr;
+    Reconnect *m_reconnect = nullptr;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
 };
 

@@ -21,8 +21,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("settings"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Starts the device emulator (led-matrix-emulator) on a pseudo-terminal "
+                                                 "of its own and opens its port; it ends with the program."));
     parser.addOption(port);
     parser.addOption(open);
+    parser.addOption(demo);
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -68,9 +72,29 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.output = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return result;
     }
-    if (parser.isSet(port))
+    if (parser.isSet(port)) {
         result.settingsText = parser.value(port);
+        if (result.settingsText.size() > settingsBoxLimit) {
+            result.action = CommandLine::Action::Fail;
+            result.output = QCoreApplication::applicationName()
+                + QStringLiteral(": The value of '--port' is %1 characters long; the settings box holds at most %2.\n\n")
+                      .arg(result.settingsText.size())
+                      .arg(settingsBoxLimit)
+                + usage();
+            result.settingsText.clear();
+            return result;
+        }
+    }
     result.open = parser.isSet(open);
+    result.demo = parser.isSet(demo);
+    if (result.demo && parser.isSet(port)) {
+        result.action = CommandLine::Action::Fail;
+        result.output = QCoreApplication::applicationName()
+            + QStringLiteral(": '--demo' opens the emulator's own port; it takes no '--port'.\n\n") + usage();
+        result.settingsText = QString();
+        result.demo = false;
+        return result;
+    }
     return result;
 }
 

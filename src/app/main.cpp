@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
+#include "app/demoemulator.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
 #include "serial/qserialcomlink.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -39,15 +41,28 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
 
+    // Made before the window, so that it ends after the window has closed its port.
+    std::unique_ptr<ledterm::DemoEmulator> demo;
+    QString settingsText = commandLine.settingsText;
+    if (commandLine.demo) {
+        demo = std::make_unique<ledterm::DemoEmulator>();
+        QString why;
+        if (!demo->start(&why)) {
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
+            return 1;
+        }
+        settingsText = demo->settingsText();
+    }
+
     ledterm::QSerialComLink link{ledterm::pauseHandler};
     ledterm::Assembly assembly(link);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
-    if (!commandLine.settingsText.isNull())
-        terminal.controls().settings->setText(commandLine.settingsText);
+    if (!settingsText.isNull())
+        terminal.controls().settings->setText(settingsText);
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
-    if (commandLine.open)
+    if (commandLine.open || commandLine.demo)
         QMetaObject::invokeMethod(terminal.controls().openPort, &QPushButton::click,
                                   Qt::QueuedConnection);
     return QApplication::exec();

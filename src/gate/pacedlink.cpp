@@ -53,6 +53,11 @@ qsizetype PacedLink::readAvailable(char *out, qsizetype max)
     return m_link.readAvailable(out, max);
 }
 
+void PacedLink::takeArrivals(qsizetype count, ReceivedRuns &runs)
+{
+    m_link.takeArrivals(count, runs);
+}
+
 void PacedLink::DTR(qint16 state)
 {
     m_link.DTR(state);

@@ -24,6 +24,7 @@ public:
     void SENDBYTE(qint16 value) override;
     qint16 READBYTE() override;
     qsizetype readAvailable(char *out, qsizetype max) override;
+    void takeArrivals(qsizetype count, ReceivedRuns &runs) override;
     void DTR(qint16 state) override;
     void RTS(qint16 state) override;
     void DELAY(double milliseconds) override;

@@ -62,8 +62,14 @@ ReceiveLog::Drained ReceiveLog::drain()
     while (size < maxBytesPerDrain) {
         const qsizetype wanted = qMin(bytesPerRead, maxBytesPerDrain - size);
         const qsizetype n = m_link.readAvailable(raw + size, wanted);
-        if (n > 0 && m_listener)
-            m_listener(QByteArrayView(raw + size, n));
+        if (n > 0 && m_listener) {
+            m_link.takeArrivals(n, m_runs);
+            qsizetype at = size;
+            for (const ReceivedRun &run : m_runs) {
+                m_listener(QByteArrayView(raw + at, run.bytes), run.at);
+                at += run.bytes;
+            }
+        }
         size += n;
         if (n < wanted) {
             emptied = true;

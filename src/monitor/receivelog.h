@@ -34,8 +34,9 @@ public:
     void releaseBuffers();
 
     // Given every byte the drain takes, in order and as it was received, also the bytes
-    // the box drops or never shows.
-    void setReceivedListener(std::function<void(QByteArrayView)> listener) { m_listener = std::move(listener); }
+    // the box drops or never shows, a run at a time with when the run came.
+    using ReceivedListener = std::function<void(QByteArrayView, ArrivalTime)>;
+    void setReceivedListener(ReceivedListener listener) { m_listener = std::move(listener); }
 
     qint16 receivedCode() const { return m_receivedCode; }
 
@@ -60,7 +61,8 @@ private:
 
     ComLink &m_link;
     QTextDocument *m_doc;
-    std::function<void(QByteArrayView)> m_listener;
+    ReceivedListener m_listener;
+    ReceivedRuns m_runs; // reused, so a drain allocates nothing
     qint16 m_receivedCode = -1;
     // One drain's bytes, and the characters of the part of them that the box keeps,
     // written in place. Made once, so an idle tick allocates nothing; pages that no flood

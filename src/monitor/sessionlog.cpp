@@ -117,6 +117,17 @@ int SessionLog::now() const
     return m_clock().msecsSinceStartOfDay();
 }
 
+// The time of day bytes came: the log's clock now, less how long ago they came.
+int SessionLog::timeOf(ArrivalTime at) const
+{
+    if (at == ArrivalTime{})
+        return now();
+    using namespace std::chrono;
+    constexpr qint64 day = 24 * 60 * 60 * 1000;
+    const qint64 ago = qMax<qint64>(0, duration_cast<milliseconds>(steady_clock::now() - at).count());
+    return int(((now() - ago) % day + day) % day);
+}
+
 void SessionLog::append(Entry entry)
 {
     m_entries.push_back(std::move(entry));
@@ -238,12 +249,12 @@ void SessionLog::byteSent(quint8 value, const QString &cause)
     append(std::move(entry));
 }
 
-void SessionLog::bytesReceived(QByteArrayView bytes)
+void SessionLog::bytesReceived(QByteArrayView bytes, ArrivalTime at)
 {
     std::vector<LineSplitter::Piece> pieces = m_lines.feed(bytes);
     if (pieces.empty())
         return;
-    const int time = now();
+    const int time = timeOf(at);
     std::vector<Entry> added;
     added.reserve(pieces.size());
     for (LineSplitter::Piece &piece : pieces) {

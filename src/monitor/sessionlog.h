@@ -2,6 +2,7 @@
 
 #include "device/registerpairing.h"
 #include "linesplitter.h"
+#include "serial/arrival.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -47,7 +48,8 @@ public:
     // sequence), rather than one byte at a time that the user pairs (the value entry).
     void handlerStarts(bool pairsFromStart);
     void byteSent(quint8 value, const QString &cause);
-    void bytesReceived(QByteArrayView bytes);
+    // Received bytes, stamped with when they came (now when no time is given).
+    void bytesReceived(QByteArrayView bytes, ArrivalTime at = {});
     // Empties the log; the device's pairing goes on as it was.
     void clear();
 
@@ -103,6 +105,7 @@ private:
     void schedulePublish();
     void portEvent(Kind kind, const QString &settingsText, const QString &detail = {});
     int now() const;
+    int timeOf(ArrivalTime at) const;
 
     std::deque<Entry> m_entries;
     std::deque<char> m_bytes;  // received lines' bytes, oldest first

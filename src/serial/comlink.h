@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arrival.h"
 #include "serialsettings.h"
 
 #include <QByteArray>
@@ -60,6 +61,13 @@ public:
                 out[n++] = char(quint8(code));
         }
         return n;
+    }
+    // When the count bytes that readAvailable just handed out came, as runs oldest first
+    // whose lengths add up to count; asked right after that read. A link that does not
+    // note arrivals says they came now.
+    virtual void takeArrivals(qsizetype count, ReceivedRuns &runs)
+    {
+        runs.assign(1, ReceivedRun{count, std::chrono::steady_clock::now()});
     }
     virtual void DTR(qint16 state) = 0;
     virtual void RTS(qint16 state) = 0;

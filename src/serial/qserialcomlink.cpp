@@ -156,6 +156,7 @@ QSerialComLink::QSerialComLink(Pause pause, QObject *parent)
     , m_pause(std::move(pause))
 {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QSerialComLink::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &QSerialComLink::noteArrival);
     connect(&m_port, &QSerialPort::readyRead, this, &ComLink::bytesWaiting);
 }
 
@@ -226,20 +227,69 @@ qint16 QSerialComLink::READBYTE()
         if (m_received.isEmpty())
             return -1;
     }
+    forgetArrivalsTaken();
+    ++m_handedOut;
     return static_cast<quint8>(m_received.at(m_receivedPos++));
 }
 
 qsizetype QSerialComLink::readAvailable(char *out, qsizetype max)
 {
+    forgetArrivalsTaken();
     // What READBYTE took from the port but has not handed out comes first.
     qsizetype n = qMin(max, m_received.size() - m_receivedPos);
     std::memcpy(out, m_received.constData() + m_receivedPos, size_t(n));
     m_receivedPos += n;
-    if (n == max || !m_port.isOpen() || m_closeQueued || m_port.bytesAvailable() == 0)
-        return n;
-    // Straight from the port's buffer, without the copy readAll() would make.
-    const qint64 read = m_port.read(out + n, max - n);
-    return read > 0 ? n + qsizetype(read) : n;
+    if (n < max && m_port.isOpen() && !m_closeQueued && m_port.bytesAvailable() > 0) {
+        // Straight from the port's buffer, without the copy readAll() would make.
+        const qint64 read = m_port.read(out + n, max - n);
+        if (read > 0)
+            n += qsizetype(read);
+    }
+    m_handedOut += n;
+    return n;
+}
+
+void QSerialComLink::takeArrivals(qsizetype count, ReceivedRuns &runs)
+{
+    runs.clear();
+    const qint64 end = m_handedOut;
+    qint64 at = end - count;
+    // Bytes no mark covers (none should be) count as come now.
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < m_arrivals.size() && at < end; ++i) {
+        const qint64 until = i + 1 < m_arrivals.size() ? m_arrivals[i + 1].from : m_noted;
+        if (until <= at)
+            continue;
+        if (m_arrivals[i].from > at) {
+            runs.push_back({qsizetype(m_arrivals[i].from - at), now});
+            at = m_arrivals[i].from;
+        }
+        const qint64 last = qMin(until, end);
+        runs.push_back({qsizetype(last - at), m_arrivals[i].at});
+        at = last;
+    }
+    if (at < end)
+        runs.push_back({qsizetype(end - at), now});
+}
+
+void QSerialComLink::noteArrival()
+{
+    const qint64 received = m_handedOut + (m_received.size() - m_receivedPos) + m_port.bytesAvailable();
+    if (received <= m_noted)
+        return;
+    // Bounded against a reader that never takes: past this the newest bytes share the
+    // newest mark's time, earlier by at most the time between two reports.
+    constexpr size_t maxMarks = 1 << 16;
+    if (m_arrivals.size() < maxMarks)
+        m_arrivals.push_back({m_noted, std::chrono::steady_clock::now()});
+    m_noted = received;
+}
+
+// Called before a read: the marks of bytes handed out before it are done with.
+void QSerialComLink::forgetArrivalsTaken()
+{
+    while (m_arrivals.size() >= 2 && m_arrivals[1].from <= m_handedOut)
+        m_arrivals.pop_front();
 }
 
 void QSerialComLink::DTR(qint16 state)
@@ -286,6 +336,9 @@ void QSerialComLink::closePort()
     m_closeQueued = false;
     m_received.clear();
     m_receivedPos = 0;
+    m_arrivals.clear();
+    m_handedOut = 0;
+    m_noted = 0;
 }
 
 } // namespace ledterm

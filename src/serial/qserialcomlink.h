@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSerialPort>
 
+#include <deque>
 #include <functional>
 
 namespace ledterm {
@@ -23,12 +24,15 @@ public:
     void SENDBYTE(qint16 value) override;
     qint16 READBYTE() override;
     qsizetype readAvailable(char *out, qsizetype max) override;
+    void takeArrivals(qsizetype count, ReceivedRuns &runs) override;
     void DTR(qint16 state) override;
     void RTS(qint16 state) override;
     void DELAY(double milliseconds) override;
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    void noteArrival();
+    void forgetArrivalsTaken();
     void closePort();
 
     Pause m_pause;
@@ -36,6 +40,16 @@ private:
     // Bytes taken from the port in one read and handed out one by one by READBYTE.
     QByteArray m_received;
     qsizetype m_receivedPos = 0;
+    // When bytes came, noted as the port reports them: each mark holds from which byte
+    // (counted over all bytes received since the open) on they came at its time, until
+    // the next mark. Only marks of bytes not yet handed out, and the last read's, are kept.
+    struct ArrivalMark {
+        qint64 from;
+        ArrivalTime at;
+    };
+    std::deque<ArrivalMark> m_arrivals;
+    qint64 m_handedOut = 0; // bytes READBYTE and readAvailable have handed out
+    qint64 m_noted = 0;     // bytes the marks cover
     // A close is queued for a vanished device; every close clears it, so the queued one
     // never closes a port opened after it.
     bool m_closeQueued = false;

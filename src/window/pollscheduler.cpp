@@ -35,9 +35,9 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
     m_trimTimer.setSingleShot(true);
     m_trimTimer.setInterval(1000);
 
-    m_receiveBox.setReceivedListener([this](QByteArrayView bytes) {
+    m_receiveBox.setReceivedListener([this](QByteArrayView bytes, ArrivalTime at) {
         m_receivedSinceSleep = true;
-        emit bytesReceived(bytes);
+        emit bytesReceived(bytes, at);
     });
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { tick(); }); });
 

@@ -29,8 +29,8 @@ public:
     void stop();
 
 signals:
-    // Every byte the receive drain took, in order, a batch at a time.
-    void bytesReceived(QByteArrayView bytes);
+    // Every byte the receive drain took, in order, a run at a time with when it came.
+    void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
 
 private:
     void tick();

@@ -20,7 +20,7 @@ public:
     void drain();
     void clear();
     void releaseBuffers() { m_log.releaseBuffers(); }
-    void setReceivedListener(std::function<void(QByteArrayView)> listener)
+    void setReceivedListener(ReceiveLog::ReceivedListener listener)
     {
         m_log.setReceivedListener(std::move(listener));
     }

@@ -54,7 +54,7 @@ public:
 
 signals:
     // Every byte the receive drain took, in order, a batch at a time.
-    void bytesReceived(QByteArrayView bytes);
+    void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

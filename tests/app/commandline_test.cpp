@@ -4,7 +4,10 @@
 #include "serial/qserialcomlink.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +20,30 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 
 class CommandLineTest : public QObject {
     Q_OBJECT
+private:
+    // The processes whose parent is pid and whose name begins so (the kernel keeps 15 characters).
+    static QList<qint64> childrenNamed(qint64 pid, const QByteArray &name)
+    {
+        QList<qint64> found;
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 child = entry.toLongLong(&number);
+            if (!number)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // "pid (name) state ppid ...": the name may hold spaces, so split at its ')'.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QByteArray comm = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1);
+            const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+            if (rest.size() > 1 && rest[1].toLongLong() == pid && comm.startsWith(name))
+                found << child;
+        }
+        return found;
+    }
+
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("led-matrix-terminal")); }
 
@@ -44,6 +71,10 @@ private slots:
                                         << "led-matrix-terminal: Unknown option 'bogus'.";
         QTest::newRow("missing value") << QStringList{"--open", "--port"} << Action::Fail << QString() << false
                                        << "led-matrix-terminal: Missing value after '--port'.";
+        const QString longest = QStringLiteral("/dev/") + QString(settingsBoxLimit - 16, u'x') + QStringLiteral(":2400,N,8,1");
+        QTest::newRow("a port text as long as the box holds") << QStringList{"--port", longest} << Action::Run << longest << false << QString();
+        QTest::newRow("a port text longer than the box holds") << QStringList{"--open", "--port", longest + u'1'} << Action::Fail << QString() << false
+                                                               << "led-matrix-terminal: The value of '--port' is 32768 characters long; the settings box holds at most 32767.";
         QTest::newRow("a stray argument") << QStringList{"/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << QString() << false
                                           << "led-matrix-terminal: Unexpected argument '/dev/ttyUSB0:2400,N,8,1'.";
     }
@@ -64,6 +95,72 @@ private slots:
             QVERIFY2(got.output.contains(QStringLiteral("--port <settings>")), qPrintable(got.output));
     }
 
+    void readsTheDemo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("demo");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("demo") << QStringList{"--demo"} << Action::Run << true << QString();
+        QTest::newRow("demo, opened anyway") << QStringList{"--open", "--demo", "-platform", "offscreen"} << Action::Run << true << QString();
+        QTest::newRow("not asked") << QStringList{"--open"} << Action::Run << false << QString();
+        QTest::newRow("demo with a port of the user's") << QStringList{"--demo", "--port", "/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << false
+                                                        << "led-matrix-terminal: '--demo' opens the emulator's own port; it takes no '--port'.";
+        QTest::newRow("help tells of it") << QStringList{"--help"} << Action::ShowHelp << false << "Usage:";
+    }
+    void readsTheDemo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(bool, demo);
+        QFETCH(QString, saying);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("led-matrix-terminal")} + arguments);
+        QCOMPARE(got.action, action);
+        QCOMPARE(got.demo, demo);
+        QVERIFY2(got.output.startsWith(saying), qPrintable(got.output));
+        if (action != Action::Run)
+            QVERIFY2(got.output.contains(QStringLiteral("--demo")), qPrintable(got.output));
+        if (action == Action::Fail)
+            QVERIFY(got.settingsText.isNull());
+    }
+
+    // The real program with --demo: the emulator it starts runs while the program does, its
+    // port is the one that opened (remembered as the text that last opened), and a SIGTERM
+    // (Ctrl+C's cousin) ends both, the emulator's link with them.
+    void theDemoRunsTheEmulatorAsLongAsTheProgram()
+    {
+        QTemporaryDir config;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY")); // the emulator then draws as text, to our pipe
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LEDTERM_PATH), {QStringLiteral("--demo"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(program.waitForStarted());
+
+        QFile store(config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")));
+        QTRY_VERIFY_WITH_TIMEOUT(store.exists(), 10000);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QString remembered = QSettings(store.fileName(), QSettings::IniFormat).value("port/lastOpened").toString();
+        QVERIFY2(remembered.endsWith(QStringLiteral("/ledmatrix:2400,N,8,1")), qPrintable(remembered));
+        const QString link = remembered.left(remembered.lastIndexOf(u':'));
+        QVERIFY(QFileInfo(link).isSymLink());
+        const QList<qint64> emulators = childrenNamed(program.processId(), "led-matrix-emul");
+        QCOMPARE(emulators.size(), 1);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // The program waited for it: its number is free, or another process's by now.
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(emulators.first()));
+        QVERIFY2(!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("led-matrix-emul"),
+                 "the emulator outlived the program");
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QVERIFY(!program.readAllStandardError().contains("--demo:"));
+    }
+
     // The real program: what it prints where, and its exit status, all before any window
     // shows. No display is given, so a window would end it otherwise.
     void theProgramAnswersWithoutAWindow_data()
@@ -78,6 +175,8 @@ private slots:
                                         << "led-matrix-terminal: Unknown option 'prot'.\n\nUsage: led-matrix-terminal";
         QTest::newRow("missing value") << QStringList{"--port"} << 2 << QString()
                                        << "led-matrix-terminal: Missing value after '--port'.\n\nUsage:";
+        QTest::newRow("a port text longer than the box") << QStringList{"--port", QString(40000, u'a') + QStringLiteral(":2400,N,8,1"), "--open"} << 2 << QString()
+                                                         << "led-matrix-terminal: The value of '--port' is 40011 characters long; the settings box holds at most 32767.\n\nUsage:";
     }
     void theProgramAnswersWithoutAWindow()
     {

@@ -231,7 +231,7 @@ private slots:
         ReceiveLog log(link, box.document());
         QByteArray heard;
         int calls = 0;
-        log.setReceivedListener([&](QByteArrayView got) {
+        log.setReceivedListener([&](QByteArrayView got, ArrivalTime) {
             heard.append(got);
             ++calls;
         });

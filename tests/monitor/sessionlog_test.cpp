@@ -140,6 +140,25 @@ private slots:
         QCOMPARE(log.entryText(1), QStringLiteral("12:34:56.789  → 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa"));
     }
 
+    // Bytes are stamped with when they came, counted back from the log's clock; a line that
+    // goes on keeps the time its first bytes came; bytes given no time came now.
+    void receivedLinesCarryWhenTheyCame()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        const auto now = std::chrono::steady_clock::now();
+        log.bytesReceived("D1=", now - std::chrono::milliseconds(1500));
+        log.bytesReceived("24\r\nD2=", now - std::chrono::milliseconds(800));
+        log.bytesReceived("0\r\n");
+        QStringList times;
+        for (qsizetype row = 0; row < log.size(); ++row)
+            times << log.entryText(row).left(12);
+        // 1.5 s and 0.8 s before 12:34:56.789, give or take the test's own running time.
+        QCOMPARE(times.size(), 2);
+        QVERIFY2(times[0] >= u"12:34:55.200" && times[0] <= u"12:34:55.289", qPrintable(times[0]));
+        QVERIFY2(times[1] >= u"12:34:55.900" && times[1] <= u"12:34:55.989", qPrintable(times[1]));
+    }
+
     void receivedBytesBecomeLinesWithTheirBytes()
     {
         SessionLog log;

@@ -172,6 +172,35 @@ private slots:
         QCOMPARE(link.READBYTE(), qint16(-1));
     }
 
+    // Two answers 300 ms apart, neither taken meanwhile; a byte taken alone first and a
+    // read that ends inside an answer must not shift which bytes carry which time.
+    void receivedBytesCarryWhenTheyCame()
+    {
+        using namespace std::chrono;
+        QSerialComLink link{pauseHandler};
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        m_pty->write("abc");
+        QTest::qWait(300);
+        m_pty->write("de");
+        QTest::qWait(50);
+        QCOMPARE(link.READBYTE(), qint16('a'));
+        char buffer[8];
+        ReceivedRuns runs;
+        QCOMPARE(link.readAvailable(buffer, 3), qsizetype(3));
+        link.takeArrivals(3, runs);
+        QCOMPARE(QByteArray(buffer, 3), QByteArray("bcd"));
+        QCOMPARE(runs.size(), size_t(2));
+        QCOMPARE(runs[0].bytes, qsizetype(2));
+        QCOMPARE(runs[1].bytes, qsizetype(1));
+        QVERIFY(runs[1].at - runs[0].at >= milliseconds(250));
+        const ArrivalTime dAt = runs[1].at;
+        QCOMPARE(link.readAvailable(buffer, sizeof buffer), qsizetype(1));
+        link.takeArrivals(1, runs);
+        QCOMPARE(runs.size(), size_t(1));
+        QCOMPARE(runs[0].bytes, qsizetype(1));
+        QCOMPARE(runs[0].at, dAt);
+    }
+
     void withoutAPortEveryOperationIsHarmless()
     {
         QSerialComLink link{pauseHandler};

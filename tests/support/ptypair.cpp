@@ -1,6 +1,7 @@
 #include "ptypair.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,8 +21,14 @@ PtyPair::PtyPair()
         closeMaster();
         return;
     }
-    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    m_slaveKeeper = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+    // The name is read while the master holds the number, so it is this pty's.
+    const QByteArray slave(::ptsname(m_master));
+    m_link = m_dir.filePath(QStringLiteral("tty"));
+    if (!m_dir.isValid() || ::symlink(slave.constData(), QFile::encodeName(m_link).constData()) != 0) {
+        closeMaster();
+        return;
+    }
+    m_slaveKeeper = ::open(slave.constData(), O_RDWR | O_NOCTTY);
     // Raw on the slave so that no byte is translated on the way (CR to LF and the like).
     termios t{};
     if (m_slaveKeeper >= 0 && ::tcgetattr(m_slaveKeeper, &t) == 0) {
@@ -87,6 +94,9 @@ QByteArray PtyPair::readExactly(qsizetype n, int timeoutMs)
 
 void PtyPair::closeMaster()
 {
+    // The name goes first: from here on its number may be another process's.
+    if (!m_link.isEmpty())
+        ::unlink(QFile::encodeName(m_link).constData());
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;

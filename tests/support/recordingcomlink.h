@@ -53,6 +53,13 @@ public:
         incoming.pop_front();
         return code;
     }
+    void takeArrivals(qsizetype count, ReceivedRuns &runs) override
+    {
+        if (m_real)
+            m_real->takeArrivals(count, runs);
+        else
+            ComLink::takeArrivals(count, runs);
+    }
     qsizetype readAvailable(char *out, qsizetype max) override
     {
         if (!m_real)

@@ -1,5 +1,7 @@
 #include "bytes.h"
 #include "terminalonpty.h"
+#include "monitor/sessionlog.h"
+#include "window/log/sessionlogcontroller.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +78,23 @@ private slots:
         QCOMPARE(log->toPlainText(), QStringLiteral("D1=24\nAčŠ"));
     }
 
+    // The device answers twice, 300 ms apart, while "VYPNOUT LED" pauses and no tick takes
+    // what came: the session log still stamps each answer with when it came, not with the
+    // tick that took both.
+    void theSessionLogStampsReceivedLinesWithWhenTheyCame()
+    {
+        QTimer::singleShot(200, this, [this] { m_f->pty.write("D1=0\r\n"); });
+        QTimer::singleShot(500, this, [this] { m_f->pty.write("D2=0\r\n"); });
+        QElapsedTimer clock;
+        clock.start();
+        button("Command7")->click();
+        QVERIFY(clock.elapsed() >= 600); // both came before the sequence ended
+        const SessionLog &log = m_f->window.findChild<SessionLogController *>()->log();
+        QList<QTime> times;
+        QTRY_COMPARE_WITH_TIMEOUT((times = receivedTimes(log)).size(), 2, 3000);
+        QVERIFY2(times[0].msecsTo(times[1]) >= 250, qPrintable(times[0].toString(u"HH:mm:ss.zzz") + u' ' + times[1].toString(u"HH:mm:ss.zzz")));
+    }
+
     void aPulledAdapterShowsInTheStatusLineAndTheRunningSequenceKeepsItsPauses()
     {
         auto *status = m_f->window.findChild<QLineEdit *>("Text2");
@@ -107,6 +126,17 @@ private slots:
 
 private:
     QPushButton *button(const char *name) const { return m_f->button(name); }
+    // The times of the received lines in the log, oldest first.
+    static QList<QTime> receivedTimes(const SessionLog &log)
+    {
+        QList<QTime> times;
+        for (qsizetype row = 0; row < log.size(); ++row) {
+            const QString entry = log.entryText(row);
+            if (entry.contains(QStringLiteral("  ← ")))
+                times << QTime::fromString(entry.left(12), u"HH:mm:ss.zzz");
+        }
+        return times;
+    }
 
     std::unique_ptr<TerminalOnPty> m_f;
 };

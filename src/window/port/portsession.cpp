@@ -38,9 +38,24 @@ PortSession::PortSession(HandlerGate &gate, PacedLink &link, const TerminalContr
     });
 }
 
+void PortSession::openText(const QString &settingsText, const HandlerCause &cause)
+{
+    m_gate.submit(cause, [this, settingsText] { openWith(settingsText); });
+}
+
+void PortSession::showStatus(const QString &settingsText, const QString &verdict)
+{
+    m_status->show(settingsText, verdict);
+}
+
 void PortSession::open()
 {
-    m_openedText = m_controls.settings->text();
+    openWith(m_controls.settings->text());
+}
+
+void PortSession::openWith(const QString &settingsText)
+{
+    m_openedText = settingsText;
     const OpenOutcome outcome = openPort(m_link, m_openedText);
     m_status->show(m_openedText, openVerdict(outcome));
     if (outcome.ok()) {

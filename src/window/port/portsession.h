@@ -23,6 +23,13 @@ public:
     // The settings text of the last open, also after the port was closed or lost.
     const QString &openedText() const { return m_openedText; }
 
+    // Opens the port named by this settings text through the gate, as "OTEVŘÍT COM" opens
+    // the box's text: the same status line and signals. For an open the program makes by
+    // itself; cause names it in the session log.
+    void openText(const QString &settingsText, const HandlerCause &cause);
+    // The status line tells this verdict on the settings text.
+    void showStatus(const QString &settingsText, const QString &verdict);
+
 signals:
     // After every press of "OTEVŘÍT COM", whatever came of it.
     void openAttempted();
@@ -34,6 +41,7 @@ signals:
 
 private:
     void open();
+    void openWith(const QString &settingsText);
     void close();
     void setOpen(bool open);
 

@@ -22,6 +22,8 @@ inline constexpr char16_t closedSuffix[] = u" : ZAVŘEN";
 inline constexpr char16_t cannotOpenSuffix[] = u" : NELZE OTEVŘÍT";
 // Once the open port has stopped working (the adapter was pulled).
 inline constexpr char16_t lostSuffix[] = u" : SPOJENÍ PŘERUŠENO";
+// Lost, and watched for its device to come back.
+inline constexpr char16_t waitingSuffix[] = u" : SPOJENÍ PŘERUŠENO, ČEKÁM NA PŘIPOJENÍ";
 
 // The longest settings text the status line repeats whole.
 inline constexpr qsizetype statusSettingsLimit = 200;

@@ -1,11 +1,14 @@
 #include "window/port/openedsettings.h"
 #include "window/port/portcompleter.h"
 #include "app/assembly.h"
+#include "app/commandline.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -164,6 +167,41 @@ private slots:
         QTest::keyClick(popup(), Qt::Key_Return);
         QCOMPARE(m_box->text(), QStringLiteral("/dev/ttyACM0 : 9600,E,7,1"));
     }
+
+    // A store edited by hand or corrupted: 20 MB where a settings text belongs. Down shows
+    // the ports without it (it used to take the better part of a minute and fill the box),
+    // the value is gone from the store, and a text that long is never saved.
+    void aHugeRememberedTextIsDropped()
+    {
+        m_app.reset();
+        m_window = nullptr;
+        QDir(m_config.path()).mkpath(QStringLiteral("led-matrix-terminal"));
+        QFile conf(m_config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")));
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[port]\nlastOpened=\"/dev/ttyUSB0:2400,N,8,1");
+        conf.write(QByteArray(20 * 1024 * 1024, '1'));
+        conf.write("\"\n");
+        conf.close();
+        m_ports = {{QStringLiteral("/dev/ttyACM0"), QStringLiteral("CDC")}};
+        init();
+
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QTRY_VERIFY(popup()->isVisible());
+        QCOMPARE(shown(popup()), QStringList({QStringLiteral("/dev/ttyACM0:2400,N,8,1   CDC")}));
+        QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1"));
+        QVERIFY2(QFileInfo(conf.fileName()).size() < 1024, qPrintable(QString::number(QFileInfo(conf.fileName()).size())));
+
+        // The longest text that may be remembered is; one character more is not.
+        const QString longest = QStringLiteral("/dev/") + QString(longestRememberedSettings - 16, u'x') + QStringLiteral(":2400,N,8,1");
+        rememberOpenedSettings(longest);
+        QCOMPARE(rememberedSettings(), longest);
+        rememberOpenedSettings(QStringLiteral("/dev/ttyUSB1:9600,N,8,1"));
+        rememberOpenedSettings(longest + u'1');
+        QCOMPARE(rememberedSettings(), QStringLiteral("/dev/ttyUSB1:9600,N,8,1"));
+    }
+
+    // --port refuses what this box would cut short.
+    void theBoxHoldsWhatTheCommandLineAllows() { QCOMPARE(qsizetype(m_box->maxLength()), settingsBoxLimit); }
 
     void withNoPortsNothingShows()
     {

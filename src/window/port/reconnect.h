@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gate/handlercause.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+
+namespace ledterm {
+
+class PortSession;
+struct TerminalControls;
+
+// Opens the port again by itself after its device was unplugged, when the user asked for
+// it in the status line's menu: watches every half second for the same device path, or
+// for the same USB adapter under /dev/serial/by-id (udev names it there by its serial
+// number), and opens it with the same line settings through the port session, as a press
+// of "OTEVŘÍT COM" would. Stops when the user opens or closes a port or turns it off.
+class Reconnect : public QObject {
+    Q_OBJECT
+public:
+    Reconnect(PortSession &session, const TerminalControls &controls, QObject *parent = nullptr);
+
+    // Where udev keeps the adapters' stable names; a test gives a folder of its own.
+    void setByIdFolder(const QString &folder) { m_byIdFolder = folder; }
+    bool isWatching() const { return m_watch.isActive(); }
+    // The status line's own menu with the two entries below it.
+    QMenu *makeMenu();
+
+    static constexpr int watchMs = 500;
+    // A device that is there but will not open (udev may not have set its group yet) is
+    // tried again after this long, so the session log does not fill with failures.
+    static constexpr int retryMs = 2000;
+
+signals:
+    // The port opened again and the user wants the display prepared and the picture sent.
+    void restoreDisplay();
+
+private:
+    void onLost(const QString &settingsText);
+    void onOpened(const QString &settingsText);
+    void watch();
+    void stop();
+    QString adapterByIdFor(const QString &settingsText) const;
+
+    PortSession &m_session;
+    QLineEdit *m_status;
+    QAction *m_on;
+    QAction *m_restore;
+    QTimer m_watch;
+    QString m_byIdFolder = QStringLiteral("/dev/serial/by-id");
+    QString m_byId;       // the adapter's by-id name of the port open now, if it has one
+    QString m_lostText;   // the settings text of the port that was lost
+    QString m_lostById;   // and its adapter's by-id name
+    bool m_opening = false;     // an open of ours waits in the gate or runs
+    QElapsedTimer m_lastFailure; // of an open of ours
+    const HandlerCause m_cause{HandlerCause::Kind::Reconnect, QStringLiteral("připojit znovu")};
+};
+
+} // namespace ledterm
