@@ -313,9 +313,11 @@ void GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> wri
 
 void GridMenu::showHeld(std::optional<quint8> address)
 {
+    // Short: a longer tip would cover the value entry box, where the data is typed.
+    const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        showError(QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
-    else if (QToolTip::isVisible() && QToolTip::text().startsWith(u"Odesílání čeká"))
+        showError(waiting.arg(*address));
+    else if (QToolTip::isVisible() && QToolTip::text().startsWith(waiting.left(10)))
         QToolTip::hideText();
 }
 
