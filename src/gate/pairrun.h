@@ -89,6 +89,7 @@ private:
     bool m_stopRequested = false;
     bool m_keepsUserPairs = true;
     std::optional<quint8> m_heldBy;
+    std::optional<Step> m_heldStep; // taken from the source, waits for the user's data
     std::function<void()> m_done;
 
     QTimer m_timer;
