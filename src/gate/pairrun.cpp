@@ -45,6 +45,7 @@ void PairRun::start(Source source, Ending ending, qsizetype totalBytes)
     m_total = totalBytes;
     m_sent = 0;
     m_stopRequested = false;
+    m_heldStep.reset();
     schedule();
 }
 
@@ -82,14 +83,19 @@ void PairRun::turn(std::function<void()> done)
         endTurn(After::Next);
         return;
     }
-    if (m_keepsUserPairs && m_shadow.addressWaiting()) {
-        setHeld(m_shadow.waitingAddress().value_or(0));
-        endTurn(After::Wait);
-        return;
-    }
-    const std::optional<Step> step = m_source();
+    // Asked first, so that a run with nothing more to send ends instead of waiting.
+    std::optional<Step> step = std::move(m_heldStep);
+    m_heldStep.reset();
+    if (!step)
+        step = m_source();
     if (!step || step->empty()) {
         endTurn(m_ending == Ending::WhenEmpty ? After::Finish : After::Wait);
+        return;
+    }
+    if (m_keepsUserPairs && m_shadow.addressWaiting()) {
+        m_heldStep = std::move(step);
+        setHeld(m_shadow.waitingAddress().value_or(0));
+        endTurn(After::Wait);
         return;
     }
     sendFrom(*step, 0);
@@ -131,6 +137,7 @@ void PairRun::endTurn(After next)
 void PairRun::finish(bool stopped)
 {
     m_source = {};
+    m_heldStep.reset();
     m_stopRequested = false;
     setHeld(std::nullopt);
     emit finished(stopped);

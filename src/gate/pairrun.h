@@ -48,6 +48,8 @@ public:
     // Whether steps that start a pair wait while an address typed by hand waits for its
     // data (on by default; the send line's lone bytes may be that data).
     void setKeepsUserPairs(bool keep) { m_keepsUserPairs = keep; }
+    // What the session log names the next writes by (one run may serve several tools).
+    void setCause(HandlerCause cause) { m_cause = std::move(cause); }
 
     bool running() const { return bool(m_source); }
     // Sends, or is handed to the gate and about to.
@@ -87,6 +89,7 @@ private:
     bool m_stopRequested = false;
     bool m_keepsUserPairs = true;
     std::optional<quint8> m_heldBy;
+    std::optional<Step> m_heldStep; // taken from the source, waits for the user's data
     std::function<void()> m_done;
 
     QTimer m_timer;

@@ -135,6 +135,7 @@ private slots:
         QVERIFY(openWindowOn(m_settings));
         auto *controller = m_window->findChild<SessionLogController *>();
         QVERIFY(controller);
+        m_app->pace().setMs(50); // the send line's own pace; the device keeps up with it
         controller->openWindow();
         QLineEdit *line = controller->window()->sendLine();
         line->setText(QStringLiteral("15,0, 9,0, 11,7, 10,7, 12,1"));

@@ -108,10 +108,11 @@ private slots:
         QTest::qWait(300); // the last state line on its way
         QCOMPARE(rowsOf(m_writes.back()), gridRows());
         QVERIFY2(writesWhenClicked < m_writes.size(), qPrintable(QString::number(writesWhenClicked)));
-        // Columns 2, 5 and 7, each once or again for a click after its byte went: never more
-        // pairs than clicks, never fewer than columns changed.
+        // Turning on sends the eight columns the device was not sent since the port opened;
+        // a click on a column still waiting goes in its write, a click after its byte went
+        // once more: never more pairs than that, never fewer than the eight.
         const size_t pairs = m_writes.size() - 5;
-        QVERIFY2(pairs >= 3 && pairs <= 6, qPrintable(QString::number(pairs)));
+        QVERIFY2(pairs >= 8 && pairs <= 8 + 6, qPrintable(QString::number(pairs)));
         checkPairs();
     }
 

@@ -6,10 +6,13 @@
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
+#include "device/czechnumber.h"
+#include "device/linepace.h"
 #include "pattern/patternfile.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QInputDialog>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -39,16 +42,58 @@ const QString gridTip = QStringLiteral(
     "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
     "jejich klávesové zkratky platí v celém okně.");
 
+// A sequence's bytes as register writes, address and data together.
+std::vector<PairRun::Step> writesOf(std::span<const SentByte> bytes)
+{
+    std::vector<PairRun::Step> writes;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        PairRun::Step step{quint8(bytes[i].value)};
+        if (i + 1 < bytes.size())
+            step.push_back(quint8(bytes[i + 1].value));
+        writes.push_back(std::move(step));
+    }
+    return writes;
+}
+
+// The line the open port runs at; a rate of 0 (nothing known) when no port is open.
+SerialSettings openLine(const PortSession &port)
+{
+    if (!port.isOpen())
+        return {};
+    const ParsedSettings parsed = parseSettings(port.openedText().toStdString());
+    if (const auto *settings = std::get_if<SerialSettings>(&parsed))
+        return *settings;
+    return {};
+}
+
+QString paceCaption(double ms)
+{
+    return QStringLiteral("%1 ms").arg(czechNumber(ms));
+}
+
+std::optional<double> askForPace(QWidget *parent, double currentMs)
+{
+    bool ok = false;
+    const double ms = QInputDialog::getDouble(parent, QStringLiteral("Tempo odesílání"),
+                                              QStringLiteral("Pauza po každém bajtu (%1 až %2 ms):")
+                                                  .arg(czechNumber(paceMinMs), czechNumber(paceMaxMs)),
+                                              currentMs, 0, paceMaxMs, 2, &ok);
+    return ok ? std::optional<double>(ms) : std::nullopt;
+}
+
 } // namespace
 
 GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port)
+                   const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace,
+                   const OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
+    , m_pace(pace)
+    , m_orientation(orientation)
     , m_grid(controls.cells, controls.columnBoxes)
     , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
@@ -56,10 +101,11 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
     })
+    , m_choosePace(askForPace)
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, [this](int column) { return m_grid.pattern()[size_t(column)]; },
+        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_grid.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     m_live->setPortOpen(port.isOpen());
     // A port opened again may lead to a device that was reset: its level is not known.
@@ -68,6 +114,23 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         markLevelSent();
     });
     connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
+    connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
+    connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
+
+    m_run = new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::GridTool, {}}, this);
+    connect(m_run, &PairRun::held, this, &GridMenu::showHeld);
+    // What the tools still had to send is for the port that was open.
+    for (auto signal : {&PortSession::closed, &PortSession::lost}) {
+        connect(&port, signal, this, [this] {
+            m_writes.clear();
+            m_run->stop();
+        });
+    }
+    // A pace remembered from a faster line: the user learns it on opening this one.
+    connect(&port, &PortSession::opened, this, [this] {
+        if (const auto problem = paceProblem(m_pace.ms(), openLine(m_port)))
+            showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
+    });
 
     buildMenu();
     new GridDrawing(controls.cells, this);
@@ -77,7 +140,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         for (QCheckBox *cell : cells[c]) {
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
-            connect(cell, &QCheckBox::toggled, m_live, [this, c] { m_live->columnChanged(int(c)); });
+            connect(cell, &QCheckBox::toggled, m_live, &LiveSender::patternChanged);
         }
     }
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
@@ -117,12 +180,13 @@ void GridMenu::buildMenu()
 {
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("GridMenu"));
-    ComLink &link = m_link;
-
-    addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5,
-              [this, &link] { playSequence(link, columnWrites(m_grid.pattern())); });
-    addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6,
-              [&link] { playSequence(link, prepareDisplaySequence); });
+    // The tools queue their writes at once, outside the gate: the writes take their turns.
+    QAction *send = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
+    connect(send, &QAction::triggered, this, [this, send] {
+        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
+    });
+    QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
+    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
     QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
     brightness->setObjectName(QStringLiteral("BrightnessMenu"));
     // The mark is the level last sent, not the one last chosen: a choice waits in the gate
@@ -135,19 +199,17 @@ void GridMenu::buildMenu()
         action->setCheckable(true);
         m_levels->addAction(action);
         brightness->addAction(action);
-        connect(action, &QAction::triggered, this, [this, &link, level] {
+        connect(action, &QAction::triggered, this, [this, level] {
+            // Marked once it is on its way: with the port closed nothing goes and the mark stays.
+            if (sendWrites(QStringLiteral("Jas %1").arg(level), writesOf(intensityWrite(level))))
+                m_levelSent = level;
             markLevelSent();
-            submit(QStringLiteral("Jas %1").arg(level), [this, &link, level] {
-                playSequence(link, intensityWrite(level));
-                if (m_port.isOpen())
-                    m_levelSent = level;
-                markLevelSent();
-            });
         });
     }
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
+    buildPaceMenu();
 
     m_menu->addSeparator();
     const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
@@ -192,6 +254,94 @@ void GridMenu::markLevelSent()
     const QList<QAction *> levels = m_levels->actions();
     for (int level = 0; level < levels.size(); ++level)
         levels[level]->setChecked(level == m_levelSent);
+}
+
+void GridMenu::buildPaceMenu()
+{
+    QMenu *paces = m_menu->addMenu(QStringLiteral("Tempo odesílání"));
+    paces->setObjectName(QStringLiteral("PaceMenu"));
+    paces->setToolTip(QStringLiteral("Pauza po každém bajtu, který posílají nástroje mřížky, živé odesílání "
+                                     "a řádek záznamu; tlačítka okna a zadání hodnoty mají své pauzy."));
+    paces->setToolTipsVisible(true);
+    m_paces = new QActionGroup(this);
+    m_paces->setExclusive(true);
+    for (double ms : pacePresetsMs) {
+        auto *action = paces->addAction(paceCaption(ms));
+        action->setObjectName(QStringLiteral("pace%1").arg(ms));
+        action->setCheckable(true);
+        action->setData(ms);
+        m_paces->addAction(action);
+        connect(action, &QAction::triggered, this, [this, ms] { choosePace(ms); });
+    }
+    paces->addSeparator();
+    m_otherPace = paces->addAction(QStringLiteral("Jiné…"));
+    m_otherPace->setObjectName(QStringLiteral("paceOther"));
+    m_otherPace->setCheckable(true);
+    m_paces->addAction(m_otherPace);
+    connect(m_otherPace, &QAction::triggered, this, [this] {
+        const std::optional<double> ms = m_choosePace(m_window, m_pace.ms());
+        if (ms)
+            choosePace(*ms);
+        else
+            showPace();
+    });
+    connect(&m_pace, &PaceSetting::changed, this, &GridMenu::showPace);
+    showPace();
+}
+
+// The pace in force checked; one that is no preset shown on "Jiné…".
+void GridMenu::showPace()
+{
+    const double ms = m_pace.ms();
+    QAction *checked = m_otherPace;
+    for (QAction *a : m_paces->actions())
+        if (a != m_otherPace && a->data().toDouble() == ms)
+            checked = a;
+    checked->setChecked(true);
+    m_otherPace->setText(checked == m_otherPace ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
+}
+
+void GridMenu::choosePace(double ms)
+{
+    if (const auto problem = paceProblem(ms, openLine(m_port)))
+        showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
+    else
+        m_pace.setMs(ms);
+    showPace();
+}
+
+bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> writes)
+{
+    if (!m_port.isOpen()) {
+        showError(QStringLiteral("%1: port není otevřen, nic neodešlo.").arg(caption));
+        return false;
+    }
+    for (PairRun::Step &step : writes)
+        m_writes.push_back({caption, std::move(step)});
+    if (m_run->running())
+        return true;
+    m_run->setCause({HandlerCause::Kind::GridTool, caption});
+    m_run->start([this]() -> std::optional<PairRun::Step> {
+        if (m_writes.empty())
+            return std::nullopt;
+        PairRun::Step step = std::move(m_writes.front().step);
+        m_writes.pop_front();
+        // The next turn is asked of the gate after this one: it is named by its own tool.
+        if (!m_writes.empty())
+            m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
+        return step;
+    });
+    return true;
+}
+
+void GridMenu::showHeld(std::optional<quint8> address)
+{
+    // Short: a longer tip would cover the value entry box, where the data is typed.
+    const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
+    if (address)
+        showError(waiting.arg(*address));
+    else if (QToolTip::isVisible() && QToolTip::text().startsWith(waiting.left(10)))
+        QToolTip::hideText();
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "window/patterngrid.h"
+#include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/pacesetting.h"
+#include "gate/pairrun.h"
 #include "pattern/patternops.h"
+#include "window/orientationsetting.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -30,13 +35,17 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port);
+             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace,
+             const OrientationSetting &orientation);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
     // platform's file dialog unless set otherwise.
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
     void setFileChoosers(FileChooser open, FileChooser save);
+    // Asks for a pace of one's own ("Jiné…"), in ms; nothing when the user cancels.
+    using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
+    void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
 
     QMenu *menu() const { return m_menu; }
 
@@ -48,6 +57,13 @@ private:
                        std::function<void()> work);
     void buildMenu();
     void markLevelSent();
+    void buildPaceMenu();
+    void showPace();
+    void choosePace(double ms);
+    // The grid's register writes go one at a time at the pace, after any still queued; with
+    // the port closed nothing is queued and the tip says why.
+    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes);
+    void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void copyAs(QString (*format)(const Pattern &));
     void paste();
@@ -61,7 +77,18 @@ private:
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
+    PaceSetting &m_pace;
+    const OrientationSetting &m_orientation;
     PatternGrid m_grid;
+    PairRun *m_run = nullptr;
+    struct Write {
+        QString caption;
+        PairRun::Step step;
+    };
+    std::deque<Write> m_writes; // what the tools still have to send, in order
+    QActionGroup *m_paces = nullptr;
+    QAction *m_otherPace = nullptr;
+    PaceChooser m_choosePace;
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     FileChooser m_chooseOpen;

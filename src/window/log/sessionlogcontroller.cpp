@@ -7,6 +7,7 @@
 #include "monitor/sessionlog.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -14,16 +15,38 @@
 
 namespace ledterm {
 SessionLogController::SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate,
-                                           PacedLink &link, const PortSession &port)
+                                           PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
+                                           const PaceSetting &pace)
     : QObject(window)
     , m_mainWindow(window)
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
+    , m_port(port)
     , m_log(new SessionLog(this))
+    , m_run(new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, this))
     , m_chooseFile(&SessionLogWindow::askForSaveFile)
 {
     setObjectName(QStringLiteral("SessionLogController"));
+
+    // What the line still had to send was meant for the port that was open.
+    connect(&port, &PortSession::closed, m_run, &PairRun::stop);
+    connect(&port, &PortSession::lost, m_run, &PairRun::stop);
+    connect(m_run, &PairRun::progress, this, [this](qsizetype sent, qsizetype) {
+        if (m_window)
+            m_window->showProgress(sent, m_total);
+    });
+    connect(m_run, &PairRun::finished, this, [this](bool stopped) {
+        m_writes.clear();
+        if (!m_window)
+            return;
+        m_window->setSending(false);
+        if (stopped) {
+            m_window->showProgress(m_run->sentBytes(), m_total);
+            m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
+        }
+    });
+    connect(m_run, &PairRun::held, this, &SessionLogController::showHeld);
 
     connect(&port, &PortSession::opened, m_log, &SessionLog::portOpened);
     connect(&port, &PortSession::openFailed, m_log, &SessionLog::portOpenFailed);
@@ -81,6 +104,7 @@ SessionLogWindow *SessionLogController::window()
         m_window = new SessionLogWindow(*m_log, m_mainWindow);
         m_window->setFileChooser(m_chooseFile);
         connect(m_window, &SessionLogWindow::sendRequested, this, &SessionLogController::send);
+        connect(m_window, &SessionLogWindow::stopRequested, m_run, &PairRun::stop);
     }
     return m_window;
 }
@@ -118,14 +142,51 @@ void SessionLogController::saveReceivedText()
 
 void SessionLogController::send(const QByteArray &bytes)
 {
-    std::vector<SentByte> sequence;
-    for (char b : bytes)
-        sequence.push_back({qint16(quint8(b)), sequencePauseMs});
-    m_gate.submit({HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, [this, sequence = std::move(sequence)] {
-        // A lone byte may be the data to an address typed into the value entry box.
-        m_log->handlerStarts(sequence.size() > 1);
-        playSequence(m_link, sequence);
-    });
+    if (!m_port.isOpen()) {
+        window()->showMessage(QStringLiteral("Port není otevřen, nic neodešlo."));
+        return;
+    }
+    // A lone byte may be the data to an address typed into the value entry box; more go
+    // as pairs, address first, and wait while the user's own pair is incomplete.
+    const bool pairs = bytes.size() > 1;
+    for (qsizetype i = 0; i < bytes.size(); i += pairs ? 2 : 1) {
+        PairRun::Step step{quint8(bytes[i])};
+        if (pairs && i + 1 < bytes.size())
+            step.push_back(quint8(bytes[i + 1]));
+        m_writes.push_back({std::move(step), pairs});
+    }
+    // A line sent while another goes waits behind it.
+    if (m_run->running()) {
+        m_total += bytes.size();
+        window()->showProgress(m_run->sentBytes(), m_total);
+        return;
+    }
+    m_total = bytes.size();
+    m_run->setKeepsUserPairs(pairs);
+    m_run->start([this]() -> std::optional<PairRun::Step> {
+        if (m_writes.empty())
+            return std::nullopt;
+        LineWrite write = std::move(m_writes.front());
+        m_writes.pop_front();
+        // Each write is a turn of its own, and the log reads it as one.
+        m_log->handlerStarts(write.pairs);
+        // Asked before the next turn's step is taken.
+        if (!m_writes.empty())
+            m_run->setKeepsUserPairs(m_writes.front().pairs);
+        return std::move(write.step);
+    }, PairRun::Ending::WhenEmpty, m_total);
+    window()->setSending(true);
+    window()->showProgress(0, m_total);
+}
+
+void SessionLogController::showHeld(std::optional<quint8> address)
+{
+    if (!m_window)
+        return;
+    if (address)
+        m_window->showMessage(QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
+    else
+        m_window->showProgress(m_run->sentBytes(), m_total);
 }
 
 } // namespace ledterm

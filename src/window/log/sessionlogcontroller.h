@@ -1,12 +1,17 @@
 #pragma once
 
+#include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/pacesetting.h"
+#include "gate/pairrun.h"
 #include "window/log/sessionlogwindow.h"
 #include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <deque>
 
 class QAction;
 class QMenu;
@@ -24,7 +29,7 @@ class SessionLogController : public QObject {
 public:
     // The log's window and its shortcut belong to window, the main window.
     SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                         const PortSession &port);
+                         const PortSession &port, const DeviceShadow &shadow, const PaceSetting &pace);
     ~SessionLogController() override;
 
     SessionLog &log() { return *m_log; }
@@ -42,12 +47,21 @@ public:
 private:
     void saveReceivedText();
     void send(const QByteArray &bytes);
+    void showHeld(std::optional<quint8> address);
 
     QWidget *m_mainWindow;
     const TerminalControls &m_controls;
     HandlerGate &m_gate;
     PacedLink &m_link;
+    const PortSession &m_port;
     SessionLog *m_log = nullptr;
+    PairRun *m_run = nullptr;
+    struct LineWrite {
+        PairRun::Step step;
+        bool pairs; // the line's bytes are pairs, address first
+    };
+    std::deque<LineWrite> m_writes; // what the lines sent still have to send, in order
+    qsizetype m_total = 0;          // bytes of the lines sent since the run started
     QPointer<SessionLogWindow> m_window;
     QAction *m_openAction = nullptr;
     SessionLogWindow::FileChooser m_chooseFile;

@@ -1,12 +1,14 @@
 #include "window/log/sessionlogwindow.h"
 
 #include "device/byteline.h"
+#include "device/czechnumber.h"
 #include "monitor/sessionlog.h"
 #include "window/log/textfile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -118,6 +120,11 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     m_send = new QPushButton(sendCaption(), this);
     m_send->setObjectName(QStringLiteral("send"));
     m_send->setAutoDefault(false);
+    m_stop = new QPushButton(QStringLiteral("Zastavit"), this);
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_stop->setAutoDefault(false);
+    m_stop->setToolTip(QStringLiteral("Zastaví odesílání řádku; zápis, který právě běží, se dokončí."));
+    m_stop->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(saveButton);
@@ -128,6 +135,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     sendRow->addWidget(sendLabel);
     sendRow->addWidget(m_sendLine, 1);
     sendRow->addWidget(m_send);
+    sendRow->addWidget(m_stop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_dropped);
     layout->addWidget(m_list, 1);
@@ -149,6 +157,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
         showMessage({});
     });
     connect(m_send, &QPushButton::clicked, this, &SessionLogWindow::send);
+    connect(m_stop, &QPushButton::clicked, this, &SessionLogWindow::stopRequested);
     connect(m_sendLine, &QLineEdit::returnPressed, this, &SessionLogWindow::send);
     connect(&m_log, &SessionLog::droppedChanged, this, &SessionLogWindow::showDropped);
 
@@ -167,6 +176,25 @@ void SessionLogWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Once the window has its size: the newest entries in view.
     QTimer::singleShot(0, m_list, &QListView::scrollToBottom);
+}
+
+// Nobody is left to see a send's progress or to stop it.
+void SessionLogWindow::closeEvent(QCloseEvent *event)
+{
+    emit stopRequested();
+    QWidget::closeEvent(event);
+}
+
+void SessionLogWindow::setSending(bool sending)
+{
+    m_stop->setEnabled(sending);
+}
+
+void SessionLogWindow::showProgress(qsizetype sentBytes, qsizetype totalBytes)
+{
+    showMessage(QStringLiteral("odesláno %1 z %2 %3")
+                    .arg(czechNumber(double(sentBytes)), czechNumber(double(totalBytes)),
+                         totalBytes == 1 ? QStringLiteral("bajtu") : QStringLiteral("bajtů")));
 }
 
 void SessionLogWindow::followNewRows()

@@ -37,6 +37,11 @@ public:
     QListView *list() const { return m_list; }
     QLineEdit *sendLine() const { return m_sendLine; }
     QLabel *message() const { return m_message; }
+    QPushButton *stopButton() const { return m_stop; }
+
+    // A long send under way: "Zastavit" can end it, the message line counts what went.
+    void setSending(bool sending);
+    void showProgress(qsizetype sentBytes, qsizetype totalBytes);
 
     void save();
     void copySelected();
@@ -47,10 +52,13 @@ public:
 signals:
     // A send line read without fault: its bytes, in order.
     void sendRequested(const QByteArray &bytes);
+    // "Zastavit", or the window closed: what the send line still had to send is dropped.
+    void stopRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void send();
@@ -63,6 +71,7 @@ private:
     QLabel *m_message = nullptr;
     QLineEdit *m_sendLine = nullptr;
     QPushButton *m_send = nullptr;
+    QPushButton *m_stop = nullptr;
     LineHistory m_history;
     FileChooser m_chooseFile;
     bool m_atBottom = true;

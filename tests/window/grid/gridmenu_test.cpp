@@ -81,7 +81,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
         QCOMPARE(captions(menu), QStringList({
-            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "",
+            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
             "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…"}));
@@ -133,7 +133,8 @@ private slots:
         QCOMPARE(marked(), QStringList({"12"}));
         action("brightness3")->trigger();
         QCOMPARE(marked(), QStringList({"3"}));
-        QCOMPARE(m_link->sent, std::vector<qint16>({10, 12, 10, 3}));
+        // The writes go at the pace, a write per turn of the gate.
+        QTRY_COMPARE_WITH_TIMEOUT(m_link->sent, std::vector<qint16>({10, 12, 10, 3}), 10000);
         // Chosen while the port is closed, nothing is sent, and the mark stays.
         m_window->findChild<QPushButton *>("Command9")->click();
         action("brightness5")->trigger();
@@ -229,16 +230,18 @@ private slots:
         QVERIFY(!action("liveSending")->isChecked());
     }
 
-    void sequencesGoThroughTheGateWithTheirPauses()
+    // Tools pressed one after the other queue their writes in order, each paced by timers.
+    void toolsSendTheirWritesInTheOrderPressed()
     {
+        m_app->pace().setMs(5);
         setPattern({14, 31, 63, 126, 126, 63, 31, 14});
         action("prepareDisplay")->trigger();
         action("sendPattern")->trigger();
         action("brightness12")->trigger();
         QStringList expected;
         for (int v : {15, 0, 9, 0, 11, 7, 10, 7, 12, 1, 1, 14, 2, 31, 3, 63, 4, 126, 5, 126, 6, 63, 7, 31, 8, 14, 10, 12})
-            expected << QStringLiteral("SENDBYTE %1").arg(v) << "DELAY 400";
-        QCOMPARE(m_link->calls, expected);
+            expected << QStringLiteral("SENDBYTE %1").arg(v);
+        QTRY_COMPARE(m_link->calls, expected);
     }
 
     void copyAndPaste()

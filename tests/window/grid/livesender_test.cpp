@@ -1,9 +1,12 @@
+#include "device/deviceshadow.h"
 #include "gate/handlergate.h"
-#include "window/grid/livesender.h"
 #include "gate/pacedlink.h"
+#include "gate/pacesetting.h"
+#include "window/grid/livesender.h"
 #include "recordingcomlink.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTest>
 
 #include <array>
@@ -13,36 +16,53 @@ using ledterm::test::RecordingComLink;
 
 namespace {
 
-// A gate and a window link over a recording link, the column bytes in an array, and the
-// time each byte went.
+constexpr double paceMs = 30;
+
+// A gate and a window link over a recording link, the device's shadow fed from what goes
+// out, the column bytes in an array, and the time each byte went.
 struct Fixture {
     Fixture()
         : link(recorder)
-        , live(gate, link, [this](int c) { return columns[size_t(c)]; }, HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
+        , live(gate, link, shadow, pace, [this] { return columns; },
+               HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
     {
+        pace.setMs(paceMs);
         clock.start();
-        QObject::connect(&link, &PacedLink::byteSent, [this](quint8) { sentAtMs.push_back(clock.nsecsElapsed() / 1e6); });
+        QObject::connect(&link, &PacedLink::byteSent, [this](quint8 b) {
+            shadow.feed(b);
+            sentAtMs.push_back(clock.nsecsElapsed() / 1e6);
+        });
+    }
+    // On with the port open, and the device already showing the columns as they are.
+    void startInStep()
+    {
+        for (int c = 0; c < 8; ++c) {
+            shadow.feed(quint8(c + 1));
+            shadow.feed(columns[size_t(c)]);
+        }
         live.setEnabled(true);
         live.setPortOpen(true);
     }
     void change(int column, quint8 value)
     {
         columns[size_t(column)] = value;
-        live.columnChanged(column);
+        live.patternChanged();
     }
-    bool settles() { return QTest::qWaitFor([this] { return gate.settled(); }, 10000); }
+    bool settles() { return QTest::qWaitFor([this] { return gate.settled() && !live.run().busy(); }, 10000); }
     std::vector<qint16> sent() const { return recorder.sent; }
     // Every byte at least a pause after the one before it.
     void checkSpacing() const
     {
         for (size_t i = 1; i < sentAtMs.size(); ++i)
-            QVERIFY2(sentAtMs[i] - sentAtMs[i - 1] >= 400.0,
+            QVERIFY2(sentAtMs[i] - sentAtMs[i - 1] >= paceMs,
                      qPrintable(QStringLiteral("byte %1 after %2 ms").arg(i).arg(sentAtMs[i] - sentAtMs[i - 1])));
     }
 
     RecordingComLink recorder;
     PacedLink link;
     HandlerGate gate;
+    DeviceShadow shadow;
+    PaceSetting pace;
     std::array<quint8, 8> columns{};
     LiveSender live;
     QElapsedTimer clock;
@@ -54,26 +74,41 @@ struct Fixture {
 class LiveSenderTest : public QObject {
     Q_OBJECT
 private slots:
-    void aColumnThatChangesAgainBeforeItsTurnGoesOnceWithItsNewestByte()
+    void initTestCase() { QSettings().clear(); }
+
+    void columnsGoInTheOrderTheyChangedEachWithItsNewestByte()
     {
         Fixture f;
+        f.startInStep();
         f.change(2, 10); // the gate is idle: the address goes at once
         QCOMPARE(f.sent(), (std::vector<qint16>{3}));
-        QVERIFY(f.gate.busy());
-        f.change(2, 20); // during the address's pause: the pair's byte is the newest
+        QVERIFY(f.live.run().busy());
         f.change(5, 50);
         f.change(1, 7);
         f.change(5, 55); // waits already: keeps its place, goes with its newest byte
+        f.change(2, 20); // its write under way has the old byte: goes again, with the newest
         QVERIFY(f.settles());
-        QCOMPARE(f.sent(), (std::vector<qint16>{3, 20, 6, 55, 2, 7}));
+        QCOMPARE(f.sent(), (std::vector<qint16>{3, 10, 3, 20, 6, 55, 2, 7}));
         f.checkSpacing();
         // The gate was held until the last byte's pause had passed.
-        QVERIFY(f.clock.nsecsElapsed() / 1e6 - f.sentAtMs.back() >= 400.0);
+        QVERIFY(f.clock.nsecsElapsed() / 1e6 - f.sentAtMs.back() >= paceMs);
+    }
+
+    void aColumnChangedBackBeforeItsTurnIsNotSent()
+    {
+        Fixture f;
+        f.startInStep();
+        f.change(0, 1);
+        f.change(3, 8);
+        f.change(3, 0); // the device shows 0 already
+        QVERIFY(f.settles());
+        QCOMPARE(f.sent(), (std::vector<qint16>{1, 1}));
     }
 
     void aButtonThatArrivesDuringAPairRunsWhenThePairIsComplete()
     {
         Fixture f;
+        f.startInStep();
         f.change(0, 129);
         f.gate.submit({HandlerCause::Kind::Button, QStringLiteral("DISPLEJ ZAP")}, [&f] {
             f.link.SENDBYTE(12);
@@ -85,55 +120,82 @@ private slots:
         QVERIFY(f.settles());
         QCOMPARE(f.sent(), (std::vector<qint16>{1, 129, 12, 1, 4, 8, 8, 255}));
         QCOMPARE(f.recorder.calls.filter(u"DELAY"), QStringList{"DELAY 400"}); // only the button paused blocking
-        QVERIFY(f.sentAtMs[2] - f.sentAtMs[1] >= 400.0);
-        QVERIFY(f.sentAtMs[4] - f.sentAtMs[3] >= 400.0);
-    }
-
-    void ticksRunWhileAPairWaits()
-    {
-        Fixture f;
-        f.change(0, 1);
-        int ticks = 0;
-        f.gate.submitTick([&] { ++ticks; });
-        QCOMPARE(ticks, 1);
-        QCOMPARE(f.sent(), (std::vector<qint16>{1}));
-        QVERIFY(f.settles());
+        QVERIFY(f.sentAtMs[2] - f.sentAtMs[1] >= paceMs);
+        QVERIFY(f.sentAtMs[4] - f.sentAtMs[3] >= paceMs);
     }
 
     void theFirstByteKeepsItsDistanceFromTheByteBefore()
     {
         Fixture f;
-        f.gate.submit({HandlerCause::Kind::Button, QStringLiteral("DISPLEJ VYP")}, [&f] { f.link.SENDBYTE(12); });
+        f.startInStep();
+        f.gate.submit({HandlerCause::Kind::Button, QStringLiteral("DISPLEJ VYP")}, [&f] { f.link.SENDBYTE(12); f.link.SENDBYTE(0); });
         f.change(4, 16);
-        QCOMPARE(f.sent(), (std::vector<qint16>{12}));
+        QCOMPARE(f.sent(), (std::vector<qint16>{12, 0}));
         QVERIFY(f.settles());
-        QCOMPARE(f.sent(), (std::vector<qint16>{12, 5, 16}));
-        f.checkSpacing();
+        QCOMPARE(f.sent(), (std::vector<qint16>{12, 0, 5, 16}));
+        QVERIFY(f.sentAtMs[2] - f.sentAtMs[1] >= paceMs);
+    }
+
+    // Turning on (or the port opening) sends what the device may not show: every column
+    // when nothing is known, else those that changed meanwhile.
+    void turningOnSendsTheColumnsTheDeviceIsOutOfStepWith()
+    {
+        Fixture f;
+        f.columns = {1, 2, 3, 4, 5, 6, 7, 8};
+        f.live.setPortOpen(true);
+        f.live.setEnabled(true);
+        QVERIFY(f.settles());
+        QCOMPARE(f.sent(), (std::vector<qint16>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}));
+
+        f.live.setEnabled(false);
+        f.change(6, 70);
+        f.change(1, 20);
+        f.change(1, 2); // changed back: the device shows it
+        f.live.setEnabled(true);
+        QVERIFY(f.settles());
+        const std::vector<qint16> all = f.sent();
+        QCOMPARE(all.size(), size_t(18));
+        QCOMPARE(std::vector<qint16>(all.begin() + 16, all.end()), (std::vector<qint16>{7, 70}));
     }
 
     void offOrAClosedPortSendsNothingAndDropsWhatWaits()
     {
         Fixture f;
+        f.startInStep();
         f.live.setEnabled(false);
         f.change(0, 1);
-        f.live.setEnabled(true);
         f.live.setPortOpen(false);
+        f.live.setEnabled(true);
         f.change(1, 2);
         QVERIFY(f.gate.settled());
         QCOMPARE(f.sent(), std::vector<qint16>{});
 
-        f.live.setPortOpen(true);
+        f.shadow.reset(); // what the device holds since the port opened again
+        f.startInStep();
         f.change(2, 3);
         f.change(3, 4);
         f.live.setPortOpen(false); // the pair under way completes; column 4 is dropped
         QVERIFY(f.settles());
         QCOMPARE(f.sent(), (std::vector<qint16>{3, 3}));
+        QTest::qWait(100);
+        QCOMPARE(f.sent(), (std::vector<qint16>{3, 3}));
+    }
 
-        f.live.setPortOpen(true);
-        f.change(5, 6);
-        f.live.setEnabled(false);
+    void waitsWhileAHandTypedAddressWaitsForItsData()
+    {
+        Fixture f;
+        f.startInStep();
+        std::vector<std::optional<quint8>> held;
+        QObject::connect(&f.live, &LiveSender::held, [&held](std::optional<quint8> a) { held.push_back(a); });
+        f.link.SENDBYTE(8); // typed into the value entry box
+        f.change(0, 1);
+        QVERIFY(QTest::qWaitFor([&] { return !held.empty(); }, 5000));
+        QCOMPARE(held.front(), std::optional<quint8>(8));
+        QCOMPARE(f.sent(), (std::vector<qint16>{8}));
+        f.gate.submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")}, [&f] { f.link.SENDBYTE(255); });
         QVERIFY(f.settles());
-        QCOMPARE(f.sent(), (std::vector<qint16>{3, 3, 6, 6}));
+        QTRY_COMPARE(f.sent(), (std::vector<qint16>{8, 255, 1, 1}));
+        QCOMPARE(held.back(), std::optional<quint8>());
     }
 };
 

@@ -74,16 +74,18 @@ private slots:
                               "→ 1 (0x01)  [DISPLEJ ZAP]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"}));
     }
 
-    void theSendLineSendsThroughTheGateWithAPauseAfterEachByte()
+    // A write per turn at the pace, paced by timers: no blocking pause at all.
+    void theSendLineSendsAWriteAtATimeAtThePace()
     {
+        m_app->pace().setMs(5);
         m_controller->openWindow();
         QLineEdit *line = m_controller->window()->sendLine();
         m_link->calls.clear();
         line->setFocus();
         QTest::keyClicks(line, "11 7 $0C 0b1");
         QTest::keyClick(line, Qt::Key_Return);
-        QCOMPARE(m_link->calls, QStringList({"SENDBYTE 11", "DELAY 400", "SENDBYTE 7", "DELAY 400", "SENDBYTE 12",
-                                             "DELAY 400", "SENDBYTE 1", "DELAY 400"}));
+        QTRY_COMPARE(message(), QStringLiteral("odesláno 4 z 4 bajtů"));
+        QCOMPARE(m_link->calls, QStringList({"SENDBYTE 11", "SENDBYTE 7", "SENDBYTE 12", "SENDBYTE 1"}));
         QCOMPARE(logLines().mid(1), QStringList({"→ 11 (0x0B)  [Odeslat]  adresa",
                                                  "→ 7 (0x07)  [Odeslat]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
                                                  "→ 12 (0x0C)  [Odeslat]  adresa",
@@ -105,8 +107,8 @@ private slots:
         // The message goes once a good line is sent.
         line->setText(QStringLiteral("0"));
         QTest::keyClick(line, Qt::Key_Return);
-        QCOMPARE(m_link->calls, QStringList({"SENDBYTE 0", "DELAY 400"}));
-        QCOMPARE(message(), QString());
+        QTRY_COMPARE(m_link->calls, QStringList({"SENDBYTE 0"}));
+        QTRY_COMPARE(message(), QStringLiteral("odesláno 1 z 1 bajtu"));
     }
 
     void savesTheLogAsShownInUtf8()
