@@ -21,8 +21,12 @@ Assembly::Assembly(ComLink &link)
     QObject::connect(m_port, &PortSession::opened, &w, [this] { m_shadow.reset(); });
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
-    m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port);
+    m_undo.setUndoLimit(1000);
+    m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port, m_undo, m_orientation);
     m_log = new SessionLogController(&w, c, m_gate, m_link, *m_port);
+    QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
+        m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
+    });
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);

@@ -2,10 +2,14 @@
 
 #include "window/controls.h"
 #include "window/grid/griddrawing.h"
+#include "window/grid/gridhistory.h"
+#include "window/grid/imagepreview.h"
 #include "window/grid/livesender.h"
+#include "window/grid/orientationwizard.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
+#include "pattern/imageimport.h"
 #include "pattern/patternfile.h"
 
 #include <QAction>
@@ -15,10 +19,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolTip>
+#include <QUndoStack>
 
 namespace ledterm {
 namespace {
@@ -40,7 +46,7 @@ const QString gridTip = QStringLiteral(
 } // namespace
 
 GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port)
+                   const PortSession &port, QUndoStack &undo, OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
     , m_controls(controls)
@@ -53,23 +59,29 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
     })
+    , m_orientation(orientation)
+    , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, [this](int column) { return m_grid.pattern()[size_t(column)]; },
+        gate, link, [this](int column) { return m_orientation.toSend(m_grid.pattern())[size_t(column)]; },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     m_live->setPortOpen(port.isOpen());
     connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
 
     buildMenu();
-    new GridDrawing(controls.cells, this);
+    buildHistoryAndPictureActions();
+    auto *drawing = new GridDrawing(controls.cells, this);
+    connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
+    connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {
-        for (QCheckBox *cell : cells[c]) {
+        for (size_t r = 0; r < cells[c].size(); ++r) {
+            QCheckBox *cell = cells[c][r];
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
-            connect(cell, &QCheckBox::toggled, m_live, [this, c] { m_live->columnChanged(int(c)); });
+            connect(cell, &QCheckBox::toggled, m_live, [this, c, r] { m_live->columnChanged(sentColumn(int(c), int(r))); });
         }
     }
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
@@ -112,7 +124,10 @@ void GridMenu::buildMenu()
     ComLink &link = m_link;
 
     addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5,
-              [this, &link] { playSequence(link, columnWrites(m_grid.pattern())); });
+              [this, &link] {
+                  emit sendingWith(m_orientation.way());
+                  playSequence(link, columnWrites(m_orientation.toSend(m_grid.pattern())));
+              });
     addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6,
               [&link] { playSequence(link, prepareDisplaySequence); });
     QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
@@ -225,7 +240,9 @@ void GridMenu::showError(const QString &message)
 
 void GridMenu::submit(const QString &label, std::function<void()> work)
 {
-    m_gate.submit({HandlerCause::Kind::GridTool, label}, std::move(work));
+    // Whatever the tool changes in the grid is one step of the undo history.
+    m_gate.submit({HandlerCause::Kind::GridTool, label},
+                  [this, label, work = std::move(work)] { m_history->edit(label, work); });
 }
 
 bool GridMenu::eventFilter(QObject *, QEvent *event)
@@ -234,6 +251,116 @@ bool GridMenu::eventFilter(QObject *, QEvent *event)
         return false;
     m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
     return true;
+}
+
+void GridMenu::buildHistoryAndPictureActions()
+{
+    QAction *open = addAction(m_menu, "openImage", QStringLiteral("Otevřít obrázek…"), {}, {});
+    connect(open, &QAction::triggered, this, &GridMenu::openImage);
+    m_chooseImage = [](QWidget *parent, const QString &caption, const QString &directory) {
+        QStringList patterns;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        return QFileDialog::getOpenFileName(parent, caption, directory,
+                                            QStringLiteral("Obrázky (%1);;Všechny soubory (*)").arg(patterns.join(u' ')));
+    };
+
+    // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
+    // text box the keys stay the box's own: the box takes them first.
+    m_menu->addSeparator();
+    QUndoStack &stack = m_history->stack();
+    const auto historyAction = [this, &stack](const char *name, const QString &caption, const QList<QKeySequence> &keys,
+                                              void (GridHistory::*step)(), bool (QUndoStack::*can)() const,
+                                              void (QUndoStack::*canChanged)(bool), QString (QUndoStack::*text)() const,
+                                              void (QUndoStack::*textChanged)(const QString &)) {
+        QAction *action = addAction(m_menu, name, caption, {}, {});
+        action->setShortcuts(keys);
+        const auto named = [action, caption](const QString &what) {
+            action->setText(what.isEmpty() ? caption : caption + QStringLiteral(": ") + what);
+        };
+        named((stack.*text)());
+        action->setEnabled((stack.*can)());
+        connect(&stack, canChanged, action, &QAction::setEnabled);
+        connect(&stack, textChanged, action, named);
+        connect(action, &QAction::triggered, this, [this, caption, step] {
+            m_gate.submit({HandlerCause::Kind::GridTool, caption}, [this, step] { (m_history->*step)(); });
+        });
+    };
+    historyAction("undo", QStringLiteral("Zpět"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &GridHistory::undo,
+                  &QUndoStack::canUndo, &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
+    historyAction("redo", QStringLiteral("Znovu"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, &GridHistory::redo,
+                  &QUndoStack::canRedo, &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+
+    m_menu->addSeparator();
+    m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});
+    connect(m_orientationAction, &QAction::triggered, this, [this] {
+        OrientationWizard *wizard = orientationWizard();
+        wizard->show();
+        wizard->raise();
+        wizard->activateWindow();
+    });
+    showOrientation(m_orientation.way());
+    connect(&m_orientation, &OrientationSetting::changed, this, [this](ModuleWay way) {
+        showOrientation(way);
+        // What the module shows changes with the way: live sending sends it all again.
+        if (m_live->active()) {
+            emit sendingWith(way);
+            for (int c = 0; c < int(gridSize); ++c)
+                m_live->columnChanged(c);
+        }
+    });
+    QAction *live = findChild<QAction *>(QStringLiteral("liveSending"));
+    connect(live, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            emit sendingWith(m_orientation.way());
+    });
+}
+
+OrientationWizard *GridMenu::orientationWizard()
+{
+    if (!m_wizard)
+        m_wizard = new OrientationWizard(m_gate, m_link, m_orientation, m_window);
+    return m_wizard;
+}
+
+void GridMenu::showOrientation(ModuleWay way)
+{
+    m_orientationAction->setText(QStringLiteral("Natočení modulu: ") + moduleWayCaption(way) + u'…');
+}
+
+int GridMenu::sentColumn(int column, int row) const
+{
+    Pattern one{};
+    one[size_t(column)] = quint8(1 << row);
+    const Pattern sent = m_orientation.toSend(one);
+    for (size_t c = 0; c < sent.size(); ++c)
+        if (sent[c])
+            return int(c);
+    return column;
+}
+
+// The file is read before the gate is asked, and the preview waits for the user outside
+// it; only "Použít" changes the grid, as one step.
+void GridMenu::openImage()
+{
+    const QString path = m_chooseImage(m_window, QStringLiteral("Otevřít obrázek"), m_imageDirectory);
+    if (path.isEmpty())
+        return;
+    m_imageDirectory = QFileInfo(path).absolutePath();
+    const QString name = QFileInfo(path).fileName();
+    ImageReading reading = readImage(path);
+    if (reading.frames.empty()) {
+        showError(QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reading.error));
+        return;
+    }
+    auto *preview = new ImagePreview(std::move(reading), name, m_window);
+    connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
+        submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_grid.setPattern(first); });
+        if (frames.size() > 1)
+            emit framesImported(frames);
+    });
+    preview->show();
 }
 
 } // namespace ledterm

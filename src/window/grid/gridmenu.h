@@ -1,9 +1,11 @@
 #pragma once
 
-#include "window/patterngrid.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "pattern/frame.h"
+#include "pattern/orientation.h"
 #include "pattern/patternops.h"
+#include "window/orientationsetting.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
@@ -14,11 +16,14 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace ledterm {
 
+class GridHistory;
 class LiveSender;
+class OrientationWizard;
 class PortSession;
 
 // The pattern grid's tools: the context menu on its cells and numbers, the same actions as
@@ -28,8 +33,9 @@ class GridMenu : public QObject {
     Q_OBJECT
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
+    // Its edits go on undo; what it sends goes through orientation.
     GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port);
+             const PortSession &port, QUndoStack &undo, OrientationSetting &orientation);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
@@ -37,7 +43,21 @@ public:
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
     void setFileChoosers(FileChooser open, FileChooser save);
 
+    // Where "Otevřít obrázek…" asks for its file; the platform's file dialog unless set.
+    void setImageChooser(FileChooser open) { m_chooseImage = std::move(open); }
+
     QMenu *menu() const { return m_menu; }
+    GridHistory &history() { return *m_history; }
+    // The wizard of "Natočení modulu…", made on first use.
+    OrientationWizard *orientationWizard();
+
+signals:
+    // A pattern from the grid starts on its way to the module wired that way; live
+    // sending, when it is switched on.
+    void sendingWith(ModuleWay way);
+    // An animated picture was opened: its frames, each with its time. The grid gets the
+    // first.
+    void framesImported(const Frames &frames);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +73,11 @@ private:
     void openPattern();
     void showError(const QString &message);
     void submit(const QString &label, std::function<void()> work);
+    void buildHistoryAndPictureActions();
+    void openImage();
+    void showOrientation(ModuleWay way);
+    // The column of the module's digit registers that the cell's LED is sent in.
+    int sentColumn(int column, int row) const;
 
     QWidget *m_window;
     const TerminalControls &m_controls;
@@ -64,6 +89,12 @@ private:
     FileChooser m_chooseOpen;
     FileChooser m_chooseSave;
     QString m_directory; // where the last pattern file was
+    OrientationSetting &m_orientation;
+    GridHistory *m_history = nullptr;
+    FileChooser m_chooseImage;
+    QString m_imageDirectory;
+    QAction *m_orientationAction = nullptr;
+    OrientationWizard *m_wizard = nullptr;
 };
 
 } // namespace ledterm

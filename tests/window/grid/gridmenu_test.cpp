@@ -84,7 +84,8 @@ private slots:
             "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
-            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…"}));
+            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
+            "Zpět", "Znovu", "", "Natočení modulu: bez otočení…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);
@@ -142,21 +143,22 @@ private slots:
         QTRY_COMPARE(m_window->findChild<QLineEdit *>(columnBoxName(1))->text(), QString::number(expected[0]));
     }
 
-    // Every shortcut reaches its action from each text box, and none is taken by the box.
+    // Every shortcut reaches its action from each text box, and none is taken by the box;
+    // undo and redo, which a text box keeps for itself, are tried on their own.
     void everyShortcutWorksAnywhereInTheWindow()
     {
         QList<QAction *> actions;
         for (QAction *a : m_tools->findChildren<QAction *>())
-            if (!a->shortcut().isEmpty())
+            if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
                 actions << a;
         QCOMPARE(actions.size(), 19);
         // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
         for (QAction *a : m_window->actions()) {
-            if (a->shortcut().isEmpty())
-                continue;
-            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
-            keys.insert(a->shortcut());
+            for (const QKeySequence &key : a->shortcuts()) {
+                QVERIFY2(!keys.contains(key), qPrintable(key.toString()));
+                keys.insert(key);
+            }
         }
         for (QAction *a : actions)
             QVERIFY2(m_window->actions().contains(a), qPrintable(a->text()));
