@@ -6,6 +6,7 @@
 #include "window/grid/imagepreview.h"
 #include "window/grid/livesender.h"
 #include "window/grid/orientationwizard.h"
+#include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
@@ -286,11 +287,13 @@ void GridMenu::buildHistoryAndPictureActions()
             m_gate.submit({HandlerCause::Kind::GridTool, caption}, [this, step] { (m_history->*step)(); });
         });
     };
-    historyAction("undo", QStringLiteral("Zpět"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &GridHistory::undo,
-                  &QUndoStack::canUndo, &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
-    historyAction("redo", QStringLiteral("Znovu"),
-                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, &GridHistory::redo,
-                  &QUndoStack::canRedo, &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoStack::canUndo,
+                  &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
+    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
+                  &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    new TextBoxUndoKeys(m_window, undoKeys + redoKeys, this);
 
     m_menu->addSeparator();
     m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});
