@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: docs/screenshot.png (the window as it starts) and
 # docs/demo.png (the window after a short session, beside the emulator's window) and
-# docs/menu.png (the pattern grid's menu), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# docs/menu.png (the pattern grid's menu) and
+# docs/orientation.png (the module orientation wizard), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
@@ -20,4 +21,5 @@ kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/session.sh"
 tests/support/under-xvfb.sh build/menu-picture docs/menu.png
-echo "made docs/screenshot.png, docs/demo.png and docs/menu.png"
+tests/support/under-xvfb.sh build/orientation-picture docs/orientation.png
+echo "made docs/screenshot.png, docs/demo.png, docs/menu.png and docs/orientation.png"

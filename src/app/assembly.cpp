@@ -24,8 +24,12 @@ Assembly::Assembly(ComLink &link)
     QObject::connect(m_port, &PortSession::opened, &w, [this] { m_shadow.reset(); });
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
-    m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port, m_shadow, m_pace, m_orientation);
+    m_undo.setUndoLimit(1000);
+    m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port, m_shadow, m_pace, m_undo, m_orientation);
     m_log = new SessionLogController(&w, c, m_gate, m_link, *m_port, m_shadow, m_pace);
+    QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
+        m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
+    });
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
     m_reconnect = new Reconnect(*m_port, c, &w);
     // A device that came back is shown what the grid's menu would send it.

@@ -40,6 +40,13 @@ public:
     const HandlerCause &cause() const { return m_cause; }
 
     void submit(const HandlerCause &cause, Work work);
+    // Names the work that runs now otherwise, of the same kind: paced work that learns in
+    // its turn whose bytes it sends (a queue of several tools' writes).
+    void relabel(const QString &label)
+    {
+        if (m_running || m_asyncRunning)
+            m_cause.label = label;
+    }
     void submitAsync(const HandlerCause &cause, AsyncWork work);
     // Runs a tick now when nothing runs, or once after the work before it.
     void submitTick(Work tick);

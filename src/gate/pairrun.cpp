@@ -98,6 +98,7 @@ void PairRun::turn(std::function<void()> done)
         endTurn(After::Wait);
         return;
     }
+    m_gate.relabel(m_cause.label);
     sendFrom(*step, 0);
 }
 

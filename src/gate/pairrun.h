@@ -49,6 +49,7 @@ public:
     // data (on by default; the send line's lone bytes may be that data).
     void setKeepsUserPairs(bool keep) { m_keepsUserPairs = keep; }
     // What the session log names the next writes by (one run may serve several tools).
+    // The cause of the turns to come; a source that sets it in its turn names that turn too.
     void setCause(HandlerCause cause) { m_cause = std::move(cause); }
 
     bool running() const { return bool(m_source); }

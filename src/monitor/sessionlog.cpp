@@ -286,6 +286,13 @@ void SessionLog::bytesReceived(QByteArrayView bytes, ArrivalTime at)
     schedulePublish();
 }
 
+void SessionLog::note(const QString &text)
+{
+    Entry entry{now(), Kind::Note};
+    entry.text = intern(text);
+    append(std::move(entry));
+}
+
 void SessionLog::clear()
 {
     beginResetModel();
@@ -337,6 +344,8 @@ QString SessionLog::entryText(qsizetype entry) const
         return time + QStringLiteral("  ← ") + lineText(bytes) + QStringLiteral("   [")
             + QString::fromLatin1(bytes.toHex(' ').toUpper()) + u']';
     }
+    case Kind::Note:
+        return time + QStringLiteral("  ") + text;
     case Kind::Sent:
         break;
     }

@@ -50,6 +50,8 @@ public:
     void byteSent(quint8 value, const QString &cause);
     // Received bytes, stamped with when they came (now when no time is given).
     void bytesReceived(QByteArrayView bytes, ArrivalTime at = {});
+    // A line that tells the reader something about what follows; no byte of the line.
+    void note(const QString &text);
     // Empties the log; the device's pairing goes on as it was.
     void clear();
 
@@ -70,7 +72,7 @@ signals:
     void droppedChanged(qint64 dropped);
 
 private:
-    enum class Kind : quint8 { Sent, Received, Opened, OpenFailed, Closed, Lost };
+    enum class Kind : quint8 { Sent, Received, Opened, OpenFailed, Closed, Lost, Note };
     enum class Role : quint8 {
         NotOpen,        // sent while no port was open: nothing went out
         AddressWaiting, // an address whose data has not come yet

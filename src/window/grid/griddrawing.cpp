@@ -68,6 +68,7 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
                 return false;
             }
             m_dragging = true;
+            emit strokeStarted();
             m_pressed->setDown(false);
             m_pressed->setChecked(m_state);
         }
@@ -83,6 +84,7 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
             return false; // a click: the check box toggles itself
         m_dragging = false;
         cell->setDown(false);
+        emit strokeEnded();
         return true; // the first cell already took its state; a release must not toggle it back
     default:
         return false;

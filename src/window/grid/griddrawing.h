@@ -17,6 +17,11 @@ class GridDrawing : public QObject {
 public:
     GridDrawing(const PatternGrid::Cells &cells, QObject *parent = nullptr);
 
+signals:
+    // A drag leaves its first cell, before that cell changes; and the drag ends.
+    void strokeStarted();
+    void strokeEnded();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -2,12 +2,17 @@
 
 #include "window/controls.h"
 #include "window/grid/griddrawing.h"
+#include "window/grid/gridhistory.h"
+#include "window/grid/imagepreview.h"
 #include "window/grid/livesender.h"
+#include "window/grid/orientationwizard.h"
+#include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
 #include "device/czechnumber.h"
 #include "device/linepace.h"
+#include "pattern/imageimport.h"
 #include "pattern/patternfile.h"
 
 #include <QAction>
@@ -20,10 +25,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolTip>
+#include <QUndoStack>
 
 namespace ledterm {
 namespace {
@@ -84,8 +91,8 @@ std::optional<double> askForPace(QWidget *parent, double currentMs)
 } // namespace
 
 GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace,
-                   const OrientationSetting &orientation)
+                   const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+                   OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
     , m_controls(controls)
@@ -102,6 +109,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
     })
     , m_choosePace(askForPace)
+    , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
@@ -133,11 +141,15 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     });
 
     buildMenu();
-    new GridDrawing(controls.cells, this);
+    buildHistoryAndPictureActions();
+    auto *drawing = new GridDrawing(controls.cells, this);
+    connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
+    connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {
-        for (QCheckBox *cell : cells[c]) {
+        for (size_t r = 0; r < cells[c].size(); ++r) {
+            QCheckBox *cell = cells[c][r];
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
             connect(cell, &QCheckBox::toggled, m_live, &LiveSender::patternChanged);
@@ -183,7 +195,8 @@ void GridMenu::buildMenu()
     // The tools queue their writes at once, outside the gate: the writes take their turns.
     QAction *send = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this, send] {
-        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
+        if (sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern())))))
+            emit sendingWith(m_orientation.way());
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
@@ -324,11 +337,10 @@ bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> wri
     m_run->start([this]() -> std::optional<PairRun::Step> {
         if (m_writes.empty())
             return std::nullopt;
+        // Each write is named by its own tool, also when it was queued behind another's.
+        m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
         PairRun::Step step = std::move(m_writes.front().step);
         m_writes.pop_front();
-        // The next turn is asked of the gate after this one: it is named by its own tool.
-        if (!m_writes.empty())
-            m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
         return step;
     });
     return true;
@@ -402,7 +414,9 @@ void GridMenu::showError(const QString &message)
 
 void GridMenu::submit(const QString &label, std::function<void()> work)
 {
-    m_gate.submit({HandlerCause::Kind::GridTool, label}, std::move(work));
+    // Whatever the tool changes in the grid is one step of the undo history.
+    m_gate.submit({HandlerCause::Kind::GridTool, label},
+                  [this, label, work = std::move(work)] { m_history->edit(label, work); });
 }
 
 bool GridMenu::eventFilter(QObject *watched, QEvent *event)
@@ -420,6 +434,104 @@ bool GridMenu::eventFilter(QObject *watched, QEvent *event)
         return false;
     m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
     return true;
+}
+
+void GridMenu::buildHistoryAndPictureActions()
+{
+    QAction *open = addAction(m_menu, "openImage", QStringLiteral("Otevřít obrázek…"), {}, {});
+    connect(open, &QAction::triggered, this, &GridMenu::openImage);
+    m_chooseImage = [](QWidget *parent, const QString &caption, const QString &directory) {
+        QStringList patterns;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        return QFileDialog::getOpenFileName(parent, caption, directory,
+                                            QStringLiteral("Obrázky (%1);;Všechny soubory (*)").arg(patterns.join(u' ')));
+    };
+
+    // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
+    // text box the keys stay the box's own: the box takes them first.
+    m_menu->addSeparator();
+    QUndoStack &stack = m_history->stack();
+    const auto historyAction = [this, &stack](const char *name, const QString &caption, const QList<QKeySequence> &keys,
+                                              void (GridHistory::*step)(), bool (QUndoStack::*can)() const,
+                                              void (QUndoStack::*canChanged)(bool), QString (QUndoStack::*text)() const,
+                                              void (QUndoStack::*textChanged)(const QString &)) {
+        QAction *action = addAction(m_menu, name, caption, {}, {});
+        action->setShortcuts(keys);
+        const auto named = [action, caption](const QString &what) {
+            action->setText(what.isEmpty() ? caption : caption + QStringLiteral(": ") + what);
+        };
+        named((stack.*text)());
+        action->setEnabled((stack.*can)());
+        connect(&stack, canChanged, action, &QAction::setEnabled);
+        connect(&stack, textChanged, action, named);
+        connect(action, &QAction::triggered, this, [this, caption, step] {
+            m_gate.submit({HandlerCause::Kind::GridTool, caption}, [this, step] { (m_history->*step)(); });
+        });
+    };
+    const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoStack::canUndo,
+                  &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
+    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
+                  &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    new TextBoxUndoKeys(m_window, undoKeys + redoKeys, this);
+
+    m_menu->addSeparator();
+    m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});
+    connect(m_orientationAction, &QAction::triggered, this, [this] {
+        OrientationWizard *wizard = orientationWizard();
+        wizard->show();
+        wizard->raise();
+        wizard->activateWindow();
+    });
+    showOrientation(m_orientation.way());
+    connect(&m_orientation, &OrientationSetting::changed, this, [this](ModuleWay way) {
+        showOrientation(way);
+        // What the module shows changes with the way: live sending sends it all again.
+        if (m_live->active())
+            emit sendingWith(way);
+    });
+    QAction *live = findChild<QAction *>(QStringLiteral("liveSending"));
+    connect(live, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            emit sendingWith(m_orientation.way());
+    });
+}
+
+OrientationWizard *GridMenu::orientationWizard()
+{
+    if (!m_wizard)
+        m_wizard = new OrientationWizard(m_gate, m_link, m_orientation, m_window);
+    return m_wizard;
+}
+
+void GridMenu::showOrientation(ModuleWay way)
+{
+    m_orientationAction->setText(QStringLiteral("Natočení modulu: ") + moduleWayCaption(way) + u'…');
+}
+
+// The file is read before the gate is asked, and the preview waits for the user outside
+// it; only "Použít" changes the grid, as one step.
+void GridMenu::openImage()
+{
+    const QString path = m_chooseImage(m_window, QStringLiteral("Otevřít obrázek"), m_imageDirectory);
+    if (path.isEmpty())
+        return;
+    m_imageDirectory = QFileInfo(path).absolutePath();
+    const QString name = QFileInfo(path).fileName();
+    ImageReading reading = readImage(path);
+    if (reading.frames.empty()) {
+        showError(QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reading.error));
+        return;
+    }
+    auto *preview = new ImagePreview(std::move(reading), name, m_window);
+    connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
+        submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_grid.setPattern(first); });
+        if (frames.size() > 1)
+            emit framesImported(frames);
+    });
+    preview->show();
 }
 
 } // namespace ledterm

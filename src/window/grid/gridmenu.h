@@ -5,6 +5,8 @@
 #include "gate/pacedlink.h"
 #include "gate/pacesetting.h"
 #include "gate/pairrun.h"
+#include "pattern/frame.h"
+#include "pattern/orientation.h"
 #include "pattern/patternops.h"
 #include "window/orientationsetting.h"
 #include "window/patterngrid.h"
@@ -20,11 +22,14 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace ledterm {
 
+class GridHistory;
 class LiveSender;
+class OrientationWizard;
 class PortSession;
 
 // The pattern grid's tools: the context menu on its cells and numbers, the same actions as
@@ -34,9 +39,10 @@ class GridMenu : public QObject {
     Q_OBJECT
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
+    // Its edits go on undo; what it sends goes through orientation.
     GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace,
-             const OrientationSetting &orientation);
+             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+             OrientationSetting &orientation);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
@@ -47,7 +53,21 @@ public:
     using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
     void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
 
+    // Where "Otevřít obrázek…" asks for its file; the platform's file dialog unless set.
+    void setImageChooser(FileChooser open) { m_chooseImage = std::move(open); }
+
     QMenu *menu() const { return m_menu; }
+    GridHistory &history() { return *m_history; }
+    // The wizard of "Natočení modulu…", made on first use.
+    OrientationWizard *orientationWizard();
+
+signals:
+    // A pattern from the grid starts on its way to the module wired that way; live
+    // sending, when it is switched on.
+    void sendingWith(ModuleWay way);
+    // An animated picture was opened: its frames, each with its time. The grid gets the
+    // first.
+    void framesImported(const Frames &frames);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,6 +91,9 @@ private:
     void openPattern();
     void showError(const QString &message);
     void submit(const QString &label, std::function<void()> work);
+    void buildHistoryAndPictureActions();
+    void openImage();
+    void showOrientation(ModuleWay way);
 
     QWidget *m_window;
     const TerminalControls &m_controls;
@@ -78,7 +101,7 @@ private:
     PacedLink &m_link;
     const PortSession &m_port;
     PaceSetting &m_pace;
-    const OrientationSetting &m_orientation;
+    OrientationSetting &m_orientation;
     PatternGrid m_grid;
     PairRun *m_run = nullptr;
     struct Write {
@@ -88,14 +111,19 @@ private:
     std::deque<Write> m_writes; // what the tools still have to send, in order
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;
-    PaceChooser m_choosePace;
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     FileChooser m_chooseOpen;
     FileChooser m_chooseSave;
+    PaceChooser m_choosePace;
     QString m_directory; // where the last pattern file was
     QActionGroup *m_levels = nullptr; // "Jas": the brightness levels, 0 to 15
     int m_levelSent = -1;             // the level last sent since the port opened, or -1
+    GridHistory *m_history = nullptr;
+    FileChooser m_chooseImage;
+    QString m_imageDirectory;
+    QAction *m_orientationAction = nullptr;
+    OrientationWizard *m_wizard = nullptr;
 };
 
 } // namespace ledterm

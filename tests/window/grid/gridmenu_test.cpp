@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <cerrno>
 
@@ -84,7 +85,8 @@ private slots:
             "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
-            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…"}));
+            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
+            "Zpět", "Znovu", "", "Natočení modulu: bez otočení…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);
@@ -193,21 +195,22 @@ private slots:
         QTRY_COMPARE(m_window->findChild<QLineEdit *>(columnBoxName(1))->text(), QString::number(expected[0]));
     }
 
-    // Every shortcut reaches its action from each text box, and none is taken by the box.
+    // Every shortcut reaches its action from each text box, and none is taken by the box;
+    // undo and redo, which a text box keeps for itself, are tried on their own.
     void everyShortcutWorksAnywhereInTheWindow()
     {
         QList<QAction *> actions;
         for (QAction *a : m_tools->findChildren<QAction *>())
-            if (!a->shortcut().isEmpty())
+            if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
                 actions << a;
         QCOMPARE(actions.size(), 19);
         // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
         for (QAction *a : m_window->actions()) {
-            if (a->shortcut().isEmpty())
-                continue;
-            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->shortcut().toString()));
-            keys.insert(a->shortcut());
+            for (const QKeySequence &key : a->shortcuts()) {
+                QVERIFY2(!keys.contains(key), qPrintable(key.toString()));
+                keys.insert(key);
+            }
         }
         for (QAction *a : actions)
             QVERIFY2(m_window->actions().contains(a), qPrintable(a->text()));
@@ -326,6 +329,66 @@ private slots:
         QTRY_VERIFY(cell->isChecked());
         QTest::qWait(200);
         QCOMPARE(pattern(), (Pattern{0, 0xFF, 0, 0, 0, 0, 0x04, 0}));
+    }
+
+    // Real keys, as a person presses them: a drag stroke, a click and a tool are three steps
+    // back; the redo keys bring them again.
+    void undoAndRedoWithRealKeys()
+    {
+        QUndoStack &undo = m_app->undo();
+        undo.clear();
+        drag({cellName(2, 2), cellName(3, 2), cellName(4, 2)});
+        const Pattern stroke = pattern();
+        QCOMPARE(stroke, (Pattern{0, 0x02, 0x02, 0x02, 0, 0, 0, 0}));
+        xdotool(QStringLiteral("xdotool mousemove %1 click 1").arg(at(m_window->findChild<QWidget *>(cellName(7, 5)))));
+        QTRY_VERIFY(m_window->findChild<QCheckBox *>(cellName(7, 5))->isChecked());
+        const Pattern clicked = pattern();
+        xdotool(QStringLiteral("xdotool key ctrl+shift+r"));
+        QTRY_COMPARE(pattern(), rotatedClockwise(clicked));
+        QTRY_COMPARE(undo.count(), 3);
+        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: Otočit o 90° doprava"));
+
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(pattern(), clicked);
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(pattern(), stroke);
+        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: Kreslení myší"));
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(pattern(), Pattern{});
+        xdotool(QStringLiteral("xdotool key ctrl+shift+z"));
+        QTRY_COMPARE(pattern(), stroke);
+        xdotool(QStringLiteral("xdotool key ctrl+y"));
+        QTRY_COMPARE(pattern(), clicked);
+    }
+
+    // Typed with real keys into the value entry and the settings box: the undo keys there
+    // are the box's own, and the grid keeps its history.
+    void undoKeysInATextBoxAreTheBoxs()
+    {
+        setPattern(letterF);
+        QTest::qWait(50);
+        m_app->undo().clear();
+        // One step to undo and one to redo, so that a key that slipped through would show.
+        action("invert")->trigger();
+        action("rotate")->trigger();
+        action("undo")->trigger();
+        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        auto *settings = m_window->findChild<QLineEdit *>("Text1");
+        const QString settingsText = settings->text();
+        xdotool(QStringLiteral("xdotool mousemove %1 click 1 sleep 0.2 type 12").arg(at(entry)));
+        QTRY_COMPARE(entry->toPlainText(), QStringLiteral("12"));
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(entry->toPlainText(), QString());
+        xdotool(QStringLiteral("xdotool key ctrl+shift+z"));
+        QTRY_COMPARE(entry->toPlainText(), QStringLiteral("12"));
+
+        xdotool(QStringLiteral("xdotool mousemove %1 click 1 sleep 0.2 key End type X").arg(at(settings)));
+        QTRY_COMPARE(settings->text(), settingsText + u'X');
+        xdotool(QStringLiteral("xdotool key ctrl+z sleep 0.1 key ctrl+y sleep 0.1 key ctrl+shift+z sleep 0.1 key ctrl+z"));
+        QTRY_COMPARE(settings->text(), settingsText);
+        QTest::qWait(300);
+        QCOMPARE(pattern(), inverted(letterF));
+        QCOMPARE(m_app->undo().index(), 1);
     }
 
     void gridControlsTellWhereTheToolsAre()

@@ -1,0 +1,99 @@
+#include "window/grid/orientationwizard.h"
+
+#include "window/grid/matrixpicture.h"
+
+#include "device/commandsequences.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ledterm {
+namespace {
+
+// Two lines under a picture read better than one wide one.
+QString twoLines(QString caption)
+{
+    const qsizetype at = caption.indexOf(QStringLiteral(" a "));
+    if (at >= 0)
+        caption.replace(at, 3, QStringLiteral(" a\n"));
+    return caption;
+}
+
+} // namespace
+
+OrientationWizard::OrientationWizard(HandlerGate &gate, PacedLink &link, OrientationSetting &orientation,
+                                     QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_gate(gate)
+    , m_link(link)
+    , m_orientation(orientation)
+{
+    setObjectName(QStringLiteral("OrientationWizard"));
+    setWindowTitle(QStringLiteral("Natočení modulu"));
+
+    auto *intro = new QLabel(QStringLiteral(
+        "Moduly bývají zapojené a přišroubované různě, a pak ukazují obrazec otočený nebo zrcadlený.\n"
+        "1. Klikněte na „Vyzkoušet“: do displeje odejde zkušební obrazec (displej má být připravený, F6).\n"
+        "2. Klikněte na obrázek, který vidíte na displeji. Od té doby program posílá obrazce tak,\n"
+        "    aby displej ukazoval totéž co mřížka."));
+    m_try = new QPushButton(QStringLiteral("Vyzkoušet"));
+    m_try->setObjectName(QStringLiteral("tryOrientation"));
+    connect(m_try, &QPushButton::clicked, this, &OrientationWizard::sendTestFigure);
+
+    auto *pictures = new QGridLayout;
+    m_group = new QButtonGroup(this);
+    const Pattern figure = orientationTestFigure();
+    for (size_t i = 0; i < allModuleWays.size(); ++i) {
+        const ModuleWay way = allModuleWays[i];
+        auto *button = new QToolButton;
+        button->setObjectName(QStringLiteral("way-") + moduleWayName(way));
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIcon(QPixmap::fromImage(MatrixPicture::draw(shownBy(way, figure), pictureSide)));
+        button->setIconSize(QSize(pictureSide, pictureSide));
+        button->setText(twoLines(moduleWayCaption(way)));
+        button->setAccessibleName(moduleWayCaption(way));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        m_group->addButton(button);
+        m_choices[way] = button;
+        pictures->addWidget(button, int(i / 4), int(i % 4));
+        connect(button, &QToolButton::clicked, this, [this, way] { m_orientation.setWay(way); });
+    }
+
+    m_chosen = new QLabel;
+    m_chosen->setObjectName(QStringLiteral("chosenWay"));
+    auto *close = new QPushButton(QStringLiteral("Zavřít"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_chosen, 1);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(m_try, 0, Qt::AlignLeft);
+    layout->addLayout(pictures);
+    layout->addLayout(bottom);
+
+    connect(&m_orientation, &OrientationSetting::changed, this, &OrientationWizard::showChosen);
+    showChosen(m_orientation.way());
+}
+
+void OrientationWizard::sendTestFigure()
+{
+    // Untransformed on purpose: what lights is the module's own way.
+    m_gate.submit({HandlerCause::Kind::GridTool, QStringLiteral("Vyzkoušet natočení")},
+                  [this] { playSequence(m_link, columnWrites(orientationTestFigure())); });
+}
+
+void OrientationWizard::showChosen(ModuleWay way)
+{
+    m_choices.at(way)->setChecked(true);
+    m_chosen->setText(QStringLiteral("Zvoleno: ") + moduleWayCaption(way));
+}
+
+} // namespace ledterm

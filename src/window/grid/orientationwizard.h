@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "pattern/orientation.h"
+#include "window/orientationsetting.h"
+
+#include <QWidget>
+
+#include <map>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace ledterm {
+
+// Finds how the user's module is wired: "Vyzkoušet" sends the test figure untransformed,
+// the eight pictures show how it looks on a module wired each way, and the one the user
+// clicks becomes the remembered way.
+class OrientationWizard : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own over parent (the main window), gone with it.
+    OrientationWizard(HandlerGate &gate, PacedLink &link, OrientationSetting &orientation, QWidget *parent);
+
+    static constexpr int pictureSide = 96;
+
+    QPushButton *tryButton() const { return m_try; }
+    QToolButton *choice(ModuleWay way) const { return m_choices.at(way); }
+
+private:
+    void sendTestFigure();
+    void showChosen(ModuleWay way);
+
+    HandlerGate &m_gate;
+    PacedLink &m_link;
+    OrientationSetting &m_orientation;
+    QPushButton *m_try = nullptr;
+    QButtonGroup *m_group = nullptr;
+    std::map<ModuleWay, QToolButton *> m_choices;
+    QLabel *m_chosen = nullptr;
+};
+
+} // namespace ledterm
