@@ -3,6 +3,7 @@
 #include "app/blinktimeout.h"
 #include "app/windowgonewatch.h"
 #include "monitor/sessionlog.h"
+#include "window/anim/animationcontroller.h"
 #include "window/grid/gridmenu.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/port/portcompleter.h"
@@ -24,6 +25,8 @@ Assembly::Assembly(ComLink &link)
     m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port);
     m_log = new SessionLogController(&w, c, m_gate, m_link, *m_port);
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
+    m_animation = new AnimationController(&w, c, m_grid->menu(),
+                                          {m_gate, m_link, m_shadow, m_pace, m_orientation, *m_port, m_undo});
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);
     m_completer = new PortCompleter(c.settings, systemPorts);

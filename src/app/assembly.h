@@ -15,6 +15,7 @@
 
 namespace ledterm {
 
+class AnimationController;
 class BlinkTimeout;
 class GridMenu;
 class PortCompleter;
@@ -44,6 +45,7 @@ public:
     OrientationSetting &orientation() { return m_orientation; }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
+    AnimationController &animation() { return *m_animation; }
 
     // Where the settings box's port suggestions come from (the system's ports by default).
     void setPortLister(PortLister lister);
@@ -59,6 +61,7 @@ private:
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;
     SessionLogController *m_log = nullptr;
+    AnimationController *m_animation = nullptr;
     PortCompleter *m_completer = nullptr;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
 };

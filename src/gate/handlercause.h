@@ -15,6 +15,7 @@ struct HandlerCause {
         GridTool,    // the grid's menu and shortcuts
         LiveSending, // a column sent as it changed
         SendLine,    // the session log window's send line
+        Animation,   // the animation window's player
     };
     Kind kind = Kind::None;
     QString label;
