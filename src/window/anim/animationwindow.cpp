@@ -129,7 +129,15 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     connect(&m_player, &AnimationPlayer::frameStarted, m_strip, &FrameStrip::showPlaying);
     connect(&m_player, &AnimationPlayer::stretched, this, [this](const QString &notice) {
         m_notices << notice;
-        showMessage(m_notices.join(u'\n'));
+        // A running text stretches most of its frames: the first few say how, the rest
+        // are counted.
+        constexpr int shown = 3;
+        QStringList lines = m_notices.mid(0, shown);
+        if (m_notices.size() > shown)
+            lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší tempo odesílání "
+                                    "nebo delší čas snímku.")
+                         .arg(m_notices.size());
+        showMessage(lines.join(u'\n'), m_notices.join(u'\n'));
     });
     connect(&m_player, &AnimationPlayer::finished, this, [this] {
         m_strip->showPlaying(-1);

@@ -1,6 +1,7 @@
 #include "window/anim/framestrip.h"
 
 #include <QPainter>
+#include <QStyle>
 
 namespace ledterm {
 namespace {
@@ -22,8 +23,13 @@ FrameStrip::FrameStrip(QWidget *parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
-    setSpacing(4);
-    setMinimumHeight(ledterm::gridSize * ledScale + 3 * fontMetrics().height());
+    // Room for the widest caption.
+    const QSize cell(std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms"))) + 8,
+                     ledterm::gridSize * ledScale + fontMetrics().height() + 10);
+    setGridSize(cell);
+    const int height = cell.height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 4;
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The keyboard moves through the strip too.
     connect(this, &QListWidget::currentRowChanged, this, [this](int index) {
@@ -51,8 +57,7 @@ QPixmap FrameStrip::picture(const Pattern &columns, int scale)
 
 QString FrameStrip::caption(int index) const
 {
-    const QString ms = QStringLiteral("%1 ms").arg(m_ms[size_t(index)]);
-    return index == m_playing ? QStringLiteral("▶ ") + ms : ms;
+    return QStringLiteral("%1 ms").arg(m_ms[size_t(index)]);
 }
 
 void FrameStrip::showAnimation(const Animation &animation)
@@ -70,6 +75,7 @@ void FrameStrip::showAnimation(const Animation &animation)
             it = new QListWidgetItem(this);
         it->setIcon(QIcon(picture(frames[size_t(i)].columns, ledScale)));
         it->setText(caption(i));
+        it->setBackground(i == m_playing ? QBrush(QColor(255, 190, 0)) : QBrush());
         it->setToolTip(QStringLiteral("Snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
     }
     showSelected(animation.selected());
@@ -99,8 +105,10 @@ void FrameStrip::showPlaying(int index)
     m_playing = index;
     for (int i : {before, index}) {
         if (QListWidgetItem *it = item(i))
-            it->setText(caption(i));
+            it->setBackground(i == m_playing ? QBrush(QColor(255, 190, 0)) : QBrush());
     }
+    if (QListWidgetItem *it = item(index))
+        scrollToItem(it);
 }
 
 } // namespace ledterm

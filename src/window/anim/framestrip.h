@@ -16,7 +16,7 @@ public:
     void showAnimation(const Animation &animation);
     void showFrame(int index, const Frame &frame);
     void showSelected(int index);
-    // Marks the frame that plays; -1: none.
+    // Marks the frame that plays (its caption on a yellow ground); -1: none.
     void showPlaying(int index);
 
     // The picture a frame is drawn as, one square of side scale a LED.

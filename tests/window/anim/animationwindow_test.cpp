@@ -263,6 +263,24 @@ private slots:
         QCOMPARE(f.t.wire->bytes(), wire);
     }
 
+    // Every stretched frame is told once; past the first few they are counted, so that the
+    // window stays the size it was.
+    void manyStretchedFramesAreCounted()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(5);
+        Frames frames;
+        for (int i = 0; i < 6; ++i)
+            frames.push_back({i % 2 ? Pattern{} : inverted(Pattern{}), frameMinMs});
+        f.anim.document().edit(QStringLiteral("test"), [&](Animation &a) { return a.replaceAll(frames); });
+        f.button("play")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 10000);
+        const QStringList lines = f.w->message().split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
+        QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
+    }
+
     void copiesBothForms()
     {
         Fixture f;
