@@ -9,6 +9,7 @@ namespace ledterm {
 AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow,
                                  const PaceSetting &pace, const OrientationSetting &orientation, QObject *parent)
     : QObject(parent)
+    , m_link(link)
     , m_shadow(shadow)
     , m_pace(pace)
     , m_orientation(orientation)
@@ -21,14 +22,6 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
     connect(&m_run, &PairRun::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();
-    });
-    // Within the run's turn nothing else sends, so the first byte after the frame's first
-    // step was asked for is that step's.
-    connect(&link, &PacedLink::byteSent, this, [this] {
-        if (m_firstBytePending && m_run.busy()) {
-            m_firstBytePending = false;
-            m_frameClock.start();
-        }
     });
 }
 
@@ -68,20 +61,34 @@ void AnimationPlayer::startFrame()
         emit stretched(*notice);
     // A frame that changes nothing counts its time from now.
     m_frameClock.start();
+    m_firstByteAfterMs = 0;
     m_firstBytePending = pairs > 0;
     // Asked column by column, so that a column a button changed meanwhile is sent again.
     m_run.start([this]() -> std::optional<PairRun::Step> {
         const std::vector<int> columns = m_shadow.columnsToSend(wanted());
         if (columns.empty())
             return std::nullopt;
+        if (m_firstBytePending) {
+            // The run hands the byte to the link once the pace since the byte before has
+            // passed; that is when it leaves (the link reports it only once it is written,
+            // a byte time later at 2400 baud).
+            m_firstBytePending = false;
+            m_frameClock.start();
+            m_firstByteAfterMs = std::max(0.0, m_pace.ms() - double(m_link.msSinceLastByte()));
+        }
         const int c = columns.front();
         return PairRun::Step{quint8(max7219::firstDigitRegister + c), wanted()[size_t(c)]};
     });
 }
 
+double AnimationPlayer::frameElapsedMs() const
+{
+    return double(m_frameClock.nsecsElapsed()) / 1e6 - m_firstByteAfterMs;
+}
+
 void AnimationPlayer::frameSent()
 {
-    const double left = m_frames[size_t(m_index)].ms - double(m_frameClock.nsecsElapsed()) / 1e6;
+    const double left = m_frames[size_t(m_index)].ms - frameElapsedMs();
     if (left > 0)
         m_wait.start(int(std::ceil(left)));
     else
@@ -93,7 +100,7 @@ void AnimationPlayer::next()
     if (!m_playing)
         return;
     // The precise timer may still fire a fraction of a millisecond early.
-    const double left = m_frames[size_t(m_index)].ms - double(m_frameClock.nsecsElapsed()) / 1e6;
+    const double left = m_frames[size_t(m_index)].ms - frameElapsedMs();
     if (left > 0) {
         m_wait.start(int(std::ceil(left)));
         return;

@@ -44,7 +44,9 @@ private:
     void next();
     void end(bool stopped);
     Pattern wanted() const;
+    double frameElapsedMs() const;
 
+    PacedLink &m_link;
     const DeviceShadow &m_shadow;
     const PaceSetting &m_pace;
     const OrientationSetting &m_orientation;
@@ -56,6 +58,7 @@ private:
     bool m_playing = false;
     bool m_firstBytePending = false; // the frame's clock starts with its first byte
     QElapsedTimer m_frameClock;
+    double m_firstByteAfterMs = 0; // from the clock's start to the frame's first byte
     QTimer m_wait;
     StretchNotices m_notices;
 };
