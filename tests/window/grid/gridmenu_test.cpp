@@ -84,7 +84,7 @@ private slots:
             "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
-            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…"}));
+            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "", "Animace…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);
