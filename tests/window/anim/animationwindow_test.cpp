@@ -263,6 +263,23 @@ private slots:
         QCOMPARE(f.t.wire->bytes(), wire);
     }
 
+    // A pulled adapter stops playing and the window says why.
+    void aLostPortStopsPlaying()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(20);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.w->findChild<QCheckBox *>("loop")->setChecked(true);
+        f.button("play")->click();
+        QVERIFY(QTest::qWaitFor([&] { return f.t.wire->bytes().size() >= 4; }, 5000));
+        f.t.wire.reset();
+        f.t.pty.closeMaster();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 5000);
+        QVERIFY2(f.w->message().contains(u"přerušeno"), qPrintable(f.w->message()));
+        QVERIFY(f.button("play")->isEnabled());
+    }
+
     // Every stretched frame is told once; past the first few they are counted, so that the
     // window stays the size it was.
     void manyStretchedFramesAreCounted()
