@@ -2,7 +2,7 @@
 # Makes the README's pictures: docs/screenshot.png (the window as it starts) and
 # docs/demo.png (the window after a short session, beside the emulator's window) and
 # docs/menu.png (the pattern grid's menu) and docs/animation.png (the animation window
-beside the emulator, playing a running text), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# beside the emulator, playing a running text), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
