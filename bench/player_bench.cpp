@@ -8,10 +8,12 @@
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/scrolltextdialog.h"
 #include "window/terminal.h"
 #include "wirerecorder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEventLoop>
@@ -106,5 +108,22 @@ int main(int argc, char *argv[])
                 bench::median(lateSent), *std::max_element(lateSent.begin(), lateSent.end()));
     std::printf("  the last frame's first byte %.1f ms after the sum of the times before it\n", drift);
     std::printf("  CPU while playing: %.3f s in %.2f s, %.2f %%\n", cpuSeconds, wallSeconds, 100.0 * cpuSeconds / wallSeconds);
+
+    // The longest running text the dialog takes, made and shown in the strip, then undone.
+    ScrollTextDialog *dialog = anim.window()->textDialog();
+    QString text;
+    while (text.size() < maxScrollTextLength)
+        text += QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ");
+    dialog->textLine()->setText(text.left(maxScrollTextLength));
+    QElapsedTimer clock;
+    clock.start();
+    anim.window()->makeTextFrames();
+    const double madeMs = double(clock.nsecsElapsed()) / 1e6;
+    const int strip = anim.document().animation().size();
+    clock.restart();
+    assembly.undo().undo();
+    const double undoneMs = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("  a running text of %d characters: %d frames made and put in the strip in %.0f ms (it draws only the frames in sight), undone in %.0f ms\n",
+                int(maxScrollTextLength), strip, madeMs, undoneMs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "window/anim/framestrip.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 
 namespace ledterm {
@@ -10,11 +11,66 @@ constexpr int ledScale = 6;
 
 } // namespace
 
+void FrameModel::setFrames(const Frames &frames)
+{
+    beginResetModel();
+    m_frames = frames;
+    if (m_playing >= int(m_frames.size()))
+        m_playing = -1;
+    endResetModel();
+}
+
+void FrameModel::setFrame(int index, const Frame &frame)
+{
+    if (index < 0 || index >= int(m_frames.size()))
+        return;
+    m_frames[size_t(index)] = frame;
+    emit dataChanged(this->index(index), this->index(index));
+}
+
+void FrameModel::setPlaying(int index)
+{
+    const int before = m_playing;
+    m_playing = index;
+    for (int i : {before, index}) {
+        if (i >= 0 && i < int(m_frames.size()))
+            emit dataChanged(this->index(i), this->index(i), {Qt::BackgroundRole});
+    }
+}
+
+int FrameModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_frames.size());
+}
+
+QVariant FrameModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_frames.size()))
+        return {};
+    const Frame &frame = m_frames[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QStringLiteral("%1 ms").arg(frame.ms);
+    case Qt::DecorationRole:
+        return FrameStrip::picture(frame.columns, ledScale);
+    case Qt::ToolTipRole:
+        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::BackgroundRole:
+        return index.row() == m_playing ? QVariant(QBrush(QColor(255, 190, 0))) : QVariant();
+    default:
+        return {};
+    }
+}
+
 FrameStrip::FrameStrip(QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
+    , m_model(this)
 {
     setObjectName(QStringLiteral("frameStrip"));
     setAccessibleName(QStringLiteral("Snímky"));
+    setModel(&m_model);
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
     setWrapping(false);
@@ -31,16 +87,23 @@ FrameStrip::FrameStrip(QWidget *parent)
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The keyboard moves through the strip too.
-    connect(this, &QListWidget::currentRowChanged, this, [this](int index) {
-        if (index >= 0)
-            emit frameClicked(index);
+    // A click and the keyboard both move the current frame.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            emit frameClicked(current.row());
     });
 }
 
 QPixmap FrameStrip::picture(const Pattern &columns, int scale)
 {
-    QPixmap pixmap(ledterm::gridSize * scale, ledterm::gridSize * scale);
+    // The same few pictures come back again and again as the strip scrolls.
+    QString key = QStringLiteral("ledterm-frame-%1-").arg(scale);
+    for (quint8 b : columns)
+        key += QString::number(b, 16) + u'.';
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(ledterm::gridSize * scale, ledterm::gridSize * scale);
     pixmap.fill(QColor(24, 24, 24));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -52,63 +115,38 @@ QPixmap FrameStrip::picture(const Pattern &columns, int scale)
             painter.drawEllipse(QRectF(c * scale + 0.5, r * scale + 0.5, scale - 1.0, scale - 1.0));
         }
     }
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
-}
-
-QString FrameStrip::caption(int index) const
-{
-    return QStringLiteral("%1 ms").arg(m_ms[size_t(index)]);
 }
 
 void FrameStrip::showAnimation(const Animation &animation)
 {
-    const QSignalBlocker quiet(this);
-    const Frames &frames = animation.frames();
-    m_ms.clear();
-    for (const Frame &f : frames)
-        m_ms.push_back(f.ms);
-    while (count() > int(frames.size()))
-        delete takeItem(count() - 1);
-    for (int i = 0; i < int(frames.size()); ++i) {
-        QListWidgetItem *it = item(i);
-        if (!it)
-            it = new QListWidgetItem(this);
-        it->setIcon(QIcon(picture(frames[size_t(i)].columns, ledScale)));
-        it->setText(caption(i));
-        it->setBackground(i == m_playing ? QBrush(QColor(255, 190, 0)) : QBrush());
-        it->setToolTip(QStringLiteral("Snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
-    }
+    const QSignalBlocker quiet(selectionModel());
+    m_model.setFrames(animation.frames());
     showSelected(animation.selected());
 }
 
 void FrameStrip::showFrame(int index, const Frame &frame)
 {
-    QListWidgetItem *it = item(index);
-    if (!it)
-        return;
-    m_ms[size_t(index)] = frame.ms;
-    it->setIcon(QIcon(picture(frame.columns, ledScale)));
-    it->setText(caption(index));
+    m_model.setFrame(index, frame);
 }
 
 void FrameStrip::showSelected(int index)
 {
-    const QSignalBlocker quiet(this);
-    setCurrentRow(index);
-    if (QListWidgetItem *it = item(index))
-        scrollToItem(it);
+    const QSignalBlocker quiet(selectionModel());
+    const QModelIndex at = m_model.index(index);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    // The view repaints what the blocked signals would have told it.
+    viewport()->update();
+    scrollTo(at);
 }
 
 void FrameStrip::showPlaying(int index)
 {
-    const int before = m_playing;
-    m_playing = index;
-    for (int i : {before, index}) {
-        if (QListWidgetItem *it = item(i))
-            it->setBackground(i == m_playing ? QBrush(QColor(255, 190, 0)) : QBrush());
-    }
-    if (QListWidgetItem *it = item(index))
-        scrollToItem(it);
+    m_model.setPlaying(index);
+    if (index >= 0)
+        scrollTo(m_model.index(index));
 }
 
 } // namespace ledterm

@@ -2,13 +2,34 @@
 
 #include "pattern/animation.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 
 namespace ledterm {
 
+// The frames as a list model: a frame's picture is drawn when the view asks for it, so a
+// strip of thousands of frames shows as fast as the few in sight.
+class FrameModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setFrames(const Frames &frames);
+    void setFrame(int index, const Frame &frame);
+    void setPlaying(int index);
+    int playing() const { return m_playing; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    Frames m_frames;
+    int m_playing = -1;
+};
+
 // The strip of frames as a row of small 8x8 pictures, each with its time beneath; a click
 // selects a frame, and the frame that plays is marked.
-class FrameStrip : public QListWidget {
+class FrameStrip : public QListView {
     Q_OBJECT
 public:
     explicit FrameStrip(QWidget *parent = nullptr);
@@ -18,6 +39,9 @@ public:
     void showSelected(int index);
     // Marks the frame that plays (its caption on a yellow ground); -1: none.
     void showPlaying(int index);
+    int selectedFrame() const { return currentIndex().row(); }
+    // Where frame index is drawn, in the viewport's coordinates.
+    QRect frameRect(int index) const { return visualRect(m_model.index(index)); }
 
     // The picture a frame is drawn as, one square of side scale a LED.
     static QPixmap picture(const Pattern &columns, int scale);
@@ -26,10 +50,7 @@ signals:
     void frameClicked(int index);
 
 private:
-    QString caption(int index) const;
-
-    std::vector<int> m_ms;
-    int m_playing = -1;
+    FrameModel m_model;
 };
 
 } // namespace ledterm

@@ -70,7 +70,7 @@ private slots:
         AnimationWindow *w = m_app->animation().window();
         QVERIFY(ledterm::test::showForRealInput(w));
         FrameStrip *strip = w->strip();
-        const QRect first = strip->visualItemRect(strip->item(0));
+        const QRect first = strip->frameRect(0);
         ledterm::test::xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1")
                                    .arg(strip->viewport()->mapToGlobal(first.center()).x())
                                    .arg(strip->viewport()->mapToGlobal(first.center()).y()));

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(f.frames()[0].columns, heart);
         QCOMPARE(f.frames()[1].columns[7], quint8(0x8C));
 
-        f.w->strip()->setCurrentRow(0); // as a click on it does
+        f.w->strip()->setCurrentIndex(f.w->strip()->model()->index(0, 0)); // as a click on it does
         QCOMPARE(f.anim.document().animation().selected(), 0);
         QCOMPARE(f.gridPattern(), heart);
         f.w->findChild<QSpinBox *>("frameMs")->setValue(350);
