@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: docs/screenshot.png (the window as it starts) and
 # docs/demo.png (the window after a short session, beside the emulator's window) and
-# docs/menu.png (the pattern grid's menu) and
-# docs/orientation.png (the module orientation wizard), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# docs/menu.png (the pattern grid's menu), docs/orientation.png (the module orientation
+# wizard) and docs/animation.png (the animation window beside the emulator, playing a
+# running text), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build/terminal-screenshot docs/screenshot.png
@@ -22,4 +23,13 @@ EOT
 tests/support/under-xvfb.sh bash "$dir/session.sh"
 tests/support/under-xvfb.sh build/menu-picture docs/menu.png
 tests/support/under-xvfb.sh build/orientation-picture docs/orientation.png
-echo "made docs/screenshot.png, docs/demo.png, docs/menu.png and docs/orientation.png"
+cat >"$dir/animation.sh" <<EOT
+set -e
+build/tools/emulator/led-matrix-emulator --link $link -geometry 520x340+490+0 &
+emulator=\$!
+for _ in \$(seq 50); do [ -e $link ] && break; sleep 0.1; done
+build/animation-picture "$link:2400,N,8,1" docs/animation.png
+kill \$emulator
+EOT
+tests/support/under-xvfb.sh bash "$dir/animation.sh"
+echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png and docs/animation.png"

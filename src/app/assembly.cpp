@@ -3,6 +3,7 @@
 #include "app/blinktimeout.h"
 #include "app/windowgonewatch.h"
 #include "monitor/sessionlog.h"
+#include "window/anim/animationcontroller.h"
 #include "window/grid/gridmenu.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/port/portcompleter.h"
@@ -38,6 +39,14 @@ Assembly::Assembly(ComLink &link)
             if (auto *action = m_grid->findChild<QAction *>(QLatin1String(name)))
                 action->trigger();
         }
+    });
+    m_animation = new AnimationController(&w, c, m_grid->menu(),
+                                          {m_gate, m_link, m_shadow, m_pace, m_orientation, *m_port, m_undo});
+    // An animated picture becomes the strip, each frame with its own delay.
+    QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
+        m_animation->openWindow(); // the strip follows the grid from here on
+        m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
+                                     [&frames](Animation &strip) { return strip.replaceAll(frames); });
     });
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);

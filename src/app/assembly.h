@@ -15,6 +15,7 @@
 
 namespace ledterm {
 
+class AnimationController;
 class BlinkTimeout;
 class GridMenu;
 class PortCompleter;
@@ -46,6 +47,7 @@ public:
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
     Reconnect &reconnect() { return *m_reconnect; }
+    AnimationController &animation() { return *m_animation; }
 
     // Where the settings box's port suggestions come from (the system's ports by default).
     void setPortLister(PortLister lister);
@@ -61,6 +63,7 @@ private:
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;
     SessionLogController *m_log = nullptr;
+    AnimationController *m_animation = nullptr;
     PortCompleter *m_completer = nullptr;
     Reconnect *m_reconnect = nullptr;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;

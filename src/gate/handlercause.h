@@ -16,6 +16,7 @@ struct HandlerCause {
         LiveSending, // a column sent as it changed
         SendLine,    // the session log window's send line
         Reconnect,   // the port opened again by itself once its device came back
+        Animation,   // the animation window's player
     };
     Kind kind = Kind::None;
     QString label;

@@ -37,7 +37,9 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     QStringList about{QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(first.width()).arg(first.height())};
     const int frames = int(m_reading.frames.size());
     if (frames > 1)
-        about << QStringLiteral("Animace má %1 snímků; do mřížky přijde první.").arg(frames);
+        about << QStringLiteral("Animace má %1 %2: přijdou do okna Animace, do mřížky první.")
+                     .arg(frames)
+                     .arg(frames < 5 ? QStringLiteral("snímky") : QStringLiteral("snímků"));
     about += m_reading.notes;
     m_about->setText(about.join(u'\n'));
 

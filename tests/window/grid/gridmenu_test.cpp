@@ -86,7 +86,7 @@ private slots:
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
             "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
-            "Zpět", "Znovu", "", "Natočení modulu: bez otočení…"}));
+            "Zpět", "Znovu", "", "Natočení modulu: bez otočení…", "", "Animace…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);

@@ -6,6 +6,8 @@
 #include "window/grid/matrixpicture.h"
 #include "window/terminal.h"
 #include "gifwriter.h"
+#include "window/anim/animationcontroller.h"
+#include "window/anim/animationdocument.h"
 #include "patterntostring.h"
 #include "recordingcomlink.h"
 
@@ -131,12 +133,15 @@ private slots:
         QSignalSpy imported(&m_app->grid(), &GridMenu::framesImported);
         ImagePreview *preview = open();
         QVERIFY(preview);
-        QVERIFY2(preview->about()->text().contains(u"Animace má 3 snímků"), qPrintable(preview->about()->text()));
+        QVERIFY2(preview->about()->text().contains(u"Animace má 3 snímky"), qPrintable(preview->about()->text()));
         preview->applyButton()->click();
         QCOMPARE(pattern(), (Pattern{0xFF, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(imported.size(), 1);
         const Frames got = imported[0][0].value<Frames>();
         QCOMPARE(got, (Frames{{{0xFF, 0, 0, 0, 0, 0, 0, 0}, 100}, {{0, 0xFF, 0, 0, 0, 0, 0, 0}, 200}, {{0, 0, 0xFF, 0, 0, 0, 0, 0}, 300}}));
+        // They became the animation's strip, and the grid still shows the first.
+        QCOMPARE(m_app->animation().document().animation().frames(), got);
+        QCOMPARE(pattern(), (Pattern{0xFF, 0, 0, 0, 0, 0, 0, 0}));
     }
 
     void refusedPicturesSayWhy_data()

@@ -1,0 +1,106 @@
+#include "window/anim/animationcontroller.h"
+
+#include "window/port/portsession.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QUndoStack>
+
+namespace ledterm {
+
+AnimationController::AnimationController(QWidget *window, const TerminalControls &controls, QMenu *gridMenu,
+                                         const Uses &uses)
+    : QObject(window)
+    , m_mainWindow(window)
+    , m_grid(controls.cells, controls.columnBoxes)
+    , m_port(uses.port)
+    , m_undo(uses.undo)
+    , m_document(new AnimationDocument(uses.undo, this))
+    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.orientation, this))
+{
+    setObjectName(QStringLiteral("AnimationController"));
+
+    auto *open = new QAction(QStringLiteral("Animace…"), this);
+    open->setObjectName(QStringLiteral("animation"));
+    open->setShortcut(openShortcut());
+    window->addAction(open);
+    gridMenu->addSeparator();
+    gridMenu->addAction(open);
+    connect(open, &QAction::triggered, this, &AnimationController::openWindow);
+
+    // Every tool of the grid ends in its cells, so the cells are what the frame follows.
+    for (const auto &column : controls.cells) {
+        for (QCheckBox *cell : column) {
+            connect(cell, &QCheckBox::toggled, this, [this] {
+                if (m_following && !m_showing)
+                    m_document->setPattern(m_grid.pattern());
+            });
+        }
+    }
+    connect(m_document, &AnimationDocument::changed, this, &AnimationController::showSelectedInGrid);
+    connect(m_document, &AnimationDocument::selectionChanged, this, &AnimationController::showSelectedInGrid);
+
+    // A close runs after the write under way, and nothing of the player follows it.
+    connect(&uses.port, &PortSession::closed, this, [this] {
+        if (m_player->playing()) {
+            m_player->stop();
+            if (m_window)
+                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl zavřen."));
+        }
+    });
+    connect(&uses.port, &PortSession::lost, this, [this] {
+        if (m_player->playing()) {
+            m_player->stop();
+            if (m_window)
+                m_window->showMessage(QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
+        }
+    });
+}
+
+AnimationController::~AnimationController()
+{
+    delete m_window; // before the document and the player it shows
+}
+
+AnimationWindow *AnimationController::window()
+{
+    if (!m_window) {
+        // What the grid shows when the window first opens becomes the first frame.
+        m_document->setPattern(m_grid.pattern());
+        m_following = true;
+        m_window = new AnimationWindow(*m_document, *m_player, m_port, [this] { return m_grid.pattern(); }, m_mainWindow);
+        // Its own undo keys: the main window's belong to the grid.
+        QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));
+        undo->setShortcut(QKeySequence::Undo);
+        QAction *redo = m_undo.createRedoAction(m_window, QStringLiteral("Znovu"));
+        redo->setShortcut(QKeySequence::Redo);
+        m_window->addActions({undo, redo});
+    }
+    return m_window;
+}
+
+void AnimationController::openWindow()
+{
+    AnimationWindow *w = window();
+    if (!w->isVisible()) {
+        const QRect main = m_mainWindow->frameGeometry();
+        w->resize(std::max(w->sizeHint().width(), 640), w->sizeHint().height());
+        w->move(main.left(), main.bottom() + 8);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void AnimationController::showSelectedInGrid()
+{
+    if (!m_following)
+        return;
+    m_showing = true;
+    m_grid.setPattern(m_document->animation().current().columns);
+    m_grid.refreshColumns();
+    m_showing = false;
+}
+
+} // namespace ledterm

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "device/deviceshadow.h"
+#include "gate/handlergate.h"
+#include "gate/pacedlink.h"
+#include "gate/pacesetting.h"
+#include "window/anim/animationwindow.h"
+#include "window/orientationsetting.h"
+#include "window/patterngrid.h"
+#include "window/terminalcontrols.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QUndoStack;
+
+namespace ledterm {
+
+class PortSession;
+
+// The animation feature: opens its window from the grid's menu and a shortcut anywhere in
+// the main window, keeps the selected frame and the grid the same picture, and stops the
+// player when the port closes or is lost.
+class AnimationController : public QObject {
+    Q_OBJECT
+public:
+    struct Uses {
+        HandlerGate &gate;
+        PacedLink &link;
+        const DeviceShadow &shadow;
+        const PaceSetting &pace;
+        const OrientationSetting &orientation;
+        const PortSession &port;
+        QUndoStack &undo;
+    };
+    // The window's shortcut belongs to window, the main window; its entry goes on gridMenu.
+    AnimationController(QWidget *window, const TerminalControls &controls, QMenu *gridMenu, const Uses &uses);
+    ~AnimationController() override;
+
+    AnimationDocument &document() { return *m_document; }
+    AnimationPlayer &player() { return *m_player; }
+    // The animation's window, made on first use.
+    AnimationWindow *window();
+    void openWindow();
+
+    static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
+
+private:
+    void showSelectedInGrid();
+
+    QWidget *m_mainWindow;
+    PatternGrid m_grid;
+    const PortSession &m_port;
+    QUndoStack &m_undo;
+    AnimationDocument *m_document;
+    AnimationPlayer *m_player;
+    QPointer<AnimationWindow> m_window;
+    bool m_following = false; // the strip follows the grid, once the window has opened
+    bool m_showing = false;   // the grid is being set from the strip
+};
+
+} // namespace ledterm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pattern/animation.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+namespace ledterm {
+
+// The strip the animation window edits, and its history: every edit of the strip goes on
+// the shared undo stack as a command of its own; the selected frame's picture follows the
+// grid without one, since the grid keeps its own history.
+class AnimationDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit AnimationDocument(QUndoStack &undo, QObject *parent = nullptr);
+
+    const Animation &animation() const { return m_animation; }
+
+    // Changes the strip as edit does and puts it on the history under text; false, and
+    // nothing is recorded, when edit changed nothing or said no.
+    bool edit(const QString &text, const std::function<bool(Animation &)> &edit);
+    // The selected frame shows pattern; not recorded.
+    void setPattern(const Pattern &columns);
+    // Selects frame index; not recorded, as a click is not an edit.
+    void select(int index);
+    // Sets the whole strip; the undo stack's commands call it.
+    void restore(const Animation &animation);
+
+signals:
+    // Frames, their order, times or the selection changed.
+    void changed();
+    // Only the selection changed.
+    void selectionChanged(int index);
+    // Only the selected frame's picture changed.
+    void patternChanged(int index);
+
+private:
+    QUndoStack &m_undo;
+    Animation m_animation;
+};
+
+} // namespace ledterm

@@ -1,0 +1,346 @@
+#include "window/anim/animationwindow.h"
+
+#include "window/anim/framestrip.h"
+#include "window/anim/scrolltextdialog.h"
+#include "window/port/portsession.h"
+
+#include "files/saferead.h"
+#include "files/safewrite.h"
+#include "pattern/animationexport.h"
+#include "pattern/animationfile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace ledterm {
+namespace {
+
+const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
+// Ten thousand frames of some fifty characters each, with room for comments.
+constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
+
+} // namespace
+
+AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
+                                 PatternSource gridPattern, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_document(document)
+    , m_player(player)
+    , m_port(port)
+    , m_gridPattern(std::move(gridPattern))
+    , m_strip(new FrameStrip(this))
+    , m_ms(new QSpinBox(this))
+    , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
+    , m_rounds(new QSpinBox(this))
+    , m_message(new QLabel(this))
+    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
+        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
+    })
+    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
+        return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
+    })
+{
+    setObjectName(QStringLiteral("AnimationWindow"));
+    setWindowTitle(QStringLiteral("Animace"));
+
+    m_ms->setObjectName(QStringLiteral("frameMs"));
+    m_ms->setAccessibleName(QStringLiteral("Čas snímku"));
+    m_ms->setRange(frameMinMs, frameMaxMs);
+    m_ms->setSingleStep(10);
+    m_ms->setSuffix(QStringLiteral(" ms"));
+    // Typing 250 is one edit, not three.
+    m_ms->setKeyboardTracking(false);
+    m_loop->setObjectName(QStringLiteral("loop"));
+    m_rounds->setObjectName(QStringLiteral("rounds"));
+    m_rounds->setAccessibleName(QStringLiteral("Počet opakování"));
+    m_rounds->setRange(0, 9999);
+    m_rounds->setSpecialValueText(QStringLiteral("stále"));
+    m_rounds->setSuffix(QStringLiteral("×"));
+    m_rounds->setEnabled(false);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *edit = new QHBoxLayout;
+    edit->addWidget(button("add", QStringLiteral("&Přidat"), &AnimationWindow::add));
+    edit->addWidget(button("duplicate", QStringLiteral("&Duplikovat"), &AnimationWindow::duplicate));
+    edit->addWidget(button("remove", QStringLiteral("S&mazat"), &AnimationWindow::remove));
+    edit->addWidget(button("moveLeft", QStringLiteral("Do&leva"), &AnimationWindow::moveLeft));
+    edit->addWidget(button("moveRight", QStringLiteral("Dop&rava"), &AnimationWindow::moveRight));
+    edit->addSpacing(12);
+    auto *msLabel = new QLabel(QStringLiteral("Čas &snímku:"), this);
+    msLabel->setBuddy(m_ms);
+    edit->addWidget(msLabel);
+    edit->addWidget(m_ms);
+    edit->addStretch();
+
+    auto *play = new QHBoxLayout;
+    m_play = button("play", QStringLiteral("Přeh&rát"), &AnimationWindow::play);
+    m_stop = button("stop", QStringLiteral("&Zastavit"), &AnimationWindow::stop);
+    play->addWidget(m_play);
+    play->addWidget(m_stop);
+    play->addWidget(m_loop);
+    auto *roundsLabel = new QLabel(QStringLiteral("&kolikrát:"), this);
+    roundsLabel->setBuddy(m_rounds);
+    play->addWidget(roundsLabel);
+    play->addWidget(m_rounds);
+    play->addStretch();
+
+    auto *files = new QHBoxLayout;
+    files->addWidget(button("text", QStringLiteral("&Text…"), &AnimationWindow::openTextDialog));
+    files->addWidget(button("save", QStringLiteral("&Uložit animaci…"), &AnimationWindow::saveAnimation));
+    files->addWidget(button("open", QStringLiteral("Ot&evřít animaci…"), &AnimationWindow::openAnimation));
+    files->addWidget(button("copyC", QStringLiteral("Kopírovat jako &C"), &AnimationWindow::copyAsC));
+    files->addWidget(button("copyPicaxe", QStringLiteral("Kopírovat pro P&ICAXE"), &AnimationWindow::copyForPicaxe));
+    files->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_strip);
+    layout->addLayout(edit);
+    layout->addLayout(play);
+    layout->addLayout(files);
+    layout->addWidget(m_message);
+
+    connect(m_strip, &FrameStrip::frameClicked, &m_document, &AnimationDocument::select);
+    connect(m_ms, &QSpinBox::valueChanged, this, [this](int ms) {
+        m_document.edit(QStringLiteral("čas snímku"), [ms](Animation &a) {
+            a.setMs(ms);
+            return true;
+        });
+    });
+    connect(m_loop, &QCheckBox::toggled, m_rounds, &QWidget::setEnabled);
+    connect(&m_document, &AnimationDocument::changed, this, &AnimationWindow::showStrip);
+    connect(&m_document, &AnimationDocument::selectionChanged, this, [this](int index) {
+        m_strip->showSelected(index);
+        const QSignalBlocker quiet(m_ms);
+        m_ms->setValue(m_document.animation().current().ms);
+    });
+    connect(&m_document, &AnimationDocument::patternChanged, this, [this](int index) {
+        m_strip->showFrame(index, m_document.animation().frames()[size_t(index)]);
+    });
+    connect(&m_player, &AnimationPlayer::frameStarted, m_strip, &FrameStrip::showPlaying);
+    connect(&m_player, &AnimationPlayer::stretched, this, [this](const QString &notice) {
+        m_notices << notice;
+        // A running text stretches most of its frames: the first few say how, the rest
+        // are counted.
+        constexpr int shown = 3;
+        QStringList lines = m_notices.mid(0, shown);
+        if (m_notices.size() > shown)
+            lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší tempo odesílání "
+                                    "nebo delší čas snímku.")
+                         .arg(m_notices.size());
+        showMessage(lines.join(u'\n'), m_notices.join(u'\n'));
+    });
+    connect(&m_player, &AnimationPlayer::finished, this, [this] {
+        m_strip->showPlaying(-1);
+        showPlayState();
+    });
+    showStrip();
+    showPlayState();
+}
+
+QPushButton *AnimationWindow::button(const char *name, const QString &caption, void (AnimationWindow::*work)())
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QPushButton::clicked, this, work);
+    return b;
+}
+
+void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
+{
+    m_chooseOpen = std::move(open);
+    m_chooseSave = std::move(save);
+}
+
+void AnimationWindow::showMessage(const QString &text, const QString &detail)
+{
+    m_message->setText(text);
+    m_message->setToolTip(detail);
+}
+
+QString AnimationWindow::message() const
+{
+    return m_message->text();
+}
+
+void AnimationWindow::showStrip()
+{
+    const Animation &a = m_document.animation();
+    m_strip->showAnimation(a);
+    const QSignalBlocker quiet(m_ms);
+    m_ms->setValue(a.current().ms);
+}
+
+void AnimationWindow::showPlayState()
+{
+    m_play->setEnabled(!m_player.playing());
+    m_stop->setEnabled(m_player.playing());
+}
+
+void AnimationWindow::add()
+{
+    const Pattern columns = m_gridPattern();
+    if (!m_document.edit(QStringLiteral("přidat snímek"), [&](Animation &a) { return a.add(columns, frameDefaultMs); }))
+        showMessage(QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+}
+
+void AnimationWindow::duplicate()
+{
+    if (!m_document.edit(QStringLiteral("duplikovat snímek"), [](Animation &a) { return a.duplicate(); }))
+        showMessage(QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+}
+
+void AnimationWindow::remove()
+{
+    if (!m_document.edit(QStringLiteral("smazat snímek"), [](Animation &a) { return a.remove(); }))
+        showMessage(QStringLiteral("Poslední snímek smazat nelze: animace má vždy aspoň jeden."));
+}
+
+void AnimationWindow::moveLeft()
+{
+    m_document.edit(QStringLiteral("posunout snímek doleva"), [](Animation &a) { return a.moveLeft(); });
+}
+
+void AnimationWindow::moveRight()
+{
+    m_document.edit(QStringLiteral("posunout snímek doprava"), [](Animation &a) { return a.moveRight(); });
+}
+
+void AnimationWindow::play()
+{
+    if (!m_port.isOpen()) {
+        showMessage(QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
+        return;
+    }
+    m_notices.clear();
+    showMessage(QString());
+    m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
+    showPlayState();
+}
+
+void AnimationWindow::stop()
+{
+    m_player.stop();
+}
+
+ScrollTextDialog *AnimationWindow::textDialog()
+{
+    if (!m_textDialog) {
+        m_textDialog = new ScrollTextDialog(this);
+        connect(m_textDialog, &QDialog::accepted, this, &AnimationWindow::makeTextFrames);
+    }
+    return m_textDialog;
+}
+
+void AnimationWindow::openTextDialog()
+{
+    // open(), not exec(): no event loop of its own while the player's timers run.
+    textDialog()->open();
+}
+
+void AnimationWindow::makeTextFrames()
+{
+    const ScrollTextDialog *dialog = textDialog();
+    const ScrollText made = makeScrollFrames(dialog->text(), dialog->options());
+    if (made.frames.empty()) {
+        showMessage(QStringLiteral("Text je prázdný: žádné snímky nevznikly."));
+        return;
+    }
+    const bool replaces = dialog->replaces();
+    const bool done = m_document.edit(QStringLiteral("běžící text"), [&](Animation &a) {
+        if (replaces)
+            return a.replaceAll(made.frames);
+        Frames all = a.frames();
+        const int at = a.selected() + 1;
+        if (int(all.size() + made.frames.size()) > animationMaxFrames)
+            return false;
+        all.insert(all.begin() + at, made.frames.begin(), made.frames.end());
+        a.replaceAll(all);
+        a.select(at);
+        return true;
+    });
+    if (!done) {
+        showMessage(QStringLiteral("Text by dal víc snímků než %1; zkraťte ho nebo nahraďte jím všechny snímky.")
+                        .arg(animationMaxFrames));
+        return;
+    }
+    QStringList notes{QStringLiteral("Text dal %1 snímků.").arg(made.frames.size())};
+    if (made.truncated)
+        notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
+    if (!made.missing.isEmpty())
+        notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1").arg(made.missing.join(QStringLiteral(", ")));
+    showMessage(notes.join(u' '));
+}
+
+void AnimationWindow::saveAnimation()
+{
+    const QString path = m_chooseSave(this, QStringLiteral("Uložit animaci"), m_directory);
+    if (path.isEmpty())
+        return;
+    m_directory = QFileInfo(path).absolutePath();
+    if (const auto problem = writeFileWhole(path, animationToText(m_document.animation().frames()).toUtf8()))
+        showMessage(QStringLiteral("Uložit animaci: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
+                    problem->detail);
+    else
+        showMessage(QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+}
+
+void AnimationWindow::openAnimation()
+{
+    const QString path = m_chooseOpen(this, QStringLiteral("Otevřít animaci"), m_directory);
+    if (path.isEmpty())
+        return;
+    m_directory = QFileInfo(path).absolutePath();
+    const QString name = QFileInfo(path).fileName();
+    const FileReading file = readRegularFile(path, animationFileMaxBytes);
+    if (file.problem) {
+        const QString why = file.problem->kind == FileProblem::Kind::TooLarge ? QStringLiteral("soubor je na animaci příliš velký")
+                                                                              : QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
+        showMessage(QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
+        return;
+    }
+    const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
+    if (!reading.frames) {
+        showMessage(QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
+        return;
+    }
+    if (!m_document.edit(QStringLiteral("otevřít animaci"), [&](Animation &a) { return a.replaceAll(*reading.frames); })
+        && m_document.animation().frames() != *reading.frames) {
+        showMessage(QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
+        return;
+    }
+    showMessage(QStringLiteral("Otevřena animace „%1“: %2 snímků.").arg(name).arg(reading.frames->size()));
+}
+
+void AnimationWindow::copyAsC()
+{
+    const AnimationExport out = animationAsCArray(m_document.animation().frames());
+    if (!out.error.isEmpty()) {
+        showMessage(QStringLiteral("Kopírovat jako C: ") + out.error);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(out.text);
+    showMessage(QStringLiteral("Pole C je ve schránce."));
+}
+
+void AnimationWindow::copyForPicaxe()
+{
+    const AnimationExport out = animationAsPicaxe(m_document.animation().frames());
+    if (!out.error.isEmpty()) {
+        showMessage(QStringLiteral("Kopírovat pro PICAXE: ") + out.error);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(out.text);
+    showMessage(QStringLiteral("Program pro PICAXE je ve schránce."));
+}
+
+} // namespace ledterm

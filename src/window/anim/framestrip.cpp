@@ -1,0 +1,152 @@
+#include "window/anim/framestrip.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+
+namespace ledterm {
+namespace {
+
+constexpr int ledScale = 6;
+
+} // namespace
+
+void FrameModel::setFrames(const Frames &frames)
+{
+    beginResetModel();
+    m_frames = frames;
+    if (m_playing >= int(m_frames.size()))
+        m_playing = -1;
+    endResetModel();
+}
+
+void FrameModel::setFrame(int index, const Frame &frame)
+{
+    if (index < 0 || index >= int(m_frames.size()))
+        return;
+    m_frames[size_t(index)] = frame;
+    emit dataChanged(this->index(index), this->index(index));
+}
+
+void FrameModel::setPlaying(int index)
+{
+    const int before = m_playing;
+    m_playing = index;
+    for (int i : {before, index}) {
+        if (i >= 0 && i < int(m_frames.size()))
+            emit dataChanged(this->index(i), this->index(i), {Qt::BackgroundRole});
+    }
+}
+
+int FrameModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_frames.size());
+}
+
+QVariant FrameModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_frames.size()))
+        return {};
+    const Frame &frame = m_frames[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QStringLiteral("%1 ms").arg(frame.ms);
+    case Qt::DecorationRole:
+        return FrameStrip::picture(frame.columns, ledScale);
+    case Qt::ToolTipRole:
+        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::BackgroundRole:
+        return index.row() == m_playing ? QVariant(QBrush(QColor(255, 190, 0))) : QVariant();
+    default:
+        return {};
+    }
+}
+
+FrameStrip::FrameStrip(QWidget *parent)
+    : QListView(parent)
+    , m_model(this)
+{
+    setObjectName(QStringLiteral("frameStrip"));
+    setAccessibleName(QStringLiteral("Snímky"));
+    setModel(&m_model);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
+    // Room for the widest caption.
+    const QSize cell(std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms"))) + 8,
+                     ledterm::gridSize * ledScale + fontMetrics().height() + 10);
+    setGridSize(cell);
+    const int height = cell.height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 4;
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A click and the keyboard both move the current frame.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            emit frameClicked(current.row());
+    });
+}
+
+QPixmap FrameStrip::picture(const Pattern &columns, int scale)
+{
+    // The same few pictures come back again and again as the strip scrolls.
+    QString key = QStringLiteral("ledterm-frame-%1-").arg(scale);
+    for (quint8 b : columns)
+        key += QString::number(b, 16) + u'.';
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(ledterm::gridSize * scale, ledterm::gridSize * scale);
+    pixmap.fill(QColor(24, 24, 24));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int c = 0; c < ledterm::gridSize; ++c) {
+        for (int r = 0; r < ledterm::gridSize; ++r) {
+            const bool lit = columns[size_t(c)] & (1u << r);
+            painter.setBrush(lit ? QColor(255, 40, 30) : QColor(70, 30, 30));
+            painter.drawEllipse(QRectF(c * scale + 0.5, r * scale + 0.5, scale - 1.0, scale - 1.0));
+        }
+    }
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+void FrameStrip::showAnimation(const Animation &animation)
+{
+    const QSignalBlocker quiet(selectionModel());
+    m_model.setFrames(animation.frames());
+    showSelected(animation.selected());
+}
+
+void FrameStrip::showFrame(int index, const Frame &frame)
+{
+    m_model.setFrame(index, frame);
+}
+
+void FrameStrip::showSelected(int index)
+{
+    const QSignalBlocker quiet(selectionModel());
+    const QModelIndex at = m_model.index(index);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    // The view repaints what the blocked signals would have told it.
+    viewport()->update();
+    scrollTo(at);
+}
+
+void FrameStrip::showPlaying(int index)
+{
+    m_model.setPlaying(index);
+    if (index >= 0)
+        scrollTo(m_model.index(index));
+}
+
+} // namespace ledterm

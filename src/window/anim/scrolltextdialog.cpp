@@ -1,0 +1,75 @@
+#include "window/anim/scrolltextdialog.h"
+
+#include "pattern/animation.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace ledterm {
+
+ScrollTextDialog::ScrollTextDialog(QWidget *parent)
+    : QDialog(parent)
+    , m_text(new QLineEdit(this))
+    , m_stepMs(new QSpinBox(this))
+    , m_direction(new QComboBox(this))
+    , m_gap(new QSpinBox(this))
+    , m_placement(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("scrollTextDialog"));
+    setWindowTitle(QStringLiteral("Běžící text"));
+    m_text->setObjectName(QStringLiteral("scrollText"));
+    m_text->setMaxLength(maxScrollTextLength);
+    m_text->setPlaceholderText(QStringLiteral("Příliš žluťoučký kůň"));
+    m_stepMs->setObjectName(QStringLiteral("scrollStepMs"));
+    m_stepMs->setRange(frameMinMs, frameMaxMs);
+    m_stepMs->setValue(ScrollOptions{}.stepMs);
+    m_stepMs->setSuffix(QStringLiteral(" ms"));
+    m_direction->setObjectName(QStringLiteral("scrollDirection"));
+    m_direction->addItem(QStringLiteral("zprava doleva"), int(ScrollDirection::RightToLeft));
+    m_direction->addItem(QStringLiteral("zleva doprava"), int(ScrollDirection::LeftToRight));
+    m_gap->setObjectName(QStringLiteral("scrollGap"));
+    m_gap->setRange(0, maxLetterGap);
+    m_gap->setValue(ScrollOptions{}.letterGap);
+    m_gap->setSuffix(QStringLiteral(" sloupců"));
+    m_placement->setObjectName(QStringLiteral("scrollPlacement"));
+    m_placement->addItem(QStringLiteral("přidat za vybraný snímek"));
+    m_placement->addItem(QStringLiteral("nahradit všechny snímky"));
+
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("&Text:"), m_text);
+    form->addRow(QStringLiteral("Čas &kroku:"), m_stepMs);
+    form->addRow(QStringLiteral("&Směr:"), m_direction);
+    form->addRow(QStringLiteral("&Mezera mezi písmeny:"), m_gap);
+    form->addRow(QStringLiteral("&Snímky:"), m_placement);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Vytvořit snímky"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Zrušit"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+QString ScrollTextDialog::text() const
+{
+    return m_text->text();
+}
+
+ScrollOptions ScrollTextDialog::options() const
+{
+    ScrollOptions options;
+    options.stepMs = m_stepMs->value();
+    options.direction = ScrollDirection(m_direction->currentData().toInt());
+    options.letterGap = m_gap->value();
+    return options;
+}
+
+bool ScrollTextDialog::replaces() const
+{
+    return m_placement->currentIndex() == 1;
+}
+
+} // namespace ledterm

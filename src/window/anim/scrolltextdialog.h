@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pattern/scrolltext.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace ledterm {
+
+// "Text…": the line of text to run across the matrix and how: the step's time, the
+// direction, the gap between letters, and whether the frames replace the strip.
+class ScrollTextDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ScrollTextDialog(QWidget *parent = nullptr);
+
+    QString text() const;
+    ScrollOptions options() const;
+    bool replaces() const;
+
+    QLineEdit *textLine() const { return m_text; }
+
+private:
+    QLineEdit *m_text;
+    QSpinBox *m_stepMs;
+    QComboBox *m_direction;
+    QSpinBox *m_gap;
+    QComboBox *m_placement;
+};
+
+} // namespace ledterm

@@ -1,0 +1,180 @@
+#include "app/assembly.h"
+#include "gate/pause.h"
+#include "serial/qserialcomlink.h"
+#include "window/anim/animationcontroller.h"
+#include "window/anim/framestrip.h"
+#include "window/terminal.h"
+#include "xinput.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+
+namespace {
+
+const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
+const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C}; // two columns change
+const Pattern small{0x00, 0x00, 0x1C, 0x38, 0x38, 0x1C, 0x00, 0x00}; // six change
+
+// The rows as the emulator's state lines give them: row 1 first, column 1 leftmost.
+QStringList rowsOf(const Pattern &p)
+{
+    QStringList rows;
+    for (int r = 0; r < gridSize; ++r) {
+        QString row;
+        for (int c = 0; c < gridSize; ++c)
+            row += p[size_t(c)] & (1u << r) ? u'1' : u'0';
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList rowsOf(const QJsonObject &state)
+{
+    QStringList rows;
+    for (const QJsonValue &row : state[u"rows"].toArray())
+        rows << row.toString();
+    return rows;
+}
+
+} // namespace
+
+// The animation played on the emulator's matrix, started by a person's clicks.
+class AnimationXTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        m_app.reset();
+        disconnect(&m_emulator, nullptr, this, nullptr);
+        m_emulator.terminate();
+        QVERIFY(m_emulator.waitForFinished(5000));
+        m_writes.clear();
+        m_lost.clear();
+        m_settings.clear();
+    }
+
+    // A click on a frame selects it; a click on "Přehrát" plays the frames, and the
+    // matrix shows each frame in turn, each sent as the columns that change.
+    void clickedPlayShowsEachFrameOnTheMatrix()
+    {
+        start({});
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(ledterm::test::showForRealInput(w));
+        FrameStrip *strip = w->strip();
+        const QRect first = strip->frameRect(0);
+        ledterm::test::xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1")
+                                   .arg(strip->viewport()->mapToGlobal(first.center()).x())
+                                   .arg(strip->viewport()->mapToGlobal(first.center()).y()));
+        QTRY_COMPARE(m_app->animation().document().animation().selected(), 0);
+        QCOMPARE(m_app->window().grid().pattern(), heart);
+
+        ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QPushButton *>("play")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_writes.size() >= 8 + 2 + 6, 20000);
+        QTRY_VERIFY(!m_app->animation().player().playing());
+        QTest::qWait(300); // nothing more comes
+        QCOMPARE(m_writes.size(), size_t(16));
+        QCOMPARE(rowsOf(m_writes[7]), rowsOf(heart));
+        QCOMPARE(rowsOf(m_writes[9]), rowsOf(beat));
+        QCOMPARE(rowsOf(m_writes[15]), rowsOf(small));
+        QCOMPARE(m_lost.size(), size_t(0));
+        // Frame 2's first write no sooner than frame 1's time after frame 1's first.
+        const double apart = m_writes[8][u"addressAtMs"].toDouble() - m_writes[0][u"addressAtMs"].toDouble();
+        QVERIFY2(apart >= 400 - 10, qPrintable(QString::number(apart)));
+    }
+
+    // The emulator's --min-gap below the pace loses nothing; above it, it says what it lost.
+    void theLineKeepsThePace_data()
+    {
+        QTest::addColumn<double>("minGapMs");
+        QTest::addColumn<bool>("loses");
+        QTest::newRow("gap 10 ms under a 20 ms pace") << 10.0 << false;
+        QTest::newRow("gap 40 ms over a 20 ms pace") << 40.0 << true;
+    }
+    void theLineKeepsThePace()
+    {
+        QFETCH(double, minGapMs);
+        QFETCH(bool, loses);
+        start({QStringLiteral("--min-gap"), QString::number(minGapMs)});
+        m_app->animation().window()->play();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->animation().player().playing(), 20000);
+        QTest::qWait(500);
+        if (loses) {
+            QVERIFY(!m_lost.empty());
+            QVERIFY(m_writes.size() < 16);
+        } else {
+            QCOMPARE(m_lost.size(), size_t(0));
+            QCOMPARE(m_writes.size(), size_t(16));
+            QCOMPARE(rowsOf(m_writes.back()), rowsOf(small));
+        }
+    }
+
+private:
+    // The emulator on a link of its own, the program's port open on it with the display
+    // prepared (shown), the pace at 20 ms and three frames of 400 ms.
+    void start(const QStringList &extra)
+    {
+        QVERIFY(m_dir.isValid());
+        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
+            while (m_emulator.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
+                if (line.contains(u"ready"))
+                    m_settings = line.value(u"ready").toString();
+                else if (line.contains(u"lost"))
+                    m_lost.push_back(line);
+                else if (line.contains(u"register"))
+                    m_writes.push_back(line);
+            }
+        });
+        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
+        m_emulator.setArguments(QStringList{"--text", "--state", "--link", m_dir.filePath(QStringLiteral("ledmatrix"))} + extra);
+        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_emulator.start();
+        QVERIFY(m_emulator.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
+
+        m_app = std::make_unique<Assembly>(m_link);
+        Terminal &window = m_app->window();
+        QVERIFY(ledterm::test::showForRealInput(&window));
+        window.findChild<QLineEdit *>("Text1")->setText(m_settings);
+        window.findChild<QPushButton *>("Command8")->click();
+        QCOMPARE(window.findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+        // The pace is remembered: an earlier row's would reach the preparation too.
+        m_app->pace().setMs(400);
+        window.findChild<QAction *>("prepareDisplay")->trigger();
+        // The tool's writes take a turn each: the gate is idle between them, so the writes
+        // themselves tell when it is done.
+        QTRY_COMPARE_WITH_TIMEOUT(m_writes.size(), size_t(5), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 5000);
+        m_writes.clear();
+
+        m_app->pace().setMs(20);
+        AnimationController &anim = m_app->animation();
+        window.grid().setPattern(heart);
+        anim.openWindow();
+        AnimationDocument &doc = anim.document();
+        doc.edit(QStringLiteral("test"), [](Animation &a) {
+            return a.replaceAll({{heart, 400}, {beat, 400}, {small, 400}});
+        });
+        doc.select(2);
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_emulator;
+    QString m_settings;
+    std::vector<QJsonObject> m_writes;
+    std::vector<QJsonObject> m_lost;
+    QSerialComLink m_link{pauseHandler};
+    std::unique_ptr<Assembly> m_app;
+};
+
+QTEST_MAIN(AnimationXTest)
+#include "animation_x_test.moc"

@@ -1,0 +1,326 @@
+#include "pattern/font8x8.h"
+#include "window/anim/animationcontroller.h"
+#include "window/anim/framestrip.h"
+#include "window/anim/scrolltextdialog.h"
+#include "window/controls.h"
+#include "window/grid/gridmenu.h"
+#include "window/port/portsession.h"
+#include "patterntostring.h"
+#include "terminalonpty.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace ledterm;
+using ledterm::test::TerminalOnPty;
+
+namespace {
+
+const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
+
+// The real window on a pseudo-terminal with its animation window open.
+struct Fixture {
+    Fixture()
+        : anim(t.app.animation())
+    {
+        anim.openWindow();
+        w = anim.window();
+        w->setFileChoosers([this](QWidget *, const QString &, const QString &) { return path; },
+                           [this](QWidget *, const QString &, const QString &) { return path; });
+    }
+    QPushButton *button(const char *name) const { return w->findChild<QPushButton *>(name); }
+    QCheckBox *cell(int c, int r) const { return t.window.findChild<QCheckBox *>(cellName(c, r)); }
+    Frames frames() const { return anim.document().animation().frames(); }
+    Pattern gridPattern() const { return t.window.grid().pattern(); }
+    void setGrid(const Pattern &p) { t.window.grid().setPattern(p); }
+
+    TerminalOnPty t;
+    AnimationController &anim;
+    AnimationWindow *w = nullptr;
+    QString path;
+};
+
+} // namespace
+
+class AnimationWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    // The grid's drawing becomes the first frame; the buttons edit the strip; selecting a
+    // frame shows it in the grid, and the grid's changes go into the selected frame.
+    void theGridEditsTheSelectedFrame()
+    {
+        Fixture f;
+        QCOMPARE(f.frames().size(), size_t(1));
+        f.cell(1, 1)->click();
+        QCOMPARE(f.frames()[0].columns, (Pattern{0x01}));
+
+        f.setGrid(heart);
+        QCOMPARE(f.frames()[0].columns, heart);
+        f.button("add")->click();
+        QCOMPARE(f.frames().size(), size_t(2));
+        QCOMPARE(f.frames()[1], (Frame{heart, frameDefaultMs}));
+        f.cell(8, 8)->click(); // into frame 2, not frame 1
+        QCOMPARE(f.frames()[0].columns, heart);
+        QCOMPARE(f.frames()[1].columns[7], quint8(0x8C));
+
+        f.w->strip()->setCurrentIndex(f.w->strip()->model()->index(0, 0)); // as a click on it does
+        QCOMPARE(f.anim.document().animation().selected(), 0);
+        QCOMPARE(f.gridPattern(), heart);
+        f.w->findChild<QSpinBox *>("frameMs")->setValue(350);
+        QCOMPARE(f.frames()[0].ms, 350);
+
+        f.button("duplicate")->click();
+        f.button("moveRight")->click();
+        QCOMPARE(f.anim.document().animation().selected(), 2);
+        QCOMPARE(f.frames()[2], (Frame{heart, 350}));
+        QCOMPARE(f.frames()[1].columns[7], quint8(0x8C));
+        f.button("remove")->click();
+        QCOMPARE(f.frames().size(), size_t(2));
+        QCOMPARE(f.gridPattern(), f.frames()[1].columns);
+
+        // Undone edits come back whole, and the grid shows the frame they select.
+        QUndoStack &undo = f.t.app.undo();
+        undo.undo(); // the removal
+        QCOMPARE(f.frames().size(), size_t(3));
+        QCOMPARE(f.gridPattern(), heart);
+        undo.undo(); // the move
+        undo.undo(); // the duplicate
+        QCOMPARE(f.frames().size(), size_t(2));
+        QCOMPARE(f.frames()[0].ms, 350);
+        undo.undo(); // the time
+        QCOMPARE(f.frames()[0].ms, frameDefaultMs);
+    }
+
+    // Every frame's picture and time come back from the file as they were saved.
+    void filesRoundTripThroughTheWindow()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        f.path = dir.filePath(QStringLiteral("srdce.txt"));
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.setGrid(inverted(heart));
+        f.w->findChild<QSpinBox *>("frameMs")->setValue(1234);
+        const Frames saved = f.frames();
+        f.button("save")->click();
+        QVERIFY2(f.w->message().contains(u"uložena"), qPrintable(f.w->message()));
+
+        f.button("remove")->click();
+        f.setGrid({});
+        QVERIFY(f.frames() != saved);
+        f.button("open")->click();
+        QCOMPARE(f.frames(), saved);
+        QCOMPARE(f.anim.document().animation().selected(), 0);
+        QCOMPARE(f.gridPattern(), saved[0].columns);
+    }
+
+    // A file that cannot be read says which line and why, and the strip stays as it was.
+    void aBadFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a byte too large on line 3")
+            << QByteArray("# dvě srdce\n200 12 30 62 124 124 62 30 12\n200 12 30 62 300 124 62 30 12\n") << QStringLiteral("řádek 3");
+        QTest::newRow("seven bytes on line 2") << QByteArray("\n100 1 2 3 4 5 6 7\n") << QStringLiteral("řádek 2");
+        QTest::newRow("nothing but comments") << QByteArray("# prázdné\n") << QString();
+    }
+    void aBadFileChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, said);
+        Fixture f;
+        QTemporaryDir dir;
+        f.path = dir.filePath(QStringLiteral("špatná.txt"));
+        QFile file(f.path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        f.setGrid(heart);
+        f.button("duplicate")->click();
+        const Frames before = f.frames();
+        f.button("open")->click();
+        QCOMPARE(f.frames(), before);
+        QCOMPARE(f.gridPattern(), heart);
+        QVERIFY2(f.w->message().startsWith(QStringLiteral("Otevřít animaci: špatná.txt: ")), qPrintable(f.w->message()));
+        QVERIFY2(f.w->message().contains(said), qPrintable(f.w->message()));
+        QVERIFY2(f.w->message().contains(u"zůstala"), qPrintable(f.w->message()));
+    }
+
+    void aFolderIsNotOpened()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        f.path = dir.path();
+        const Frames before = f.frames();
+        f.button("open")->click();
+        QCOMPARE(f.frames(), before);
+        QVERIFY2(f.w->message().contains(u"soubor nelze přečíst"), qPrintable(f.w->message()));
+    }
+
+    // The text's frames show the font's glyphs; a character without a glyph is named.
+    void textFramesShowTheGlyphs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ř") << QStringLiteral("Ř");
+        QTest::newRow("ů") << QStringLiteral("ů");
+        QTest::newRow("ť") << QStringLiteral("ť");
+        QTest::newRow("Ž") << QStringLiteral("Ž");
+    }
+    void textFramesShowTheGlyphs()
+    {
+        QFETCH(QString, text);
+        Fixture f;
+        ScrollTextDialog *dialog = f.w->textDialog();
+        dialog->textLine()->setText(text);
+        dialog->findChild<QComboBox *>("scrollPlacement")->setCurrentIndex(1); // replace
+        dialog->accept();
+        const std::optional<Glyph> glyph = glyphFor(text.toUcs4().front());
+        QVERIFY(glyph);
+        const Frames frames = f.frames();
+        // One frame a column, and eight more to carry the letter across and off.
+        QCOMPARE(int(frames.size()), glyph->width() + 8);
+        // Frame w - 1 shows the whole letter at the right edge, as it came in.
+        const Pattern whole = frames[size_t(glyph->width() - 1)].columns;
+        std::vector<quint8> shown(whole.end() - glyph->width(), whole.end());
+        QCOMPARE(shown, glyph->columns);
+        QCOMPARE(frames.back().columns, Pattern{});
+        QCOMPARE(frames.front().ms, ScrollOptions{}.stepMs);
+    }
+
+    void textWithoutAGlyphIsNamedAndAppended()
+    {
+        Fixture f;
+        f.setGrid(heart);
+        ScrollTextDialog *dialog = f.w->textDialog();
+        dialog->textLine()->setText(QStringLiteral("A漢"));
+        dialog->accept();
+        QVERIFY2(f.w->message().contains(QStringLiteral("漢")), qPrintable(f.w->message()));
+        const Frames frames = f.frames();
+        QCOMPARE(frames.front().columns, heart); // appended after the frame there was
+        const int width = glyphFor(U'A')->width() + 1 + boxGlyph().width();
+        QCOMPARE(int(frames.size()), 1 + width + 8);
+    }
+
+    void playingWithThePortClosedIsRefused()
+    {
+        Fixture f;
+        f.t.button("Command9")->click();
+        QVERIFY(!f.t.app.port().isOpen());
+        f.button("play")->click();
+        QVERIFY(!f.anim.player().playing());
+        QVERIFY2(f.w->message().contains(u"port je zavřený"), qPrintable(f.w->message()));
+        QTest::qWait(100);
+        QCOMPARE(f.t.wire->bytes(), QByteArray());
+    }
+
+    // A designed button pressed while playing runs after the write under way and playing
+    // goes on; a close stops it, and nothing of the player follows the close.
+    void aButtonDuringPlayThenAClose()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(20);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.setGrid({});
+        f.w->findChild<QCheckBox *>("loop")->setChecked(true); // endless
+        f.button("play")->click();
+        QVERIFY(f.anim.player().playing());
+        QVERIFY(QTest::qWaitFor([&] { return f.t.wire->bytes().size() >= 6; }, 5000));
+        f.t.button("Command6")->click(); // DISPLEJ VYP: shutdown, 0
+        QVERIFY(f.anim.player().playing());
+        const qsizetype before = f.t.wire->bytes().size();
+        QVERIFY(QTest::qWaitFor([&] { return f.t.wire->bytes().size() >= before + 8; }, 10000)); // the player goes on
+        f.t.button("Command9")->click(); // after the write under way
+        QTRY_VERIFY(!f.anim.player().playing());
+        QVERIFY2(f.w->message().contains(u"zavřen"), qPrintable(f.w->message()));
+        QTest::qWait(200);
+
+        const QByteArray wire = f.t.wire->bytes();
+        const qsizetype off = wire.indexOf(QByteArray("\x0C\x00", 2));
+        QVERIFY(off >= 0);
+        // Every pair whole: the player's writes are digit registers with their data.
+        QCOMPARE(off % 2, 0);
+        for (qsizetype i = 0; i < wire.size(); i += 2) {
+            if (i == off)
+                continue;
+            QVERIFY2(quint8(wire[i]) >= 1 && quint8(wire[i]) <= 8, qPrintable(QString::number(i)));
+        }
+        QVERIFY2(wire.size() > off + 2, "playing went on after the button");
+        QCOMPARE(wire.size() % 2, 0);
+        QTest::qWait(200);
+        QCOMPARE(f.t.wire->bytes(), wire);
+    }
+
+    // A pulled adapter stops playing and the window says why.
+    void aLostPortStopsPlaying()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(20);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.w->findChild<QCheckBox *>("loop")->setChecked(true);
+        f.button("play")->click();
+        QVERIFY(QTest::qWaitFor([&] { return f.t.wire->bytes().size() >= 4; }, 5000));
+        f.t.wire.reset();
+        f.t.pty.closeMaster();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 5000);
+        QVERIFY2(f.w->message().contains(u"přerušeno"), qPrintable(f.w->message()));
+        QVERIFY(f.button("play")->isEnabled());
+    }
+
+    // Every stretched frame is told once; past the first few they are counted, so that the
+    // window stays the size it was.
+    void manyStretchedFramesAreCounted()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(5);
+        Frames frames;
+        for (int i = 0; i < 6; ++i)
+            frames.push_back({i % 2 ? Pattern{} : inverted(Pattern{}), frameMinMs});
+        f.anim.document().edit(QStringLiteral("test"), [&](Animation &a) { return a.replaceAll(frames); });
+        f.button("play")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 10000);
+        const QStringList lines = f.w->message().split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
+        QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
+    }
+
+    void copiesBothForms()
+    {
+        Fixture f;
+        f.setGrid(heart);
+        f.button("copyC")->click();
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"0x1E"), qPrintable(QGuiApplication::clipboard()->text()));
+        f.button("copyPicaxe")->click();
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"EEPROM"), qPrintable(QGuiApplication::clipboard()->text()));
+    }
+
+    // The grid's menu and its shortcut open the window.
+    void openedFromTheGridsMenu()
+    {
+        TerminalOnPty t;
+        QAction *open = t.window.findChild<QAction *>("animation");
+        QVERIFY(open);
+        QVERIFY(t.app.grid().menu()->actions().contains(open));
+        QCOMPARE(open->shortcut(), AnimationController::openShortcut());
+        open->trigger();
+        QVERIFY(t.app.animation().window()->isVisible());
+        QCOMPARE(t.app.animation().window()->windowTitle(), QStringLiteral("Animace"));
+    }
+};
+
+QTEST_MAIN(AnimationWindowTest)
+#include "animationwindow_test.moc"
