@@ -126,12 +126,20 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
     m_run = new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::GridTool, {}}, this);
+    // A write is through: what waited on it (the brightness mark) follows.
+    connect(m_run, &PairRun::progress, this, [this] {
+        if (auto sent = std::exchange(m_sentNow, {})) {
+            sent();
+            markLevelSent();
+        }
+    });
     connect(m_run, &PairRun::held, this, &GridMenu::showHeld);
     // What the tools still had to send is for the port that was open.
     for (auto signal : {&PortSession::closed, &PortSession::lost}) {
         connect(&port, signal, this, [this] {
             m_writes.clear();
             m_run->stop();
+            m_sentNow = {};
         });
     }
     // A pace remembered from a faster line: the user learns it on opening this one.
@@ -213,9 +221,11 @@ void GridMenu::buildMenu()
         m_levels->addAction(action);
         brightness->addAction(action);
         connect(action, &QAction::triggered, this, [this, level] {
-            // Marked once it is on its way: with the port closed nothing goes and the mark stays.
-            if (sendWrites(QStringLiteral("Jas %1").arg(level), writesOf(intensityWrite(level))))
+            // Marked once its write has gone: a choice refused on a closed port, or dropped
+            // by a close before its turn, leaves the mark as it was.
+            sendWrites(QStringLiteral("Jas %1").arg(level), writesOf(intensityWrite(level)), [this, level] {
                 m_levelSent = level;
+            });
             markLevelSent();
         });
     }
@@ -323,14 +333,16 @@ void GridMenu::choosePace(double ms)
     showPace();
 }
 
-bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> writes)
+bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent)
 {
     if (!m_port.isOpen()) {
         showError(QStringLiteral("%1: port není otevřen, nic neodešlo.").arg(caption));
         return false;
     }
     for (PairRun::Step &step : writes)
-        m_writes.push_back({caption, std::move(step)});
+        m_writes.push_back({caption, std::move(step), {}});
+    if (!m_writes.empty())
+        m_writes.back().sent = std::move(sent);
     if (m_run->running())
         return true;
     m_run->setCause({HandlerCause::Kind::GridTool, caption});
@@ -340,6 +352,7 @@ bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> wri
         // Each write is named by its own tool, also when it was queued behind another's.
         m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
         PairRun::Step step = std::move(m_writes.front().step);
+        m_sentNow = std::move(m_writes.front().sent);
         m_writes.pop_front();
         return step;
     });

@@ -82,7 +82,7 @@ private:
     void choosePace(double ms);
     // The grid's register writes go one at a time at the pace, after any still queued; with
     // the port closed nothing is queued and the tip says why.
-    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes);
+    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent = {});
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void copyAs(QString (*format)(const Pattern &));
@@ -107,7 +107,9 @@ private:
     struct Write {
         QString caption;
         PairRun::Step step;
+        std::function<void()> sent; // once its last byte and pause are through, if set
     };
+    std::function<void()> m_sentNow; // of the write under way
     std::deque<Write> m_writes; // what the tools still have to send, in order
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;

@@ -131,21 +131,27 @@ private slots:
             return out;
         };
         QCOMPARE(marked(), QStringList());
+        // The writes go at the pace, a write per turn of the gate; a level is marked once
+        // its write has gone.
         action("brightness12")->trigger();
-        QCOMPARE(marked(), QStringList({"12"}));
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"12"}), 10000);
         action("brightness3")->trigger();
-        QCOMPARE(marked(), QStringList({"3"}));
-        // The writes go at the pace, a write per turn of the gate.
-        QTRY_COMPARE_WITH_TIMEOUT(m_link->sent, std::vector<qint16>({10, 12, 10, 3}), 10000);
-        // Chosen while the port is closed, nothing is sent, and the mark stays.
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"3"}), 10000);
+        QCOMPARE(m_link->sent, std::vector<qint16>({10, 12, 10, 3}));
+        // Chosen just as the port closes, or once it is closed: nothing is sent, and the
+        // mark stays.
         m_window->findChild<QPushButton *>("Command9")->click();
         action("brightness5")->trigger();
+        QTRY_VERIFY(m_window->findChild<QLineEdit *>("Text2")->text().endsWith(QStringLiteral(" : ZAVŘEN")));
+        action("brightness6")->trigger();
+        QTest::qWait(1000);
         QCOMPARE(marked(), QStringList({"3"}));
+        QCOMPARE(m_link->sent, std::vector<qint16>({10, 12, 10, 3}));
         // Open again, the device may have been reset meanwhile.
         m_window->findChild<QPushButton *>("Command8")->click();
-        QCOMPARE(marked(), QStringList());
+        QTRY_COMPARE(marked(), QStringList());
         action("brightness0")->trigger();
-        QCOMPARE(marked(), QStringList({"0"}));
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"0"}), 10000);
     }
 
     // Chosen with the mouse from the menu as a person would: right-click, then click the entry.
