@@ -27,7 +27,9 @@ void HandlerGate::submit(const HandlerCause &cause, Work work)
 
 void HandlerGate::submitAsync(const HandlerCause &cause, AsyncWork work)
 {
-    if (!accepting())
+    // Paced work asks for its next turn while the last one ends: once a close is asked
+    // for, that next turn would put the close off for as long as the work goes on.
+    if (!accepting() || m_state == State::CloseRequested)
         return;
     enqueue({Kind::Async, cause, {}, std::move(work), waits()});
 }

@@ -51,6 +51,9 @@ void PairRun::start(Source source, Ending ending, qsizetype totalBytes)
 
 void PairRun::poke()
 {
+    // The device may have been met afresh (a port opened): a hold may be over.
+    if (m_heldBy && !m_shadow.addressWaiting())
+        setHeld(std::nullopt);
     schedule();
 }
 

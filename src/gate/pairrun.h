@@ -53,6 +53,8 @@ public:
     void setCause(HandlerCause cause) { m_cause = std::move(cause); }
 
     bool running() const { return bool(m_source); }
+    // Asked to stop, and the write under way not yet through.
+    bool stopping() const { return running() && m_stopRequested; }
     // Sends, or is handed to the gate and about to.
     bool busy() const { return m_turnPending; }
     qsizetype sentBytes() const { return m_sent; }

@@ -62,6 +62,18 @@ struct Fixture {
     std::vector<double> sentAtMs;
 };
 
+// n writes to address base, their data counting down.
+PairRun::Source countdown(int n, quint8 base)
+{
+    auto left = std::make_shared<int>(n);
+    return [left, base]() -> std::optional<PairRun::Step> {
+        if (*left == 0)
+            return std::nullopt;
+        --*left;
+        return PairRun::Step{base, quint8(*left)};
+    };
+}
+
 } // namespace
 
 class PairRunTest : public QObject {
@@ -171,6 +183,31 @@ private slots:
         QVERIFY(f.settles());
         QCOMPARE(f.recorder.sent, (std::vector<qint16>{4, 40}));
         QVERIFY(f.run.running());
+    }
+
+    // Two of the program's own runs at once (a long send line and a grid tool, or the
+    // player): a close should wait for the write under way, perhaps the other run's write.
+    void aCloseWithTwoRunsWaitsForTheWriteUnderWayOnly()
+    {
+        RecordingComLink recorder;
+        PacedLink link(recorder);
+        HandlerGate gate;
+        DeviceShadow shadow;
+        PaceSetting pace;
+        pace.setMs(20);
+        QObject::connect(&link, &PacedLink::byteSent, [&](quint8 b) { shadow.feed(b); });
+        PairRun first(gate, link, shadow, pace, {HandlerCause::Kind::SendLine, QStringLiteral("a")});
+        PairRun second(gate, link, shadow, pace, {HandlerCause::Kind::GridTool, QStringLiteral("b")});
+        first.start(countdown(30, 1));
+        second.start(countdown(30, 2));
+        bool closed = false;
+        size_t sentAtClose = 0;
+        gate.requestClose([&] {
+            closed = true;
+            sentAtClose = recorder.sent.size();
+        });
+        QVERIFY(QTest::qWaitFor([&] { return closed; }, 10000));
+        QVERIFY2(sentAtClose <= 4, qPrintable(QStringLiteral("bytes before the close ran: %1").arg(sentAtClose)));
     }
 
     void aCloseWaitsForTheWriteUnderWayOnly()

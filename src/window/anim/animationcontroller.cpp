@@ -49,6 +49,14 @@ AnimationController::AnimationController(QWidget *window, const TerminalControls
                 m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl zavřen."));
         }
     });
+    // An open, failed or not, first closes the port that was open.
+    connect(&uses.port, &PortSession::aboutToOpen, this, [this] {
+        if (m_player->playing()) {
+            m_player->stop();
+            if (m_window)
+                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl otevřen znovu."));
+        }
+    });
     connect(&uses.port, &PortSession::lost, this, [this] {
         if (m_player->playing()) {
             m_player->stop();

@@ -135,13 +135,17 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     });
     connect(m_run, &PairRun::held, this, &GridMenu::showHeld);
     // What the tools still had to send is for the port that was open.
-    for (auto signal : {&PortSession::closed, &PortSession::lost}) {
-        connect(&port, signal, this, [this] {
-            m_writes.clear();
-            m_run->stop();
-            m_sentNow = {};
-        });
-    }
+    const auto dropWrites = [this] {
+        m_writes.clear();
+        m_run->stop();
+        m_sentNow = {};
+    };
+    connect(&port, &PortSession::closed, this, dropWrites);
+    connect(&port, &PortSession::lost, this, dropWrites);
+    // An open, failed or not, first closes the port that was open.
+    connect(&port, &PortSession::aboutToOpen, this, dropWrites);
+    // The device behind a port just opened is known afresh: live sending sends what it must.
+    connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
     // A pace remembered from a faster line: the user learns it on opening this one.
     connect(&port, &PortSession::opened, this, [this] {
         if (const auto problem = paceProblem(m_pace.ms(), openLine(m_port)))

@@ -30,20 +30,29 @@ SessionLogController::SessionLogController(QWidget *window, const TerminalContro
     setObjectName(QStringLiteral("SessionLogController"));
 
     // What the line still had to send was meant for the port that was open.
-    connect(&port, &PortSession::closed, m_run, &PairRun::stop);
-    connect(&port, &PortSession::lost, m_run, &PairRun::stop);
+    connect(&port, &PortSession::closed, this, &SessionLogController::dropLine);
+    connect(&port, &PortSession::lost, this, &SessionLogController::dropLine);
+    // An open, failed or not, first closes the port that was open.
+    connect(&port, &PortSession::aboutToOpen, this, &SessionLogController::dropLine);
     connect(m_run, &PairRun::progress, this, [this](qsizetype sent, qsizetype) {
         if (m_window)
             m_window->showProgress(sent, m_total);
     });
     connect(m_run, &PairRun::finished, this, [this](bool stopped) {
         m_writes.clear();
-        if (!m_window)
-            return;
-        m_window->setSending(false);
-        if (stopped) {
-            m_window->showProgress(m_run->sentBytes(), m_total);
-            m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
+        if (m_window) {
+            m_window->setSending(false);
+            if (stopped) {
+                m_window->showProgress(m_run->sentBytes(), m_total);
+                m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
+            }
+        }
+        // A line sent while the stop waited for the write under way is a line of its own.
+        if (!m_afterStop.empty()) {
+            m_writes = std::exchange(m_afterStop, {});
+            const qsizetype total = std::exchange(m_afterStopBytes, 0);
+            // After the handler that reported the stop, not inside it.
+            QMetaObject::invokeMethod(this, [this, total] { startRun(total); }, Qt::QueuedConnection);
         }
     });
     connect(m_run, &PairRun::held, this, &SessionLogController::showHeld);
@@ -149,11 +158,16 @@ void SessionLogController::send(const QByteArray &bytes)
     // A lone byte may be the data to an address typed into the value entry box; more go
     // as pairs, address first, and wait while the user's own pair is incomplete.
     const bool pairs = bytes.size() > 1;
+    std::deque<LineWrite> &queue = m_run->stopping() ? m_afterStop : m_writes;
     for (qsizetype i = 0; i < bytes.size(); i += pairs ? 2 : 1) {
         PairRun::Step step{quint8(bytes[i])};
         if (pairs && i + 1 < bytes.size())
             step.push_back(quint8(bytes[i + 1]));
-        m_writes.push_back({std::move(step), pairs});
+        queue.push_back({std::move(step), pairs});
+    }
+    if (m_run->stopping()) {
+        m_afterStopBytes += bytes.size();
+        return;
     }
     // A line sent while another goes waits behind it.
     if (m_run->running()) {
@@ -161,22 +175,36 @@ void SessionLogController::send(const QByteArray &bytes)
         window()->showProgress(m_run->sentBytes(), m_total);
         return;
     }
-    m_total = bytes.size();
-    m_run->setKeepsUserPairs(pairs);
+    startRun(bytes.size());
+}
+
+void SessionLogController::startRun(qsizetype total)
+{
+    if (m_writes.empty() || !m_port.isOpen()) {
+        m_writes.clear();
+        return;
+    }
+    m_total = total;
     m_run->start([this]() -> std::optional<PairRun::Step> {
         if (m_writes.empty())
             return std::nullopt;
         LineWrite write = std::move(m_writes.front());
         m_writes.pop_front();
-        // Each write is a turn of its own, and the log reads it as one.
+        // Each write is a turn of its own, and the log reads it as one; whether it waits
+        // for the user's pair is its own line's say.
         m_log->handlerStarts(write.pairs);
-        // Asked before the next turn's step is taken.
-        if (!m_writes.empty())
-            m_run->setKeepsUserPairs(m_writes.front().pairs);
+        m_run->setKeepsUserPairs(write.pairs);
         return std::move(write.step);
     }, PairRun::Ending::WhenEmpty, m_total);
     window()->setSending(true);
     window()->showProgress(0, m_total);
+}
+
+void SessionLogController::dropLine()
+{
+    m_afterStop.clear();
+    m_afterStopBytes = 0;
+    m_run->stop();
 }
 
 void SessionLogController::showHeld(std::optional<quint8> address)

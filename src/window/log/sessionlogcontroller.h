@@ -47,6 +47,9 @@ public:
 private:
     void saveReceivedText();
     void send(const QByteArray &bytes);
+    void startRun(qsizetype total);
+    // What the line still had to send was meant for the port that was open.
+    void dropLine();
     void showHeld(std::optional<quint8> address);
 
     QWidget *m_mainWindow;
@@ -61,6 +64,8 @@ private:
         bool pairs; // the line's bytes are pairs, address first
     };
     std::deque<LineWrite> m_writes; // what the lines sent still have to send, in order
+    std::deque<LineWrite> m_afterStop; // lines sent while a stop waits for its write
+    qsizetype m_afterStopBytes = 0;
     qsizetype m_total = 0;          // bytes of the lines sent since the run started
     QPointer<SessionLogWindow> m_window;
     QAction *m_openAction = nullptr;

@@ -55,6 +55,8 @@ void PortSession::open()
 
 void PortSession::openWith(const QString &settingsText)
 {
+    // Whatever comes of it, the port that was open is closed first.
+    emit aboutToOpen();
     m_openedText = settingsText;
     const OpenOutcome outcome = openPort(m_link, m_openedText);
     m_status->show(m_openedText, openVerdict(outcome));

@@ -33,6 +33,9 @@ public:
 signals:
     // After every press of "OTEVŘÍT COM", whatever came of it.
     void openAttempted();
+    // Before an open: the port that was open, if any, closes and what was meant for it
+    // has nowhere to go.
+    void aboutToOpen();
     void opened(const QString &settingsText);
     void openFailed(const QString &settingsText, const QString &reason);
     void closed(const QString &settingsText);
