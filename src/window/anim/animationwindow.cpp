@@ -1,5 +1,7 @@
 #include "window/anim/animationwindow.h"
 
+#include <QCloseEvent>
+
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
@@ -45,7 +47,11 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
+        // A name typed without ".txt" gets it, so the open dialog's filter shows the file.
+        QFileDialog dialog(parent, caption, directory, fileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     })
 {
     setObjectName(QStringLiteral("AnimationWindow"));
@@ -341,6 +347,13 @@ void AnimationWindow::copyForPicaxe()
     }
     QGuiApplication::clipboard()->setText(out.text);
     showMessage(QStringLiteral("Program pro PICAXE je ve schránce."));
+}
+
+void AnimationWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_player.playing())
+        m_player.stop();
+    QWidget::closeEvent(event);
 }
 
 } // namespace ledterm

@@ -45,6 +45,10 @@ public:
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 
+protected:
+    // Closing the window stops playing: nothing would show that the matrix still moves.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QPushButton *button(const char *name, const QString &caption, void (AnimationWindow::*work)());
     void add();

@@ -34,7 +34,13 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_gap->setObjectName(QStringLiteral("scrollGap"));
     m_gap->setRange(0, maxLetterGap);
     m_gap->setValue(ScrollOptions{}.letterGap);
-    m_gap->setSuffix(QStringLiteral(" sloupců"));
+    // "1 sloupec", "2 sloupce", "5 sloupců": the suffix follows the number.
+    const auto gapSuffix = [this](int gap) {
+        m_gap->setSuffix(gap == 1 ? QStringLiteral(" sloupec")
+                                  : gap >= 2 && gap <= 4 ? QStringLiteral(" sloupce") : QStringLiteral(" sloupců"));
+    };
+    gapSuffix(m_gap->value());
+    connect(m_gap, &QSpinBox::valueChanged, this, gapSuffix);
     m_placement->setObjectName(QStringLiteral("scrollPlacement"));
     m_placement->addItem(QStringLiteral("přidat za vybraný snímek"));
     m_placement->addItem(QStringLiteral("nahradit všechny snímky"));

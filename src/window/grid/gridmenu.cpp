@@ -16,6 +16,7 @@
 #include "pattern/patternfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QInputDialog>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolTip>
 #include <QUndoStack>
 
@@ -106,7 +108,11 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getSaveFileName(parent, caption, directory, fileFilter);
+        // A name typed without ".txt" gets it, so the open dialog's filter shows the file.
+        QFileDialog dialog(parent, caption, directory, fileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     })
     , m_choosePace(askForPace)
     , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
@@ -424,9 +430,24 @@ void GridMenu::openPattern()
 // dismiss it, and the status line keeps telling the port's state.
 void GridMenu::showError(const QString &message)
 {
+    showTip(message);
+    // A menu that chose the entry may still be closing, and the window's being activated
+    // again hides the tip: it is shown again once the menu has gone, unless a newer one
+    // took its place.
+    const quint64 shown = ++m_tipsShown;
+    QTimer::singleShot(300, this, [this, message, shown] {
+        if (shown == m_tipsShown && !QToolTip::isVisible() && !QApplication::activePopupWidget())
+            showTip(message);
+    });
+}
+
+void GridMenu::showTip(const QString &message)
+{
     const QWidget *cell = m_controls.cells[0][0];
     const QPoint at = m_window->mapToGlobal(cell->geometry().topLeft() - QPoint(0, cell->height() * 2));
-    QToolTip::showText(at, message, m_window, {}, 10000 + 40 * int(message.size()));
+    // No widget: the tip must not go when the pointer leaves one (as it does when the menu
+    // that chose the entry closes over the window).
+    QToolTip::showText(at, message, nullptr, {}, 10000 + 40 * int(message.size()));
 }
 
 void GridMenu::submit(const QString &label, std::function<void()> work)

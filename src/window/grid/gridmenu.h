@@ -90,6 +90,8 @@ private:
     void savePattern();
     void openPattern();
     void showError(const QString &message);
+    void showTip(const QString &message);
+    quint64 m_tipsShown = 0;
     void submit(const QString &label, std::function<void()> work);
     void buildHistoryAndPictureActions();
     void openImage();

@@ -280,6 +280,25 @@ private slots:
         QVERIFY(f.button("play")->isEnabled());
     }
 
+    // Nothing would show that the matrix still moves: closing the window stops playing,
+    // and nothing more goes out.
+    void closingTheWindowStopsPlaying()
+    {
+        Fixture f;
+        f.t.app.pace().setMs(20);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.w->findChild<QCheckBox *>("loop")->setChecked(true);
+        f.button("play")->click();
+        QVERIFY(QTest::qWaitFor([&] { return f.t.wire->bytes().size() >= 4; }, 5000));
+        f.w->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 5000);
+        QTest::qWait(200); // the write under way
+        const qsizetype sent = f.t.wire->bytes().size();
+        QTest::qWait(300);
+        QCOMPARE(f.t.wire->bytes().size(), sent);
+    }
+
     // Every stretched frame is told once; past the first few they are counted, so that the
     // window stays the size it was.
     void manyStretchedFramesAreCounted()

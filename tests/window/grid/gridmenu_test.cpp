@@ -154,6 +154,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"0"}), 10000);
     }
 
+    // A refusal of an entry clicked in the menu shows once the menu has closed, as the
+    // same refusal from its shortcut does.
+    void aRefusalChosenFromTheMenuIsShown()
+    {
+        m_window->findChild<QPushButton *>("Command9")->click();
+        m_tools->menu()->ensurePolished();
+        auto *cell = m_window->findChild<QWidget *>(cellName(1, 1));
+        xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
+        QTRY_VERIFY(m_tools->menu()->isVisible());
+        const QRect entry = m_tools->menu()->actionGeometry(action("sendPattern"));
+        const QPoint p = m_tools->menu()->mapToGlobal(entry.center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(p.x()).arg(p.y()));
+        QTRY_VERIFY(!m_tools->menu()->isVisible());
+        QTRY_VERIFY2_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text().contains(u"port není otevřen"), qPrintable(QStringLiteral("visible %1, text %2").arg(QToolTip::isVisible()).arg(QToolTip::text())), 5000);
+        QTest::qWait(500);
+        QVERIFY(QToolTip::isVisible()); // and it stays
+        QVERIFY(m_link->sent.empty());
+    }
+
     // Chosen with the mouse from the menu as a person would: right-click, then click the entry.
     void anEntryClickedInTheMenuRuns()
     {
