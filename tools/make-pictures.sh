@@ -6,9 +6,12 @@
 # running text), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build/terminal-screenshot docs/screenshot.png
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Settings of their own: a pace or a module's way remembered by the user's own runs stays
+# out of the pictures, and nothing the pictures set reaches the user's.
+export XDG_CONFIG_HOME="$dir/config"
+build/terminal-screenshot docs/screenshot.png
 # A short name reads well in the picture; the emulator takes the path only while it is free
 # (nothing there, or a dangling link, such as an earlier run's).
 link=/tmp/ledmatrix

@@ -3,6 +3,7 @@
 // display of its own: menu-picture OUT.png
 #include "window/grid/gridmenu.h"
 #include "app/assembly.h"
+#include "app/qttranslations.h"
 #include "window/terminal.h"
 #include "serial/comlink.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
         qWarning("usage: menu-picture OUT.png");
         return 2;
     }
+    // The shortcuts' key names as the program shows them.
+    ledterm::installQtCzech(app);
     NoPort link;
     ledterm::Assembly assembly(link);
     ledterm::Terminal &window = assembly.window();
