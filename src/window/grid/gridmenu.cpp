@@ -503,8 +503,16 @@ void GridMenu::buildHistoryAndPictureActions()
         action->setEnabled((stack.*can)());
         connect(&stack, canChanged, action, &QAction::setEnabled);
         connect(&stack, textChanged, action, named);
-        connect(action, &QAction::triggered, this, [this, caption, step] {
-            m_gate.submit({HandlerCause::Kind::GridTool, caption}, [this, step] { (m_history->*step)(); });
+        // The step as a plain flag, not a pointer to member: a member pointer captured twice
+        // over came out of the sanitizer build's closures corrupt.
+        const bool undo = step == &GridHistory::undo;
+        connect(action, &QAction::triggered, this, [this, caption, undo] {
+            m_gate.submit({HandlerCause::Kind::GridTool, caption}, [this, undo] {
+                if (undo)
+                    m_history->undo();
+                else
+                    m_history->redo();
+            });
         });
     };
     const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
