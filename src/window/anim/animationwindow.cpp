@@ -140,8 +140,9 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
         constexpr int shown = 3;
         QStringList lines = m_notices.mid(0, shown);
         if (m_notices.size() > shown)
-            lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší tempo odesílání "
-                                    "nebo delší čas snímku.")
+            // Where the remedy is: the pace lives in the grid's menu, not in this window.
+            lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší „Tempo odesílání“ "
+                                    "(pravé tlačítko na mřížce) nebo delší čas snímku.")
                          .arg(m_notices.size());
         showMessage(lines.join(u'\n'), m_notices.join(u'\n'));
     });
