@@ -4,7 +4,9 @@
 //
 //   src/serial    the line: the settings text, the port behind a small interface (ComLink)
 //   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
-//   src/pattern   the 8x8 picture as eight column bytes, its transforms and file
+//   src/files     saving whole or not at all, reading without waiting, file errors in Czech
+//   src/pattern   the 8x8 picture as eight column bytes, its transforms and file, frames,
+//                 the font, pictures read in, the module's orientation
 //   src/monitor   what came back: the receive box's bounded text, the session log
 //   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
 //                 through (PacedLink), the pause that paints and holds input back
@@ -12,6 +14,7 @@
 //     port/       open, close and lost (PortSession), the status line, the port suggestions
 //     grid/       the grid's right-click menu and shortcuts, drawing, live sending
 //     log/        the session log's window and the send line
+//     anim/       the animation window, its strip of frames and the timed player
 //   src/app       the process: start-up and the command line, the assembly that builds the
 //                 window and hands each feature what it uses, signals as a close
 //
