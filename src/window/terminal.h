@@ -9,7 +9,8 @@
 //                 the font, pictures read in, the module's orientation
 //   src/monitor   what came back: the receive box's bounded text, the session log
 //   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
-//                 through (PacedLink), the pause that paints and holds input back
+//                 through (PacedLink), the pause that paints and holds input back, and the
+//                 runs (PairRun) the program's own tools send through, a write per turn
 //   src/window    this window: its form, the designed buttons and value entry, the poll tick
 //     port/       open, close and lost (PortSession), the status line, the port suggestions
 //     grid/       the grid's right-click menu and shortcuts, drawing, live sending
