@@ -56,7 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's captions are set in Arial, and Liberation Sans has the same metrics; without
 # Qt's platform plugins (xcb, Wayland) the program cannot open its window. Qt's own Czech
-# texts (menus, file dialogs, message boxes) come with qt6-translations-l10n.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n")
+# texts (menus, file dialogs, message boxes) come with qt6-translations-l10n. Liberation has
+# no glyph for U+FFFD, which stands for a byte code page 1250 lacks (wrong-baud garbage):
+# DejaVu draws it, so the receive box shows it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
