@@ -9,6 +9,7 @@
 #include "window/grid/orientationwizard.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/terminal.h"
+#include "emulatorstream.h"
 #include "xinput.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 using namespace ledterm;
+using ledterm::test::rowsOf;
 
 Q_DECLARE_METATYPE(ledterm::ModuleWay)
 
@@ -40,9 +42,7 @@ private slots:
             m_app->orientation().setWay(ModuleWay::Normal);
         m_app.reset();
         m_window = nullptr;
-        disconnect(&m_emulator, nullptr, this, nullptr);
-        m_emulator.terminate();
-        QVERIFY(m_emulator.waitForFinished(5000));
+        QVERIFY(m_emulator.stop());
     }
 
     void theMatrixShowsTheGrid_data()
@@ -61,7 +61,7 @@ private slots:
             cell(c, r)->setChecked(true);
         action("sendPattern")->trigger();
         QVERIFY(waitForWrites(8, 20000));
-        QCOMPARE(rowsOf(m_writes.back()), gridRows());
+        QCOMPARE(rowsOf(m_emulator.writes.back()), gridRows());
 
         // The log tells the way before the pattern's bytes.
         const QString log = m_app->log().log().text();
@@ -93,7 +93,7 @@ private slots:
                 row += MatrixPicture::looksLit(picture, c, r) ? u'1' : u'0';
             shown << row;
         }
-        QCOMPARE(rowsOf(m_writes.back()), shown);
+        QCOMPARE(rowsOf(m_emulator.writes.back()), shown);
     }
 
     // Chosen by a real click in the wizard opened from the grid's menu; remembered, and named
@@ -115,36 +115,18 @@ private slots:
 private:
     void startSession(ModuleWay way)
     {
-        QVERIFY(m_dir.isValid());
-        m_writes.clear();
-        m_settings.clear();
-        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
-            while (m_emulator.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
-                if (line.contains(u"ready"))
-                    m_settings = line.value(u"ready").toString();
-                else
-                    m_writes.push_back(line);
-            }
-        });
-        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
-        m_emulator.setArguments({"--text", "--state", "--orientation", moduleWayName(way), "--link",
-                                 m_dir.filePath(QStringLiteral("ledmatrix"))});
-        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_emulator.start();
-        QVERIFY(m_emulator.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
+        QVERIFY(m_emulator.start({"--orientation", moduleWayName(way)}));
 
         m_app = std::make_unique<Assembly>(m_link);
         m_window = &m_app->window();
         QVERIFY(ledterm::test::showForRealInput(m_window));
-        m_window->findChild<QLineEdit *>("Text1")->setText(m_settings);
+        m_window->findChild<QLineEdit *>("Text1")->setText(m_emulator.settings);
         m_window->findChild<QPushButton *>("Command8")->click();
-        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_emulator.settings + QStringLiteral(" : OTEVŘEN"));
         // From power-up to a display that shows its eight columns.
         action("prepareDisplay")->trigger();
         QVERIFY(waitForWrites(5, 20000));
-        m_writes.clear();
+        m_emulator.writes.clear();
     }
     QCheckBox *cell(int c, int r) const { return m_window->findChild<QCheckBox *>(cellName(c, r)); }
     QAction *action(const QString &name) const
@@ -154,35 +136,15 @@ private:
             qFatal("no action %s", qPrintable(name));
         return a;
     }
-    QStringList gridRows() const
-    {
-        QStringList rows;
-        for (int r = 1; r <= 8; ++r) {
-            QString row;
-            for (int c = 1; c <= 8; ++c)
-                row += cell(c, r)->isChecked() ? u'1' : u'0';
-            rows << row;
-        }
-        return rows;
-    }
-    static QStringList rowsOf(const QJsonObject &state)
-    {
-        QStringList rows;
-        for (const QJsonValue &row : state[u"rows"].toArray())
-            rows << row.toString();
-        return rows;
-    }
+    QStringList gridRows() const { return test::rowsOf(m_window->grid().pattern()); }
     bool waitForWrites(size_t n, int timeoutMs)
     {
-        (void)QTest::qWaitFor([&] { return m_writes.size() >= n; }, timeoutMs);
+        (void)QTest::qWaitFor([&] { return m_emulator.writes.size() >= n; }, timeoutMs);
         QTest::qWait(100); // nothing more comes
-        return m_writes.size() == n;
+        return m_emulator.writes.size() == n;
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_emulator;
-    QString m_settings;
-    std::vector<QJsonObject> m_writes;
+    test::EmulatorStream m_emulator;
     QSerialComLink m_link{[](double ms) { pauseHandler(ms / 10); }};
     std::unique_ptr<Assembly> m_app;
     Terminal *m_window = nullptr;

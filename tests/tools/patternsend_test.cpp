@@ -4,6 +4,7 @@
 #include "window/terminal.h"
 #include "serial/qserialcomlink.h"
 #include "terminalonpty.h" // readerWakeUp
+#include "emulatorstream.h"
 #include "xinput.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace ledterm;
+using ledterm::test::rowsOf;
 using ledterm::test::readerWakeUp;
 
 // A pattern drawn in the real window reaches the emulator's matrix through the grid's
@@ -27,40 +29,21 @@ class PatternSendTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_writes.clear();
-        m_settings.clear();
-        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
-            while (m_emulator.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
-                if (line.contains(u"ready"))
-                    m_settings = line.value(u"ready").toString();
-                else
-                    m_writes.push_back(line);
-            }
-        });
-        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
-        m_emulator.setArguments({"--text", "--state", "--link", m_dir.filePath(QStringLiteral("ledmatrix"))});
-        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_emulator.start();
-        QVERIFY(m_emulator.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
+        QVERIFY(m_emulator.start());
 
         m_app = std::make_unique<Assembly>(m_link);
 
         m_window = &m_app->window();
         QVERIFY(ledterm::test::showForRealInput(m_window));
-        m_window->findChild<QLineEdit *>("Text1")->setText(m_settings);
+        m_window->findChild<QLineEdit *>("Text1")->setText(m_emulator.settings);
         m_window->findChild<QPushButton *>("Command8")->click();
-        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+        QCOMPARE(m_window->findChild<QLineEdit *>("Text2")->text(), m_emulator.settings + QStringLiteral(" : OTEVŘEN"));
     }
     void cleanup()
     {
         m_app.reset();
         m_window = nullptr;
-        disconnect(&m_emulator, nullptr, this, nullptr);
-        m_emulator.terminate();
-        QVERIFY(m_emulator.waitForFinished(5000));
+        QVERIFY(m_emulator.stop());
     }
 
     void preparedAndSentTheMatrixShowsTheGrid()
@@ -71,13 +54,13 @@ private slots:
         ledterm::test::xdotool(QStringLiteral("xdotool key F6 sleep 0.2 key F5"));
         QVERIFY(waitForWrites(13, 20000));
         // From power-up to a display that shows eight plain columns.
-        const QJsonObject prepared = m_writes[4];
+        const QJsonObject prepared = m_emulator.writes[4];
         QCOMPARE(prepared[u"shutdown"].toBool(), false);
         QCOMPARE(prepared[u"scanLimit"].toInt(), 7);
         QCOMPARE(prepared[u"decodeMode"].toInt(), 0);
         QCOMPARE(prepared[u"intensity"].toInt(), 7);
-        QCOMPARE(m_writes[0][u"register"].toString(), QStringLiteral("TEST"));
-        QCOMPARE(rowsOf(m_writes.back()), gridRows());
+        QCOMPARE(m_emulator.writes[0][u"register"].toString(), QStringLiteral("TEST"));
+        QCOMPARE(rowsOf(m_emulator.writes.back()), gridRows());
         checkPairs();
     }
 
@@ -100,65 +83,45 @@ private slots:
         QTRY_VERIFY(clicks.state() == QProcess::NotRunning);
         QCOMPARE(clicks.exitCode(), 0);
         // Every click took while the first pairs were still on their way.
-        const size_t writesWhenClicked = m_writes.size();
+        const size_t writesWhenClicked = m_emulator.writes.size();
         QTest::qWait(50);
         QCOMPARE(gridRows(), QStringList({"01000000", "00000000", "00000000", "00001000", "00000000", "00000010", "00000000", "01000000"}));
 
         QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 15000);
         QTest::qWait(300); // the last state line on its way
-        QCOMPARE(rowsOf(m_writes.back()), gridRows());
-        QVERIFY2(writesWhenClicked < m_writes.size(), qPrintable(QString::number(writesWhenClicked)));
+        QCOMPARE(rowsOf(m_emulator.writes.back()), gridRows());
+        QVERIFY2(writesWhenClicked < m_emulator.writes.size(), qPrintable(QString::number(writesWhenClicked)));
         // Turning on sends the eight columns the device was not sent since the port opened;
         // a click on a column still waiting goes in its write, a click after its byte went
         // once more: never more pairs than that, never fewer than the eight.
-        const size_t pairs = m_writes.size() - 5;
+        const size_t pairs = m_emulator.writes.size() - 5;
         QVERIFY2(pairs >= 8 && pairs <= 8 + 6, qPrintable(QString::number(pairs)));
         checkPairs();
     }
 
 private:
     QCheckBox *cell(int c, int r) const { return m_window->findChild<QCheckBox *>(cellName(c, r)); }
-    QStringList gridRows() const
-    {
-        QStringList rows;
-        for (int r = 1; r <= 8; ++r) {
-            QString row;
-            for (int c = 1; c <= 8; ++c)
-                row += cell(c, r)->isChecked() ? u'1' : u'0';
-            rows << row;
-        }
-        return rows;
-    }
-    static QStringList rowsOf(const QJsonObject &state)
-    {
-        QStringList rows;
-        for (const QJsonValue &row : state[u"rows"].toArray())
-            rows << row.toString();
-        return rows;
-    }
+    QStringList gridRows() const { return test::rowsOf(m_window->grid().pattern()); }
     bool waitForWrites(size_t n, int timeoutMs)
     {
-        (void)QTest::qWaitFor([&] { return m_writes.size() >= n; }, timeoutMs);
-        return m_writes.size() == n;
+        (void)QTest::qWaitFor([&] { return m_emulator.writes.size() >= n; }, timeoutMs);
+        return m_emulator.writes.size() == n;
     }
     // Each byte came at least its pause after the one before, so no pair was split.
     void checkPairs() const
     {
         const double allowed = 400.0 - double(readerWakeUp.count());
         double previous = -1e9;
-        for (size_t i = 0; i < m_writes.size(); ++i) {
-            const double address = m_writes[i][u"addressAtMs"].toDouble();
-            const double data = m_writes[i][u"dataAtMs"].toDouble();
+        for (size_t i = 0; i < m_emulator.writes.size(); ++i) {
+            const double address = m_emulator.writes[i][u"addressAtMs"].toDouble();
+            const double data = m_emulator.writes[i][u"dataAtMs"].toDouble();
             QVERIFY2(data - address >= allowed, qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
             QVERIFY2(address - previous >= allowed, qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
             previous = data;
         }
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_emulator;
-    QString m_settings;
-    std::vector<QJsonObject> m_writes;
+    test::EmulatorStream m_emulator;
     QSerialComLink m_link{pauseHandler};
     std::unique_ptr<Assembly> m_app;
     Terminal *m_window = nullptr;

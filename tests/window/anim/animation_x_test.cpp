@@ -4,6 +4,7 @@
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
 #include "window/terminal.h"
+#include "emulatorstream.h"
 #include "xinput.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 using namespace ledterm;
+using ledterm::test::rowsOf;
 
 namespace {
 
@@ -24,26 +26,6 @@ const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
 const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C}; // two columns change
 const Pattern small{0x00, 0x00, 0x1C, 0x38, 0x38, 0x1C, 0x00, 0x00}; // six change
 
-// The rows as the emulator's state lines give them: row 1 first, column 1 leftmost.
-QStringList rowsOf(const Pattern &p)
-{
-    QStringList rows;
-    for (int r = 0; r < gridSize; ++r) {
-        QString row;
-        for (int c = 0; c < gridSize; ++c)
-            row += p[size_t(c)] & (1u << r) ? u'1' : u'0';
-        rows << row;
-    }
-    return rows;
-}
-
-QStringList rowsOf(const QJsonObject &state)
-{
-    QStringList rows;
-    for (const QJsonValue &row : state[u"rows"].toArray())
-        rows << row.toString();
-    return rows;
-}
 
 } // namespace
 
@@ -54,12 +36,7 @@ private slots:
     void cleanup()
     {
         m_app.reset();
-        disconnect(&m_emulator, nullptr, this, nullptr);
-        m_emulator.terminate();
-        QVERIFY(m_emulator.waitForFinished(5000));
-        m_writes.clear();
-        m_lost.clear();
-        m_settings.clear();
+        QVERIFY(m_emulator.stop());
     }
 
     // A click on a frame selects it; a click on "Přehrát" plays the frames, and the
@@ -78,16 +55,16 @@ private slots:
         QCOMPARE(m_app->window().grid().pattern(), heart);
 
         ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QPushButton *>("play")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_writes.size() >= 8 + 2 + 6, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_emulator.writes.size() >= 8 + 2 + 6, 20000);
         QTRY_VERIFY(!m_app->animation().player().playing());
         QTest::qWait(300); // nothing more comes
-        QCOMPARE(m_writes.size(), size_t(16));
-        QCOMPARE(rowsOf(m_writes[7]), rowsOf(heart));
-        QCOMPARE(rowsOf(m_writes[9]), rowsOf(beat));
-        QCOMPARE(rowsOf(m_writes[15]), rowsOf(small));
-        QCOMPARE(m_lost.size(), size_t(0));
+        QCOMPARE(m_emulator.writes.size(), size_t(16));
+        QCOMPARE(rowsOf(m_emulator.writes[7]), rowsOf(heart));
+        QCOMPARE(rowsOf(m_emulator.writes[9]), rowsOf(beat));
+        QCOMPARE(rowsOf(m_emulator.writes[15]), rowsOf(small));
+        QCOMPARE(m_emulator.lost.size(), size_t(0));
         // Frame 2's first write no sooner than frame 1's time after frame 1's first.
-        const double apart = m_writes[8][u"addressAtMs"].toDouble() - m_writes[0][u"addressAtMs"].toDouble();
+        const double apart = m_emulator.writes[8][u"addressAtMs"].toDouble() - m_emulator.writes[0][u"addressAtMs"].toDouble();
         QVERIFY2(apart >= 400 - 10, qPrintable(QString::number(apart)));
     }
 
@@ -108,12 +85,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_app->animation().player().playing(), 20000);
         QTest::qWait(500);
         if (loses) {
-            QVERIFY(!m_lost.empty());
-            QVERIFY(m_writes.size() < 16);
+            QVERIFY(!m_emulator.lost.empty());
+            QVERIFY(m_emulator.writes.size() < 16);
         } else {
-            QCOMPARE(m_lost.size(), size_t(0));
-            QCOMPARE(m_writes.size(), size_t(16));
-            QCOMPARE(rowsOf(m_writes.back()), rowsOf(small));
+            QCOMPARE(m_emulator.lost.size(), size_t(0));
+            QCOMPARE(m_emulator.writes.size(), size_t(16));
+            QCOMPARE(rowsOf(m_emulator.writes.back()), rowsOf(small));
         }
     }
 
@@ -122,39 +99,22 @@ private:
     // prepared (shown), the pace at 20 ms and three frames of 400 ms.
     void start(const QStringList &extra)
     {
-        QVERIFY(m_dir.isValid());
-        connect(&m_emulator, &QProcess::readyReadStandardOutput, this, [this] {
-            while (m_emulator.canReadLine()) {
-                const QJsonObject line = QJsonDocument::fromJson(m_emulator.readLine()).object();
-                if (line.contains(u"ready"))
-                    m_settings = line.value(u"ready").toString();
-                else if (line.contains(u"lost"))
-                    m_lost.push_back(line);
-                else if (line.contains(u"register"))
-                    m_writes.push_back(line);
-            }
-        });
-        m_emulator.setProgram(QStringLiteral(LEDEMU_PATH));
-        m_emulator.setArguments(QStringList{"--text", "--state", "--link", m_dir.filePath(QStringLiteral("ledmatrix"))} + extra);
-        m_emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_emulator.start();
-        QVERIFY(m_emulator.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return !m_settings.isEmpty(); }, 5000));
+        QVERIFY(m_emulator.start(extra));
 
         m_app = std::make_unique<Assembly>(m_link);
         Terminal &window = m_app->window();
         QVERIFY(ledterm::test::showForRealInput(&window));
-        window.findChild<QLineEdit *>("Text1")->setText(m_settings);
+        window.findChild<QLineEdit *>("Text1")->setText(m_emulator.settings);
         window.findChild<QPushButton *>("Command8")->click();
-        QCOMPARE(window.findChild<QLineEdit *>("Text2")->text(), m_settings + QStringLiteral(" : OTEVŘEN"));
+        QCOMPARE(window.findChild<QLineEdit *>("Text2")->text(), m_emulator.settings + QStringLiteral(" : OTEVŘEN"));
         // The pace is remembered: an earlier row's would reach the preparation too.
         m_app->pace().setMs(400);
         window.findChild<QAction *>("prepareDisplay")->trigger();
         // The tool's writes take a turn each: the gate is idle between them, so the writes
         // themselves tell when it is done.
-        QTRY_COMPARE_WITH_TIMEOUT(m_writes.size(), size_t(5), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_emulator.writes.size(), size_t(5), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 5000);
-        m_writes.clear();
+        m_emulator.writes.clear();
 
         m_app->pace().setMs(20);
         AnimationController &anim = m_app->animation();
@@ -167,11 +127,7 @@ private:
         doc.select(2);
     }
 
-    QTemporaryDir m_dir;
-    QProcess m_emulator;
-    QString m_settings;
-    std::vector<QJsonObject> m_writes;
-    std::vector<QJsonObject> m_lost;
+    test::EmulatorStream m_emulator;
     QSerialComLink m_link{pauseHandler};
     std::unique_ptr<Assembly> m_app;
 };
