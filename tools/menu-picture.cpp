@@ -6,28 +6,13 @@
 #include "app/qttranslations.h"
 #include "window/terminal.h"
 #include "serial/comlink.h"
+#include "noport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
-
-namespace {
-
-// A link with no port behind it: the picture needs none.
-class NoPort : public ledterm::ComLink {
-public:
-    ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
-    qint16 READBYTE() override { return -1; }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

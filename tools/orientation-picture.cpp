@@ -5,25 +5,10 @@
 #include "serial/comlink.h"
 #include "window/grid/gridmenu.h"
 #include "window/grid/orientationwizard.h"
+#include "noport.h"
 
 #include <QApplication>
 #include <QTimer>
-
-namespace {
-
-// A link with no port behind it: the picture needs none.
-class NoPort : public ledterm::ComLink {
-public:
-    ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
-    qint16 READBYTE() override { return -1; }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -3,26 +3,11 @@
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "serial/comlink.h"
+#include "noport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
-
-namespace {
-
-// A link with no port behind it, so the picture shows the window as it starts.
-class NoPort : public ledterm::ComLink {
-public:
-    ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
-    qint16 READBYTE() override { return -1; }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
