@@ -1,8 +1,9 @@
 #include "imageimport.h"
 
+#include "files/saferead.h"
 #include "gifscan.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -49,9 +50,13 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
         return refusal(QStringLiteral("soubor neexistuje"));
     if (!info.isFile())
         return refusal(QStringLiteral("není to obyčejný soubor"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(file.errorString()));
+    // Read once, through the reader that cannot block or be swapped for a FIFO after the
+    // look above; the decoder and the GIF scan both work on the bytes.
+    FileReading read = readRegularFile(path, limits.maxFileBytes);
+    if (read.problem)
+        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(read.problem->reason()));
+    QBuffer file(&read.bytes);
+    file.open(QIODevice::ReadOnly);
 
     QImageReader reader(&file);
     reader.setAllocationLimit(allocationLimitMiB(limits));
@@ -62,9 +67,9 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     // logical screen, whose size only the file's own header gives.
     GifScan gif;
     if (reader.format() == "gif") {
-        QFile again(path);
-        if (again.open(QIODevice::ReadOnly))
-            gif = scanGif(again, limits.maxFrames);
+        QBuffer again(&read.bytes);
+        again.open(QIODevice::ReadOnly);
+        gif = scanGif(again, limits.maxFrames);
     }
     for (const QSize size : {reader.size(), gif.screen}) {
         if (size.isValid() && qint64(size.width()) * size.height() > limits.maxPixels)

@@ -35,6 +35,7 @@ struct ImageLimits {
     qint64 maxPixels = 40'000'000;      // of one picture, judged from the header before decoding
     int maxFrames = 1000;               // of an animation; the rest are left out
     qint64 maxTotalPixels = 64'000'000; // of all frames together; the rest are left out
+    qint64 maxFileBytes = 64 << 20;     // of the file, read whole before anything is decoded
 };
 
 // A frame of an animation that gives no time of its own (0 or none) stays this long.
