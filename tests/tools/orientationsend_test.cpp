@@ -118,6 +118,8 @@ private:
         QVERIFY(m_emulator.start({"--orientation", moduleWayName(way)}));
 
         m_app = std::make_unique<Assembly>(m_link);
+        // The grid's tools go at the pace: a tenth of the designed one, as the link's pauses.
+        m_app->pace().setMs(40);
         m_window = &m_app->window();
         QVERIFY(ledterm::test::showForRealInput(m_window));
         m_window->findChild<QLineEdit *>("Text1")->setText(m_emulator.settings);

@@ -213,8 +213,10 @@ void GridMenu::buildMenu()
     // The tools queue their writes at once, outside the gate: the writes take their turns.
     QAction *send = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this, send] {
-        if (sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern())))))
+        // Told before the first byte, which may go at once.
+        if (m_port.isOpen())
             emit sendingWith(m_orientation.way());
+        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
@@ -547,8 +549,13 @@ void GridMenu::buildHistoryAndPictureActions()
 
 OrientationWizard *GridMenu::orientationWizard()
 {
-    if (!m_wizard)
-        m_wizard = new OrientationWizard(m_gate, m_link, m_orientation, m_window);
+    if (!m_wizard) {
+        m_wizard = new OrientationWizard(m_orientation, m_window);
+        // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
+        connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
+            sendWrites(QStringLiteral("Vyzkoušet natočení"), writesOf(columnWrites(columns)));
+        });
+    }
     return m_wizard;
 }
 

@@ -2,7 +2,6 @@
 
 #include "window/grid/matrixpicture.h"
 
-#include "device/commandsequences.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -26,11 +25,8 @@ QString twoLines(QString caption)
 
 } // namespace
 
-OrientationWizard::OrientationWizard(HandlerGate &gate, PacedLink &link, OrientationSetting &orientation,
-                                     QWidget *parent)
+OrientationWizard::OrientationWizard(OrientationSetting &orientation, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_gate(gate)
-    , m_link(link)
     , m_orientation(orientation)
 {
     setObjectName(QStringLiteral("OrientationWizard"));
@@ -43,7 +39,8 @@ OrientationWizard::OrientationWizard(HandlerGate &gate, PacedLink &link, Orienta
         "    aby displej ukazoval totéž co mřížka."));
     m_try = new QPushButton(QStringLiteral("Vyzkoušet"));
     m_try->setObjectName(QStringLiteral("tryOrientation"));
-    connect(m_try, &QPushButton::clicked, this, &OrientationWizard::sendTestFigure);
+    // Untransformed on purpose: what lights is the module's own way.
+    connect(m_try, &QPushButton::clicked, this, [this] { emit testFigureWanted(orientationTestFigure()); });
 
     auto *pictures = new QGridLayout;
     m_group = new QButtonGroup(this);
@@ -81,13 +78,6 @@ OrientationWizard::OrientationWizard(HandlerGate &gate, PacedLink &link, Orienta
 
     connect(&m_orientation, &OrientationSetting::changed, this, &OrientationWizard::showChosen);
     showChosen(m_orientation.way());
-}
-
-void OrientationWizard::sendTestFigure()
-{
-    // Untransformed on purpose: what lights is the module's own way.
-    m_gate.submit({HandlerCause::Kind::GridTool, QStringLiteral("Vyzkoušet natočení")},
-                  [this] { playSequence(m_link, columnWrites(orientationTestFigure())); });
 }
 
 void OrientationWizard::showChosen(ModuleWay way)

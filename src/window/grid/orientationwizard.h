@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gate/handlergate.h"
-#include "gate/pacedlink.h"
 #include "pattern/orientation.h"
 #include "window/orientationsetting.h"
 
@@ -23,19 +21,21 @@ class OrientationWizard : public QWidget {
     Q_OBJECT
 public:
     // A window of its own over parent (the main window), gone with it.
-    OrientationWizard(HandlerGate &gate, PacedLink &link, OrientationSetting &orientation, QWidget *parent);
+    OrientationWizard(OrientationSetting &orientation, QWidget *parent);
 
     static constexpr int pictureSide = 96;
 
     QPushButton *tryButton() const { return m_try; }
     QToolButton *choice(ModuleWay way) const { return m_choices.at(way); }
 
+signals:
+    // "Vyzkoušet": these column bytes, untransformed, should go to the module (the grid's
+    // tools send them, at the pace, a write at a time).
+    void testFigureWanted(const Pattern &columns);
+
 private:
-    void sendTestFigure();
     void showChosen(ModuleWay way);
 
-    HandlerGate &m_gate;
-    PacedLink &m_link;
     OrientationSetting &m_orientation;
     QPushButton *m_try = nullptr;
     QButtonGroup *m_group = nullptr;
