@@ -1,10 +1,9 @@
 #include "window/anim/animationwindow.h"
 
-#include <QCloseEvent>
-
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
+#include "window/textfiledialog.h"
 
 #include "files/saferead.h"
 #include "files/safewrite.h"
@@ -12,6 +11,7 @@
 #include "pattern/animationfile.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,11 +47,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        // A name typed without ".txt" gets it, so the open dialog's filter shows the file.
-        QFileDialog dialog(parent, caption, directory, fileFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return askForTextFileToSave(parent, caption, directory, fileFilter);
     })
 {
     setObjectName(QStringLiteral("AnimationWindow"));

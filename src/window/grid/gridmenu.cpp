@@ -5,6 +5,7 @@
 #include "window/grid/gridhistory.h"
 #include "window/grid/imagepreview.h"
 #include "window/grid/livesender.h"
+#include "window/textfiledialog.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
@@ -108,11 +109,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
     , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        // A name typed without ".txt" gets it, so the open dialog's filter shows the file.
-        QFileDialog dialog(parent, caption, directory, fileFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return askForTextFileToSave(parent, caption, directory, fileFilter);
     })
     , m_choosePace(askForPace)
     , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
