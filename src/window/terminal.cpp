@@ -14,10 +14,11 @@
 
 namespace ledterm {
 
-Terminal::Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent)
+Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, QWidget *parent)
     : QWidget(parent)
     , m_gate(gate)
     , m_link(link)
+    , m_port(port)
     , m_commands(link)
     , m_valueEntry(link)
 {
@@ -79,7 +80,7 @@ void Terminal::connectHandlers()
 void Terminal::runCloseSequence()
 {
     m_receiveBox->clear();
-    closeLink(m_link);
+    m_port.close();
 }
 
 void Terminal::exitProgram()

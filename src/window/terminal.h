@@ -29,6 +29,7 @@
 #include "device/valueentry.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/portstate.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
 #include "window/receivebox.h"
@@ -47,7 +48,7 @@ namespace ledterm {
 class Terminal : public QWidget {
     Q_OBJECT
 public:
-    Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent = nullptr);
+    Terminal(HandlerGate &gate, PacedLink &link, PortState &port, QWidget *parent = nullptr);
     ~Terminal() override;
 
     const TerminalControls &controls() const { return m_controls; }
@@ -71,6 +72,7 @@ private:
 
     HandlerGate &m_gate;
     PacedLink &m_link;
+    PortState &m_port;
     TerminalControls m_controls;
     DeviceCommands m_commands;
     ValueEntry m_valueEntry;
