@@ -1,5 +1,6 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "device/czechcount.h"
 #include "pattern/animation.h"
 
 #include <QCheckBox>
@@ -38,10 +39,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_gap->setRange(0, maxLetterGap);
     m_gap->setValue(ScrollOptions{}.letterGap);
     // "1 sloupec", "2 sloupce", "5 sloupců": the suffix follows the number.
-    const auto gapSuffix = [this](int gap) {
-        m_gap->setSuffix(gap == 1 ? QStringLiteral(" sloupec")
-                                  : gap >= 2 && gap <= 4 ? QStringLiteral(" sloupce") : QStringLiteral(" sloupců"));
-    };
+    const auto gapSuffix = [this](int gap) { m_gap->setSuffix(u' ' + czechNounFor(gap, CzechNoun::Column)); };
     gapSuffix(m_gap->value());
     connect(m_gap, &QSpinBox::valueChanged, this, gapSuffix);
     m_font->setObjectName(QStringLiteral("scrollFont"));
