@@ -1,6 +1,7 @@
 #include "window/log/sessionlogwindow.h"
 
 #include "device/byteline.h"
+#include "device/czechcount.h"
 #include "device/czechnumber.h"
 #include "monitor/sessionlog.h"
 #include "window/log/textfile.h"
@@ -192,9 +193,8 @@ void SessionLogWindow::setSending(bool sending)
 
 void SessionLogWindow::showProgress(qsizetype sentBytes, qsizetype totalBytes)
 {
-    showMessage(QStringLiteral("odesláno %1 z %2 %3")
-                    .arg(czechNumber(double(sentBytes)), czechNumber(double(totalBytes)),
-                         totalBytes == 1 ? QStringLiteral("bajtu") : QStringLiteral("bajtů")));
+    showMessage(QStringLiteral("odesláno %1 z %2")
+                    .arg(czechNumber(double(sentBytes)), czechCount(totalBytes, CzechNoun::Byte, CzechCase::Genitive)));
 }
 
 void SessionLogWindow::followNewRows()
