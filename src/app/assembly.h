@@ -56,6 +56,7 @@ public:
 private:
     MatrixDriver m_driver;
     QUndoStack m_undo;
+    GridModel m_gridModel; // the grid's picture, which outlives the window and its features
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;
