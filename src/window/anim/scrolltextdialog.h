@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -23,6 +24,7 @@ public:
     bool replaces() const;
 
     QLineEdit *textLine() const { return m_text; }
+    QLabel *cutNote() const { return m_cutNote; }
 
 private:
     QLineEdit *m_text;
@@ -30,6 +32,7 @@ private:
     QComboBox *m_direction;
     QSpinBox *m_gap;
     QComboBox *m_placement;
+    QLabel *m_cutNote;
 };
 
 } // namespace ledterm
