@@ -4,6 +4,7 @@
 #include "device/textcut.h"
 #include "pattern/animation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -22,6 +23,8 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_stepMs(new QSpinBox(this))
     , m_direction(new QComboBox(this))
     , m_gap(new QSpinBox(this))
+    , m_font(new QComboBox(this))
+    , m_proportional(new QCheckBox(QStringLiteral("&Proporcionálně"), this))
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
 {
@@ -59,6 +62,13 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     const auto gapSuffix = [this](int gap) { m_gap->setSuffix(u' ' + czechNounFor(gap, CzechNoun::Column)); };
     gapSuffix(m_gap->value());
     connect(m_gap, &QSpinBox::valueChanged, this, gapSuffix);
+    m_font->setObjectName(QStringLiteral("scrollFont"));
+    m_font->addItem(QStringLiteral("8×8"), int(Typeface::Wide));
+    m_font->addItem(QStringLiteral("úzké 5×8"), int(Typeface::Narrow));
+    m_proportional->setObjectName(QStringLiteral("scrollProportional"));
+    m_proportional->setToolTip(QStringLiteral("Ořízne prázdné sloupce každého písmene, takže písmena stojí "
+                                              "jen o mezeru od sebe."));
+    m_proportional->setChecked(FontChoice{}.proportional);
     m_placement->setObjectName(QStringLiteral("scrollPlacement"));
     m_placement->addItem(QStringLiteral("přidat za vybraný snímek"));
     m_placement->addItem(QStringLiteral("nahradit všechny snímky"));
@@ -68,6 +78,8 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     form->addRow(QString(), m_cutNote);
     form->addRow(QStringLiteral("Čas &kroku:"), m_stepMs);
     form->addRow(QStringLiteral("&Směr:"), m_direction);
+    form->addRow(QStringLiteral("Písm&o:"), m_font);
+    form->addRow(QString(), m_proportional);
     form->addRow(QStringLiteral("&Mezera mezi písmeny:"), m_gap);
     form->addRow(QStringLiteral("&Snímky:"), m_placement);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -89,6 +101,7 @@ ScrollOptions ScrollTextDialog::options() const
     options.stepMs = m_stepMs->value();
     options.direction = ScrollDirection(m_direction->currentData().toInt());
     options.letterGap = m_gap->value();
+    options.font = {Typeface(m_font->currentData().toInt()), m_proportional->isChecked()};
     return options;
 }
 

@@ -13,7 +13,8 @@ class QSpinBox;
 namespace ledterm {
 
 // "Text…": the line of text to run across the matrix and how: the step's time, the
-// direction, the gap between letters, and whether the frames replace the strip.
+// direction, the font and its spacing, the gap between letters, and whether the frames
+// replace the strip.
 class ScrollTextDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ private:
     QSpinBox *m_stepMs;
     QComboBox *m_direction;
     QSpinBox *m_gap;
+    QComboBox *m_font;
+    QCheckBox *m_proportional;
     QComboBox *m_placement;
     QLabel *m_cutNote;
 };
