@@ -59,6 +59,7 @@ private:
     QUndoStack m_undo;
     PaceSetting m_pace;
     OrientationSetting m_orientation;
+    GridModel m_gridModel; // the grid's picture, which outlives the window and its features
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;

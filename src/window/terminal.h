@@ -6,7 +6,9 @@
 //   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
 //   src/files     saving whole or not at all, reading without waiting, file errors in Czech
 //   src/pattern   the 8x8 picture as eight column bytes, its transforms and file, frames,
-//                 the font, pictures read in, the module's orientation
+//                 the font, pictures read in, the module's orientation; and the grid's
+//                 picture itself (GridModel): the window's 64 check boxes are only its
+//                 view, and the menu, history, live sending and animation use the model
 //   src/monitor   what came back: the receive box's bounded text, the session log
 //   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
 //                 through (PacedLink), the pause that paints and holds input back, and the
@@ -47,11 +49,13 @@ namespace ledterm {
 class Terminal : public QWidget {
     Q_OBJECT
 public:
-    Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent = nullptr);
+    // model is the grid's picture, which the window's check boxes show; it outlives the window.
+    Terminal(HandlerGate &gate, PacedLink &link, GridModel &model, QWidget *parent = nullptr);
     ~Terminal() override;
 
     const TerminalControls &controls() const { return m_controls; }
-    PatternGrid &grid() { return *m_grid; }
+    // The grid's picture; the check boxes show it.
+    GridModel &grid() { return m_model; }
     PollScheduler &poll() { return *m_poll; }
     // Starts the tick; once everything that listens is connected.
     void start();
@@ -74,7 +78,8 @@ private:
     TerminalControls m_controls;
     DeviceCommands m_commands;
     ValueEntry m_valueEntry;
-    std::unique_ptr<PatternGrid> m_grid;
+    GridModel &m_model;
+    PatternGrid *m_grid = nullptr;
     std::unique_ptr<ReceiveBox> m_receiveBox;
     PollScheduler *m_poll = nullptr;
 

@@ -93,18 +93,18 @@ std::optional<double> askForPace(QWidget *parent, double currentMs)
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
                    const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
                    OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
+    , m_model(model)
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
     , m_pace(pace)
     , m_orientation(orientation)
-    , m_grid(controls.cells, controls.columnBoxes)
     , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
@@ -112,11 +112,11 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         return askForTextFileToSave(parent, caption, directory, fileFilter);
     })
     , m_choosePace(askForPace)
-    , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
+    , m_history(new GridHistory(model, undo, gate, this))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_grid.pattern()); },
+        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     m_live->setPortOpen(port.isOpen());
     // A port opened again may lead to a device that was reset: its level is not known.
@@ -157,7 +157,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
 
     buildMenu();
     buildHistoryAndPictureActions();
-    auto *drawing = new GridDrawing(controls.cells, this);
+    auto *drawing = new GridDrawing(model, controls.cells, this);
     connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
     connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
@@ -167,9 +167,9 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
             QCheckBox *cell = cells[c][r];
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
-            connect(cell, &QCheckBox::toggled, m_live, &LiveSender::patternChanged);
         }
     }
+    connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
             label->setToolTip(gridTip);
@@ -213,7 +213,7 @@ void GridMenu::buildMenu()
         // Told before the first byte, which may go at once.
         if (m_port.isOpen())
             emit sendingWith(m_orientation.way());
-        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
+        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
@@ -257,7 +257,7 @@ void GridMenu::buildMenu()
     tool("rotate", "Otočit o 90° doprava", ctrlShift(Qt::Key_R), rotatedClockwise);
     tool("mirrorHorizontally", "Zrcadlit vodorovně", ctrlShift(Qt::Key_M), mirroredHorizontally);
     tool("mirrorVertically", "Zrcadlit svisle", ctrlShift(Qt::Key_J), mirroredVertically);
-    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_grid.clear(); });
+    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_model.clear(GridChange::Tool); });
 
     m_menu->addSeparator();
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
@@ -380,19 +380,19 @@ void GridMenu::showHeld(std::optional<quint8> address)
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
 {
-    m_grid.setPattern(op(m_grid.pattern()));
+    m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
 }
 
 void GridMenu::copyAs(QString (*format)(const Pattern &))
 {
-    QGuiApplication::clipboard()->setText(format(m_grid.pattern()));
+    QGuiApplication::clipboard()->setText(format(m_model.pattern()));
 }
 
 void GridMenu::paste()
 {
     const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
     if (reading.pattern)
-        m_grid.setPattern(*reading.pattern);
+        m_model.setPattern(*reading.pattern, GridChange::Tool);
     else
         showError(QStringLiteral("Vložit: ") + reading.error);
 }
@@ -404,7 +404,7 @@ void GridMenu::savePattern()
         return;
     m_directory = QFileInfo(path).absolutePath();
     submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const auto problem = savePatternFile(path, m_grid.pattern()))
+        if (const auto problem = savePatternFile(path, m_model.pattern()))
             showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
                                  problem->detail));
     });
@@ -419,7 +419,7 @@ void GridMenu::openPattern()
     submit(QStringLiteral("Otevřít obrazec…"), [this, path] {
         const PatternReading reading = loadPatternFile(path);
         if (reading.pattern)
-            m_grid.setPattern(*reading.pattern);
+            m_model.setPattern(*reading.pattern, GridChange::Tool);
         else
             showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
     });
@@ -577,9 +577,11 @@ void GridMenu::openImage()
     }
     auto *preview = new ImagePreview(std::move(reading), name, m_window);
     connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
-        submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_grid.setPattern(first); });
+        // Frames are one edit of the strip, whose first frame the grid then shows: one step.
         if (frames.size() > 1)
             emit framesImported(frames);
+        else
+            submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_model.setPattern(first, GridChange::Tool); });
     });
     preview->show();
 }

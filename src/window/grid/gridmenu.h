@@ -40,7 +40,7 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+    GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
              const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
@@ -65,8 +65,8 @@ signals:
     // A pattern from the grid starts on its way to the module wired that way; live
     // sending, when it is switched on.
     void sendingWith(ModuleWay way);
-    // An animated picture was opened: its frames, each with its time. The grid gets the
-    // first.
+    // An animated picture was opened: its frames, each with its time, to become the
+    // strip, whose first frame the grid shows.
     void framesImported(const Frames &frames);
 
 protected:
@@ -98,13 +98,13 @@ private:
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
-    const TerminalControls &m_controls;
+    GridModel &m_model;
+    GridControls m_controls;
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
     PaceSetting &m_pace;
     OrientationSetting &m_orientation;
-    PatternGrid m_grid;
     PairRun *m_run = nullptr;
     struct Write {
         QString caption;
