@@ -1,5 +1,6 @@
 #include "monitor/sessionlog.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,10 +13,12 @@ namespace {
 // Plays a session from words: "open", "close", "lost", "fail", "entry 1" (a byte typed
 // into the value entry box), "DISPLEJ ZAP: 12 1" (a handler that sends its own pairs, or
 // one byte).
-// Whether the port is open is the script's to know, as it is the port's owner's in the window.
+// Whether the port is open is the script's to know, as it is the port's owner's in the
+// window; kept on the log, so that a session played in parts goes on as it was.
 void play(SessionLog &log, const QStringList &script)
 {
-    bool open = false;
+    bool open = log.property("testPortOpen").toBool();
+    const auto keep = qScopeGuard([&] { log.setProperty("testPortOpen", open); });
     for (const QString &step : script) {
         if (step == u"open") {
             open = true;
