@@ -14,10 +14,11 @@
 
 namespace ledterm {
 
-Terminal::Terminal(HandlerGate &gate, PacedLink &link, GridModel &model, QWidget *parent)
+Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent)
     : QWidget(parent)
     , m_gate(gate)
     , m_link(link)
+    , m_port(port)
     , m_commands(link)
     , m_valueEntry(link)
     , m_model(model)
@@ -80,7 +81,7 @@ void Terminal::connectHandlers()
 void Terminal::runCloseSequence()
 {
     m_receiveBox->clear();
-    closeLink(m_link);
+    m_port.close();
 }
 
 void Terminal::exitProgram()

@@ -15,7 +15,7 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_port(uses.port)
     , m_undo(uses.undo)
     , m_document(new AnimationDocument(uses.undo, this))
-    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.orientation, this))
+    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.port.state(), uses.orientation, this))
 {
     setObjectName(QStringLiteral("AnimationController"));
 
@@ -37,27 +37,12 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     connect(m_document, &AnimationDocument::selectionChanged, this, &AnimationController::showSelectedInGrid);
 
     // A close runs after the write under way, and nothing of the player follows it.
-    connect(&uses.port, &PortSession::closed, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl zavřen."));
-        }
-    });
-    // An open, failed or not, first closes the port that was open.
-    connect(&uses.port, &PortSession::aboutToOpen, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl otevřen znovu."));
-        }
-    });
-    connect(&uses.port, &PortSession::lost, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
-        }
+    connect(m_player, &AnimationPlayer::cutOff, this, [this](PortEnd reason) {
+        if (!m_window)
+            return;
+        m_window->showMessage(reason == PortEnd::Closed     ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
+                              : reason == PortEnd::Reopened ? QStringLiteral("Přehrávání skončilo: port byl otevřen znovu.")
+                                                            : QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
     });
 }
 

@@ -3,9 +3,9 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "window/anim/animationwindow.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
 #include "pattern/gridmodel.h"
 
 #include <QObject>
@@ -29,7 +29,7 @@ public:
         HandlerGate &gate;
         PacedLink &link;
         const DeviceShadow &shadow;
-        const PaceSetting &pace;
+        const Pace &pace;
         const OrientationSetting &orientation;
         const PortSession &port;
         QUndoStack &undo;

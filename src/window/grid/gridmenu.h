@@ -3,12 +3,12 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "gate/pairrun.h"
+#include "show/pacesetting.h"
+#include "gate/writequeue.h"
 #include "pattern/frame.h"
 #include "pattern/orientation.h"
 #include "pattern/patternops.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
@@ -41,7 +41,7 @@ public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
     GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
 
@@ -81,8 +81,8 @@ private:
     void showPace();
     void choosePace(double ms);
     // The grid's register writes go one at a time at the pace, after any still queued; with
-    // the port closed nothing is queued and the tip says why.
-    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent = {});
+    // the port closed nothing is queued and the tip says why (refused).
+    bool sendWrites(const QString &caption, std::vector<Write> writes, std::function<void()> sent = {});
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void copyAs(QString (*format)(const Pattern &));
@@ -103,16 +103,9 @@ private:
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
-    PaceSetting &m_pace;
+    Pace &m_pace;
     OrientationSetting &m_orientation;
-    PairRun *m_run = nullptr;
-    struct Write {
-        QString caption;
-        PairRun::Step step;
-        std::function<void()> sent; // once its last byte and pause are through, if set
-    };
-    std::function<void()> m_sentNow; // of the write under way
-    std::deque<Write> m_writes; // what the tools still have to send, in order
+    WriteQueue *m_queue = nullptr; // what the tools send, in order
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;
     QMenu *m_menu = nullptr;
