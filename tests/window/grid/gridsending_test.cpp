@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<double>("kept");
         QTest::addColumn<QString>("said");
         QTest::newRow("below a byte at 2400 Bd") << 3.0 << 400.0 << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,17 ms; tempo 3 ms je kratší";
-        QTest::newRow("above the longest") << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 5 až 1 000 ms";
+        QTest::newRow("above the longest") << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 1 až 1 000 ms";
         QTest::newRow("one of one's own") << 37.5 << 37.5 << "";
     }
     void aPaceTheLineCannotCarryIsRefusedWithTheReason()
