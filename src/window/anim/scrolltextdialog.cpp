@@ -1,15 +1,19 @@
 #include "window/anim/scrolltextdialog.h"
 
 #include "device/czechcount.h"
+#include "device/textcut.h"
 #include "pattern/animation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace ledterm {
 
@@ -22,11 +26,27 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_font(new QComboBox(this))
     , m_proportional(new QCheckBox(QStringLiteral("&Proporcionálně"), this))
     , m_placement(new QComboBox(this))
+    , m_cutNote(new QLabel(this))
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
     setWindowTitle(QStringLiteral("Běžící text"));
     m_text->setObjectName(QStringLiteral("scrollText"));
-    m_text->setMaxLength(maxScrollTextLength);
+    // Not the line's own maximum length: that cuts a paste silently, and in the middle of a
+    // character when it falls there.
+    m_cutNote->setObjectName(QStringLiteral("scrollTextCut"));
+    m_cutNote->setWordWrap(true);
+    m_cutNote->hide();
+    connect(m_text, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const qsizetype kept = wholeCharactersWithin(text, maxScrollTextLength);
+        if (kept == text.size())
+            return;
+        const int cursor = std::min(m_text->cursorPosition(), int(kept));
+        m_text->setText(text.left(kept));
+        m_text->setCursorPosition(cursor);
+        m_cutNote->setText(QStringLiteral("Text byl zkrácen na prvních %1, delší běžící text být nemůže.")
+                               .arg(czechCount(text.left(kept).toUcs4().size(), CzechNoun::Character)));
+        m_cutNote->show();
+    });
     m_text->setPlaceholderText(QStringLiteral("Příliš žluťoučký kůň"));
     m_stepMs->setObjectName(QStringLiteral("scrollStepMs"));
     m_stepMs->setRange(frameMinMs, frameMaxMs);
@@ -55,6 +75,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Text:"), m_text);
+    form->addRow(QString(), m_cutNote);
     form->addRow(QStringLiteral("Čas &kroku:"), m_stepMs);
     form->addRow(QStringLiteral("&Směr:"), m_direction);
     form->addRow(QStringLiteral("Písm&o:"), m_font);

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -24,6 +25,7 @@ public:
     bool replaces() const;
 
     QLineEdit *textLine() const { return m_text; }
+    QLabel *cutNote() const { return m_cutNote; }
 
 private:
     QLineEdit *m_text;
@@ -33,6 +35,7 @@ private:
     QComboBox *m_font;
     QCheckBox *m_proportional;
     QComboBox *m_placement;
+    QLabel *m_cutNote;
 };
 
 } // namespace ledterm

@@ -3,6 +3,7 @@
 #include "device/byteline.h"
 #include "device/czechcount.h"
 #include "device/czechnumber.h"
+#include "device/textcut.h"
 #include "monitor/sessionlog.h"
 #include "window/log/textfile.h"
 
@@ -44,7 +45,7 @@ public:
 
 QString describeError(const QString &line, const ByteLineError &error)
 {
-    const QString token = line.mid(error.position, error.length);
+    const QString token = quotedForMessage(QStringView(line).mid(error.position, error.length));
     const QString where = QStringLiteral("%1. údaj, znak %2").arg(error.token).arg(error.position + 1);
     if (error.reason == ByteLineError::Reason::TooLarge)
         return QStringLiteral("„%1“ (%2) je víc než 255. Nic neodešlo.").arg(token, where);
