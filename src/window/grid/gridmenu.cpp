@@ -56,11 +56,9 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_model.pattern()); },
+        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
-    m_live->setPortOpen(port.isOpen());
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
-    connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
