@@ -3,9 +3,9 @@
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
+#include "window/filepicker.h"
 #include "window/textfiledialog.h"
 
-#include "device/czechcount.h"
 #include "device/czechcount.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,8 +29,6 @@ namespace ledterm {
 namespace {
 
 const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
-// Ten thousand frames of some fifty characters each, with room for comments.
-constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -47,12 +44,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_message(new QLabel(this))
-    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
-    })
-    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, fileFilter);
-    })
+    , m_files(fileFilter)
     , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
         const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
         return askForTextFileToSave(parent, caption, directory, filter, suffix);
@@ -178,8 +170,7 @@ QPushButton *AnimationWindow::button(const char *name, const QString &caption, v
 
 void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_chooseOpen = std::move(open);
-    m_chooseSave = std::move(save);
+    m_files.setChoosers(std::move(open), std::move(save));
 }
 
 void AnimationWindow::setPictureChooser(PictureChooser choose)
@@ -318,21 +309,27 @@ void AnimationWindow::writeOut(const QString &path, QByteArrayView bytes, const 
 
 void AnimationWindow::saveAnimation()
 {
-    const QString path = m_chooseSave(this, QStringLiteral("Uložit animaci"), m_directory);
+    const QString path = m_files.save(this, QStringLiteral("Uložit animaci"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     writeOut(path, animationToText(m_document.animation().frames()).toUtf8(), QStringLiteral("Uložit animaci"),
              QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+}
+
+QString AnimationWindow::askForPicture(const QString &caption, const QString &suffix)
+{
+    const QString path = m_choosePicture(this, caption, m_pictureDirectory, suffix);
+    if (!path.isEmpty())
+        m_pictureDirectory = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void AnimationWindow::saveGif()
 {
     const QString caption = QStringLiteral("Uložit jako GIF");
-    const QString path = m_choosePicture(this, caption, m_directory, QStringLiteral("gif"));
+    const QString path = askForPicture(caption, QStringLiteral("gif"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     const Frames &frames = m_document.animation().frames();
     const PictureBytes gif = animationAsGif(frames);
     if (!gif.error.isEmpty()) {
@@ -346,10 +343,9 @@ void AnimationWindow::saveGif()
 void AnimationWindow::savePng(bool wholeStrip)
 {
     const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
-    const QString path = m_choosePicture(this, caption, m_directory, QStringLiteral("png"));
+    const QString path = askForPicture(caption, QStringLiteral("png"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     const Animation &a = m_document.animation();
     const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
     if (!png.error.isEmpty()) {
@@ -364,10 +360,9 @@ void AnimationWindow::savePng(bool wholeStrip)
 
 void AnimationWindow::openAnimation()
 {
-    const QString path = m_chooseOpen(this, QStringLiteral("Otevřít animaci"), m_directory);
+    const QString path = m_files.open(this, QStringLiteral("Otevřít animaci"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     const QString name = QFileInfo(path).fileName();
     const FileReading file = readRegularFile(path, animationFileMaxBytes);
     if (file.problem) {

@@ -2,6 +2,7 @@
 
 #include "window/anim/animationdocument.h"
 #include "show/animationplayer.h"
+#include "window/filepicker.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class AnimationWindow : public QWidget {
     Q_OBJECT
 public:
     // Asks for a file to open or to save; an empty string when the user cancels.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    using FileChooser = FilePicker::Chooser;
     // Asks for a picture file to save, of the suffix ("gif", "png"); empty when cancelled.
     using PictureChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory,
                                                  const QString &suffix)>;
@@ -73,6 +74,7 @@ private:
     // Writes the bytes whole through the safe writer and says how it went; failedAs heads
     // a refusal.
     void writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
+    QString askForPicture(const QString &caption, const QString &suffix);
 
     AnimationDocument &m_document;
     AnimationPlayer &m_player;
@@ -86,10 +88,9 @@ private:
     QPushButton *m_stop = nullptr;
     QLabel *m_message;
     ScrollTextDialog *m_textDialog = nullptr;
-    FileChooser m_chooseOpen;
-    FileChooser m_chooseSave;
+    FilePicker m_files;
     PictureChooser m_choosePicture;
-    QString m_directory;
+    QString m_pictureDirectory; // where the last picture went
     QStringList m_notices; // this play's stretched frames
 };
 
