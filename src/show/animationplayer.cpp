@@ -65,11 +65,9 @@ Pattern AnimationPlayer::wanted() const
 
 void AnimationPlayer::startFrame()
 {
-    const Frame &frame = m_frames[size_t(m_index)];
+    const int frameMs = m_frames[size_t(m_index)].ms;
     const int pairs = int(m_shadow.columnsToSend(wanted()).size());
-    emit frameStarted(m_index);
-    if (const auto notice = m_notices.take(m_index, frame.ms, pairs, m_pace.ms()))
-        emit stretched(*notice);
+    const int index = m_index;
     // Asked column by column, so that a column a button changed meanwhile is sent again.
     const bool taken = m_queue.follow(playCause, [this]() -> std::optional<Write> {
         const std::vector<int> columns = m_shadow.columnsToSend(wanted());
@@ -86,6 +84,11 @@ void AnimationPlayer::startFrame()
         }
         return columnWrite(columns.front(), wanted());
     });
+    // Told once the first byte is on its way: what the window does with it (the strip, the
+    // grid) must not make the frame late.
+    emit frameStarted(index);
+    if (const auto notice = m_notices.take(index, frameMs, pairs, m_pace.ms()))
+        emit stretched(*notice);
     // No port to play to: the play ends as a stop does.
     if (!taken)
         end(true);

@@ -35,7 +35,7 @@ public:
     bool playing() const { return m_playing; }
 
 signals:
-    // Frame index (counted from 0) is about to go on the matrix.
+    // Frame index (counted from 0) goes on the matrix: its first byte is on its way.
     void frameStarted(int index);
     // A frame's writes take longer than its time; told once per frame per play.
     void stretched(const QString &notice);
