@@ -64,7 +64,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins (xcb, Wayland) the program cannot open its window. Qt's own Czech
 # texts (menus, file dialogs, message boxes) come with qt6-translations-l10n. Liberation has
 # no glyph for U+FFFD, which stands for a byte code page 1250 lacks (wrong-baud garbage):
-# DejaVu draws it, so the receive box shows it.
+# DejaVu draws it, so the receive box shows it. giflib (libgif7), which writes the
+# animations saved as GIF, is a shared library the shlibdeps step finds and adds, as it
+# does Qt's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
