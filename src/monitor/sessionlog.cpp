@@ -2,6 +2,7 @@
 
 #include "codepage1250.h"
 #include "device/registerwrite.h"
+#include "serial/portcontrol.h"
 
 #include <QTimer>
 
@@ -189,25 +190,21 @@ void SessionLog::portOpened(const QString &settingsText)
     m_waitingSerial = -1;
     m_pairing.restart();
     m_lines.restart();
-    m_portOpen = true;
     portEvent(Kind::Opened, settingsText);
 }
 
 void SessionLog::portOpenFailed(const QString &settingsText, const QString &reason)
 {
-    m_portOpen = false; // an open closes any port that was open first
     portEvent(Kind::OpenFailed, settingsText, reason);
 }
 
 void SessionLog::portClosed(const QString &settingsText)
 {
-    m_portOpen = false;
     portEvent(Kind::Closed, settingsText);
 }
 
 void SessionLog::portLost(const QString &settingsText)
 {
-    m_portOpen = false;
     portEvent(Kind::Lost, settingsText);
 }
 
@@ -218,13 +215,13 @@ void SessionLog::handlerStarts(bool pairsFromStart)
     m_pairsFromStart = pairsFromStart;
 }
 
-void SessionLog::byteSent(quint8 value, const QString &cause)
+void SessionLog::byteSent(quint8 value, const QString &cause, bool portOpen)
 {
     Entry entry{now(), Kind::Sent};
     entry.byte = value;
     entry.text = intern(cause);
     const qint64 place = m_handlerBytes++;
-    if (!m_portOpen) {
+    if (!portOpen) {
         append(std::move(entry));
         return;
     }
@@ -355,7 +352,7 @@ QString SessionLog::entryText(qsizetype entry) const
     out += QStringLiteral("  ");
     switch (e.role) {
     case Role::NotOpen:
-        return out + QStringLiteral("port není otevřen, nic neodešlo");
+        return out + QString::fromUtf16(portNotOpenWords);
     case Role::AddressWaiting:
         return out + QStringLiteral("adresa, čeká na data");
     case Role::Address:

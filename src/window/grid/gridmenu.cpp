@@ -1,33 +1,23 @@
 #include "window/grid/gridmenu.h"
 
 #include "window/controls.h"
+#include "window/grid/gridclipboard.h"
 #include "window/grid/griddrawing.h"
+#include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
-#include "window/grid/imagepreview.h"
+#include "window/grid/levelandpace.h"
 #include "window/grid/livesender.h"
-#include "window/textfiledialog.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
-#include "device/czechnumber.h"
-#include "device/linepace.h"
-#include "pattern/imageimport.h"
-#include "pattern/patternfile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QActionGroup>
-#include <QInputDialog>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,126 +28,49 @@
 namespace ledterm {
 namespace {
 
-const QString fileFilter = QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)");
-
-// A file error's message with the system's own words under it.
-QString withDetail(const QString &message, const QString &detail)
-{
-    return detail.isEmpty() ? message : message + QStringLiteral("\n(") + detail + u')';
-}
-
 const QString gridTip = QStringLiteral(
     "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
     "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
     "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
     "jejich klávesové zkratky platí v celém okně.");
 
-// A sequence's bytes as register writes, address and data together.
-std::vector<PairRun::Step> writesOf(std::span<const SentByte> bytes)
-{
-    std::vector<PairRun::Step> writes;
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        PairRun::Step step{quint8(bytes[i].value)};
-        if (i + 1 < bytes.size())
-            step.push_back(quint8(bytes[i + 1].value));
-        writes.push_back(std::move(step));
-    }
-    return writes;
-}
-
-// The line the open port runs at; a rate of 0 (nothing known) when no port is open.
-SerialSettings openLine(const PortSession &port)
-{
-    if (!port.isOpen())
-        return {};
-    const ParsedSettings parsed = parseSettings(port.openedText().toStdString());
-    if (const auto *settings = std::get_if<SerialSettings>(&parsed))
-        return *settings;
-    return {};
-}
-
-QString paceCaption(double ms)
-{
-    return QStringLiteral("%1 ms").arg(czechNumber(ms));
-}
-
-std::optional<double> askForPace(QWidget *parent, double currentMs)
-{
-    bool ok = false;
-    const double ms = QInputDialog::getDouble(parent, QStringLiteral("Tempo odesílání"),
-                                              QStringLiteral("Pauza po každém bajtu (%1 až %2 ms):")
-                                                  .arg(czechNumber(paceMinMs), czechNumber(paceMaxMs)),
-                                              currentMs, 0, paceMaxMs, 2, &ok);
-    return ok ? std::optional<double>(ms) : std::nullopt;
-}
-
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
                    OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
+    , m_model(model)
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
     , m_pace(pace)
     , m_orientation(orientation)
-    , m_grid(controls.cells, controls.columnBoxes)
-    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
-    })
-    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, fileFilter);
-    })
-    , m_choosePace(askForPace)
-    , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
+    , m_history(new GridHistory(model, undo, gate, this))
+    , m_files(new GridFiles(
+          window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
+          [this](const QString &message) { showError(message); }, this))
+    , m_clipboard(std::make_unique<GridClipboard>(model, [this](const QString &message) { showError(message); }))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_grid.pattern()); },
+        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
-    m_live->setPortOpen(port.isOpen());
-    // A port opened again may lead to a device that was reset: its level is not known.
-    connect(&port, &PortSession::opened, this, [this] {
-        m_levelSent = -1;
-        markLevelSent();
-    });
-    connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
+    connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
-    m_run = new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::GridTool, {}}, this);
-    // A write is through: what waited on it (the brightness mark) follows.
-    connect(m_run, &PairRun::progress, this, [this] {
-        if (auto sent = std::exchange(m_sentNow, {})) {
-            sent();
-            markLevelSent();
-        }
-    });
-    connect(m_run, &PairRun::held, this, &GridMenu::showHeld);
-    // What the tools still had to send is for the port that was open.
-    const auto dropWrites = [this] {
-        m_writes.clear();
-        m_run->stop();
-        m_sentNow = {};
-    };
-    connect(&port, &PortSession::closed, this, dropWrites);
-    connect(&port, &PortSession::lost, this, dropWrites);
-    // An open, failed or not, first closes the port that was open.
-    connect(&port, &PortSession::aboutToOpen, this, dropWrites);
+    m_queue = new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::GridTool, {}}, this);
+    connect(m_queue, &WriteQueue::refused, this, &GridMenu::showError);
+    connect(m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
-    // A pace remembered from a faster line: the user learns it on opening this one.
-    connect(&port, &PortSession::opened, this, [this] {
-        if (const auto problem = paceProblem(m_pace.ms(), openLine(m_port)))
-            showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
-    });
 
     buildMenu();
     buildHistoryAndPictureActions();
-    auto *drawing = new GridDrawing(controls.cells, this);
+    auto *drawing = new GridDrawing(model, controls.cells, this);
     connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
     connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
@@ -167,9 +80,9 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
             QCheckBox *cell = cells[c][r];
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
-            connect(cell, &QCheckBox::toggled, m_live, &LiveSender::patternChanged);
         }
     }
+    connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
             label->setToolTip(gridTip);
@@ -185,8 +98,17 @@ GridMenu::~GridMenu() = default;
 
 void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_chooseOpen = std::move(open);
-    m_chooseSave = std::move(save);
+    m_files->patterns().setChoosers(std::move(open), std::move(save));
+}
+
+void GridMenu::setImageChooser(FileChooser open)
+{
+    m_files->images().setOpenChooser(std::move(open));
+}
+
+void GridMenu::setPaceChooser(PaceChooser chooser)
+{
+    m_levelAndPace->setPaceChooser(std::move(chooser));
 }
 
 QAction *GridMenu::addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
@@ -213,35 +135,20 @@ void GridMenu::buildMenu()
         // Told before the first byte, which may go at once.
         if (m_port.isOpen())
             emit sendingWith(m_orientation.way());
-        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
+        sendWrites(send->text(), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
-    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
-    QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
-    brightness->setObjectName(QStringLiteral("BrightnessMenu"));
-    // The mark is the level last sent, not the one last chosen: a choice waits in the gate
-    // and sends nothing while the port is closed.
-    m_levels = new QActionGroup(this);
-    m_levels->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (int level = 0; level <= 15; ++level) {
-        auto *action = new QAction(QString::number(level), this);
-        action->setObjectName(QStringLiteral("brightness%1").arg(level));
-        action->setCheckable(true);
-        m_levels->addAction(action);
-        brightness->addAction(action);
-        connect(action, &QAction::triggered, this, [this, level] {
-            // Marked once its write has gone: a choice refused on a closed port, or dropped
-            // by a close before its turn, leaves the mark as it was.
-            sendWrites(QStringLiteral("Jas %1").arg(level), writesOf(intensityWrite(level)), [this, level] {
-                m_levelSent = level;
-            });
-            markLevelSent();
-        });
-    }
+    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), pairsOf(prepareDisplaySequence)); });
+    m_levelAndPace = new LevelAndPace(
+        m_menu, m_window, m_port, m_pace,
+        [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
+            return m_queue->send(caption, std::move(writes), std::move(sent));
+        },
+        [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
-    buildPaceMenu();
+    m_levelAndPace->addPaceMenu();
 
     m_menu->addSeparator();
     const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
@@ -257,115 +164,33 @@ void GridMenu::buildMenu()
     tool("rotate", "Otočit o 90° doprava", ctrlShift(Qt::Key_R), rotatedClockwise);
     tool("mirrorHorizontally", "Zrcadlit vodorovně", ctrlShift(Qt::Key_M), mirroredHorizontally);
     tool("mirrorVertically", "Zrcadlit svisle", ctrlShift(Qt::Key_J), mirroredVertically);
-    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_grid.clear(); });
+    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_model.clear(GridChange::Tool); });
 
     m_menu->addSeparator();
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
     copy->setObjectName(QStringLiteral("CopyMenu"));
     const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
                                      QString (*format)(const Pattern &)) {
-        addAction(copy, name, caption, key, [this, format] { this->copyAs(format); });
+        addAction(copy, name, caption, key, [this, format] { m_clipboard->copy(format); });
     };
     copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
     copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
     copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
     copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
-    addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { paste(); });
+    addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
     // The file is chosen before the gate is asked: a dialog held open must not hold up the
     // poll tick and the receive box.
     QAction *save = addAction(m_menu, "savePattern", QStringLiteral("Uložit obrazec…"), ctrlShift(Qt::Key_S), {});
-    connect(save, &QAction::triggered, this, &GridMenu::savePattern);
+    connect(save, &QAction::triggered, m_files, &GridFiles::savePattern);
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
-    connect(open, &QAction::triggered, this, &GridMenu::openPattern);
+    connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
 }
 
-void GridMenu::markLevelSent()
+bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 {
-    const QList<QAction *> levels = m_levels->actions();
-    for (int level = 0; level < levels.size(); ++level)
-        levels[level]->setChecked(level == m_levelSent);
-}
-
-void GridMenu::buildPaceMenu()
-{
-    QMenu *paces = m_menu->addMenu(QStringLiteral("Tempo odesílání"));
-    paces->setObjectName(QStringLiteral("PaceMenu"));
-    paces->setToolTip(QStringLiteral("Pauza po každém bajtu, který posílají nástroje mřížky, živé odesílání "
-                                     "a řádek záznamu; tlačítka okna a zadání hodnoty mají své pauzy."));
-    paces->setToolTipsVisible(true);
-    m_paces = new QActionGroup(this);
-    m_paces->setExclusive(true);
-    for (double ms : pacePresetsMs) {
-        auto *action = paces->addAction(paceCaption(ms));
-        action->setObjectName(QStringLiteral("pace%1").arg(ms));
-        action->setCheckable(true);
-        action->setData(ms);
-        m_paces->addAction(action);
-        connect(action, &QAction::triggered, this, [this, ms] { choosePace(ms); });
-    }
-    paces->addSeparator();
-    m_otherPace = paces->addAction(QStringLiteral("Jiné…"));
-    m_otherPace->setObjectName(QStringLiteral("paceOther"));
-    m_otherPace->setCheckable(true);
-    m_paces->addAction(m_otherPace);
-    connect(m_otherPace, &QAction::triggered, this, [this] {
-        const std::optional<double> ms = m_choosePace(m_window, m_pace.ms());
-        if (ms)
-            choosePace(*ms);
-        else
-            showPace();
-    });
-    connect(&m_pace, &PaceSetting::changed, this, &GridMenu::showPace);
-    showPace();
-}
-
-// The pace in force checked; one that is no preset shown on "Jiné…".
-void GridMenu::showPace()
-{
-    const double ms = m_pace.ms();
-    QAction *checked = m_otherPace;
-    for (QAction *a : m_paces->actions())
-        if (a != m_otherPace && a->data().toDouble() == ms)
-            checked = a;
-    checked->setChecked(true);
-    m_otherPace->setText(checked == m_otherPace ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
-}
-
-void GridMenu::choosePace(double ms)
-{
-    if (const auto problem = paceProblem(ms, openLine(m_port)))
-        showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
-    else
-        m_pace.setMs(ms);
-    showPace();
-}
-
-bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent)
-{
-    if (!m_port.isOpen()) {
-        showError(QStringLiteral("%1: port není otevřen, nic neodešlo.").arg(caption));
-        return false;
-    }
-    for (PairRun::Step &step : writes)
-        m_writes.push_back({caption, std::move(step), {}});
-    if (!m_writes.empty())
-        m_writes.back().sent = std::move(sent);
-    if (m_run->running())
-        return true;
-    m_run->setCause({HandlerCause::Kind::GridTool, caption});
-    m_run->start([this]() -> std::optional<PairRun::Step> {
-        if (m_writes.empty())
-            return std::nullopt;
-        // Each write is named by its own tool, also when it was queued behind another's.
-        m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
-        PairRun::Step step = std::move(m_writes.front().step);
-        m_sentNow = std::move(m_writes.front().sent);
-        m_writes.pop_front();
-        return step;
-    });
-    return true;
+    return m_queue->send(caption, std::move(writes));
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)
@@ -380,49 +205,7 @@ void GridMenu::showHeld(std::optional<quint8> address)
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
 {
-    m_grid.setPattern(op(m_grid.pattern()));
-}
-
-void GridMenu::copyAs(QString (*format)(const Pattern &))
-{
-    QGuiApplication::clipboard()->setText(format(m_grid.pattern()));
-}
-
-void GridMenu::paste()
-{
-    const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
-    if (reading.pattern)
-        m_grid.setPattern(*reading.pattern);
-    else
-        showError(QStringLiteral("Vložit: ") + reading.error);
-}
-
-void GridMenu::savePattern()
-{
-    const QString path = m_chooseSave(m_window, QStringLiteral("Uložit obrazec"), m_directory);
-    if (path.isEmpty())
-        return;
-    m_directory = QFileInfo(path).absolutePath();
-    submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const auto problem = savePatternFile(path, m_grid.pattern()))
-            showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
-                                 problem->detail));
-    });
-}
-
-void GridMenu::openPattern()
-{
-    const QString path = m_chooseOpen(m_window, QStringLiteral("Otevřít obrazec"), m_directory);
-    if (path.isEmpty())
-        return;
-    m_directory = QFileInfo(path).absolutePath();
-    submit(QStringLiteral("Otevřít obrazec…"), [this, path] {
-        const PatternReading reading = loadPatternFile(path);
-        if (reading.pattern)
-            m_grid.setPattern(*reading.pattern);
-        else
-            showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
-    });
+    m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
 }
 
 // A tip under the grid's heading rather than a modal box: nothing waits for the user to
@@ -476,14 +259,7 @@ bool GridMenu::eventFilter(QObject *watched, QEvent *event)
 void GridMenu::buildHistoryAndPictureActions()
 {
     QAction *open = addAction(m_menu, "openImage", QStringLiteral("Otevřít obrázek…"), {}, {});
-    connect(open, &QAction::triggered, this, &GridMenu::openImage);
-    m_chooseImage = [](QWidget *parent, const QString &caption, const QString &directory) {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        return QFileDialog::getOpenFileName(parent, caption, directory,
-                                            QStringLiteral("Obrázky (%1);;Všechny soubory (*)").arg(patterns.join(u' ')));
-    };
+    connect(open, &QAction::triggered, m_files, &GridFiles::openImage);
 
     // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
     // text box the keys stay the box's own: the box takes them first.
@@ -520,7 +296,7 @@ void GridMenu::buildHistoryAndPictureActions()
                   &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
     historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
                   &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
-    new TextBoxUndoKeys(m_window, undoKeys + redoKeys, this);
+    new TextBoxUndoKeys(m_window, undoKeys, redoKeys, this);
 
     m_menu->addSeparator();
     m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});
@@ -550,7 +326,7 @@ OrientationWizard *GridMenu::orientationWizard()
         m_wizard = new OrientationWizard(m_orientation, m_window);
         // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
         connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
-            sendWrites(QStringLiteral("Vyzkoušet natočení"), writesOf(columnWrites(columns)));
+            sendWrites(QStringLiteral("Vyzkoušet natočení"), pairsOf(columnWrites(columns)));
         });
     }
     return m_wizard;
@@ -559,29 +335,6 @@ OrientationWizard *GridMenu::orientationWizard()
 void GridMenu::showOrientation(ModuleWay way)
 {
     m_orientationAction->setText(QStringLiteral("Natočení modulu: ") + moduleWayCaption(way) + u'…');
-}
-
-// The file is read before the gate is asked, and the preview waits for the user outside
-// it; only "Použít" changes the grid, as one step.
-void GridMenu::openImage()
-{
-    const QString path = m_chooseImage(m_window, QStringLiteral("Otevřít obrázek"), m_imageDirectory);
-    if (path.isEmpty())
-        return;
-    m_imageDirectory = QFileInfo(path).absolutePath();
-    const QString name = QFileInfo(path).fileName();
-    ImageReading reading = readImage(path);
-    if (reading.frames.empty()) {
-        showError(QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reading.error));
-        return;
-    }
-    auto *preview = new ImagePreview(std::move(reading), name, m_window);
-    connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
-        submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_grid.setPattern(first); });
-        if (frames.size() > 1)
-            emit framesImported(frames);
-    });
-    preview->show();
 }
 
 } // namespace ledterm

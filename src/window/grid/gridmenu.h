@@ -3,30 +3,33 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "gate/pairrun.h"
+#include "show/pacesetting.h"
+#include "gate/writequeue.h"
 #include "pattern/frame.h"
 #include "pattern/orientation.h"
 #include "pattern/patternops.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
+#include "window/filepicker.h"
+#include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QUndoStack;
 class QWidget;
 
 namespace ledterm {
 
+class GridClipboard;
+class GridFiles;
 class GridHistory;
 class LiveSender;
 class OrientationWizard;
@@ -40,21 +43,21 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+    GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
     // platform's file dialog unless set otherwise.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    using FileChooser = FilePicker::Chooser;
     void setFileChoosers(FileChooser open, FileChooser save);
     // Asks for a pace of one's own ("Jiné…"), in ms; nothing when the user cancels.
-    using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
-    void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
+    using PaceChooser = LevelAndPace::PaceChooser;
+    void setPaceChooser(PaceChooser chooser);
 
     // Where "Otevřít obrázek…" asks for its file; the platform's file dialog unless set.
-    void setImageChooser(FileChooser open) { m_chooseImage = std::move(open); }
+    void setImageChooser(FileChooser open);
 
     QMenu *menu() const { return m_menu; }
     GridHistory &history() { return *m_history; }
@@ -65,8 +68,8 @@ signals:
     // A pattern from the grid starts on its way to the module wired that way; live
     // sending, when it is switched on.
     void sendingWith(ModuleWay way);
-    // An animated picture was opened: its frames, each with its time. The grid gets the
-    // first.
+    // An animated picture was opened: its frames, each with its time, to become the
+    // strip, whose first frame the grid shows.
     void framesImported(const Frames &frames);
 
 protected:
@@ -76,56 +79,33 @@ private:
     QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> work);
     void buildMenu();
-    void markLevelSent();
-    void buildPaceMenu();
-    void showPace();
-    void choosePace(double ms);
     // The grid's register writes go one at a time at the pace, after any still queued; with
-    // the port closed nothing is queued and the tip says why.
-    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent = {});
+    // the port closed nothing is queued and the tip says why (refused).
+    bool sendWrites(const QString &caption, std::vector<Write> writes);
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
-    void copyAs(QString (*format)(const Pattern &));
-    void paste();
-    void savePattern();
-    void openPattern();
     void showError(const QString &message);
     void showTip(const QString &message);
     quint64 m_tipsShown = 0;
     void submit(const QString &label, std::function<void()> work);
     void buildHistoryAndPictureActions();
-    void openImage();
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
-    const TerminalControls &m_controls;
+    GridModel &m_model;
+    GridControls m_controls;
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
-    PaceSetting &m_pace;
+    Pace &m_pace;
     OrientationSetting &m_orientation;
-    PatternGrid m_grid;
-    PairRun *m_run = nullptr;
-    struct Write {
-        QString caption;
-        PairRun::Step step;
-        std::function<void()> sent; // once its last byte and pause are through, if set
-    };
-    std::function<void()> m_sentNow; // of the write under way
-    std::deque<Write> m_writes; // what the tools still have to send, in order
-    QActionGroup *m_paces = nullptr;
-    QAction *m_otherPace = nullptr;
+    WriteQueue *m_queue = nullptr; // what the tools send, in order
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
-    FileChooser m_chooseOpen;
-    FileChooser m_chooseSave;
-    PaceChooser m_choosePace;
-    QString m_directory; // where the last pattern file was
-    QActionGroup *m_levels = nullptr; // "Jas": the brightness levels, 0 to 15
-    int m_levelSent = -1;             // the level last sent since the port opened, or -1
     GridHistory *m_history = nullptr;
-    FileChooser m_chooseImage;
-    QString m_imageDirectory;
+    GridFiles *m_files = nullptr;
+    std::unique_ptr<GridClipboard> m_clipboard;
+    LevelAndPace *m_levelAndPace = nullptr;
     QAction *m_orientationAction = nullptr;
     OrientationWizard *m_wizard = nullptr;
 };

@@ -1,17 +1,19 @@
 #include "window/grid/livesender.h"
 
-#include "device/max7219registers.h"
+#include "gate/writequeue.h"
 
 namespace ledterm {
 
-LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
-                       Wanted wanted, HandlerCause cause, QObject *parent)
+LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
+                       const PortState &port, Wanted wanted, HandlerCause cause, QObject *parent)
     : QObject(parent)
     , m_shadow(shadow)
+    , m_port(port)
     , m_wanted(std::move(wanted))
     , m_run(gate, link, shadow, pace, std::move(cause))
 {
     connect(&m_run, &PairRun::held, this, &LiveSender::held);
+    connect(&port, &PortState::openChanged, this, &LiveSender::update);
 }
 
 void LiveSender::setEnabled(bool on)
@@ -19,14 +21,6 @@ void LiveSender::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    update();
-}
-
-void LiveSender::setPortOpen(bool open)
-{
-    if (open == m_portOpen)
-        return;
-    m_portOpen = open;
     update();
 }
 
@@ -66,7 +60,8 @@ std::optional<PairRun::Step> LiveSender::next()
         // Changed back before its turn: the device shows it already.
         if (m_shadow.column(c) == wanted[size_t(c)])
             continue;
-        return PairRun::Step{quint8(max7219::firstDigitRegister + c), wanted[size_t(c)]};
+        const Write write = columnWrite(c, wanted);
+        return PairRun::Step{write.address, *write.data};
     }
     return std::nullopt;
 }
