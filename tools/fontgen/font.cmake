@@ -13,11 +13,21 @@ target_include_directories(psf_reader PUBLIC ${PROJECT_SOURCE_DIR}/tools/fontgen
 target_link_libraries(psf_reader PUBLIC Qt6::Core)
 target_compile_options(psf_reader PRIVATE -Wall -Wextra -Wpedantic)
 
-add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
-               ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
-target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(fontgen PRIVATE psf_reader)
-target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+if(CMAKE_CROSSCOMPILING)
+    # A Windows build cannot run its own fontgen: it takes the one of a host build.
+    set(LEDTERM_HOST_FONTGEN "" CACHE FILEPATH "fontgen of a host build, for a cross build")
+    if(NOT EXISTS "${LEDTERM_HOST_FONTGEN}")
+        message(FATAL_ERROR "A cross build needs LEDTERM_HOST_FONTGEN, the fontgen of a host build")
+    endif()
+    set(fontgen_command ${LEDTERM_HOST_FONTGEN})
+else()
+    add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
+                   ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
+    target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(fontgen PRIVATE psf_reader)
+    target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+    set(fontgen_command fontgen)
+endif()
 
 get_filename_component(unpacked_font ${LEDTERM_FONT} NAME_WLE)
 set(unpacked_font ${CMAKE_CURRENT_BINARY_DIR}/${unpacked_font})
@@ -25,7 +35,7 @@ set(ledterm_font_glyphs ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp)
 add_custom_command(
     OUTPUT ${ledterm_font_glyphs}
     COMMAND ${GZIP} -dc ${LEDTERM_FONT} > ${unpacked_font}
-    COMMAND fontgen ${unpacked_font} ${ledterm_font_glyphs}
-    DEPENDS ${LEDTERM_FONT} fontgen
+    COMMAND ${fontgen_command} ${unpacked_font} ${ledterm_font_glyphs}
+    DEPENDS ${LEDTERM_FONT} ${fontgen_command}
     COMMENT "Reading the 8x8 glyphs out of ${LEDTERM_FONT}"
     VERBATIM)
