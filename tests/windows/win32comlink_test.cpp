@@ -32,6 +32,13 @@ QByteArray receive(ComLink &link, qsizetype n, int timeoutMs = 5000)
     return got;
 }
 
+// Wine's ntdll has a function of its own that Windows's lacks.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 // The next byte READBYTE hands out within the time, or -1.
 qint16 nextByte(ComLink &link, int timeoutMs = 5000)
 {
@@ -182,6 +189,22 @@ private slots:
             QCOMPARE(outcome.field, field);
         // A failed open leaves nothing open.
         QCOMPARE(link.READBYTE(), qint16(-1));
+    }
+
+    // Windows opens a COM port for one program at a time; the second is told who holds it,
+    // and gets it once the first has let go.
+    void aPortHeldElsewhereIsInUse()
+    {
+        Win32ComLink first{noPause};
+        Win32ComLink second{noPause};
+        QVERIFY(first.OPENCOM(settingsOf("LEDTERM_WINE_PORT_A")).ok());
+        const OpenOutcome outcome = second.OPENCOM(settingsOf("LEDTERM_WINE_PORT_A"));
+        if (outcome.ok() && underWine())
+            QSKIP("Wine opens a COM port twice (it keeps no share mode for a device): only a real Windows machine refuses the second");
+        QCOMPARE(outcome.failure, OpenFailure::InUse);
+        QVERIFY(!outcome.systemMessage.isEmpty());
+        first.CLOSECOM();
+        QVERIFY(second.OPENCOM(settingsOf("LEDTERM_WINE_PORT_A")).ok());
     }
 
     // The far end gone (an adapter pulled): the link closes and says so once. Last, as it
