@@ -4,6 +4,7 @@
 #include "app/windowgonewatch.h"
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
+#include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/port/portcompleter.h"
@@ -15,19 +16,20 @@
 namespace ledterm {
 
 Assembly::Assembly(ComLink &link)
-    : m_link(link)
-    , m_window(std::make_unique<Terminal>(m_gate, m_link))
+    : m_driver(link)
+    , m_window(std::make_unique<Terminal>(m_driver.gate(), m_driver.link(), m_driver.port(), m_gridModel))
 {
     Terminal &w = *m_window;
     const TerminalControls &c = w.controls();
-    m_port = new PortSession(m_gate, m_link, c, &w);
-    QObject::connect(&m_link, &PacedLink::byteSent, &w, [this](quint8 byte) { m_shadow.feed(byte); });
-    QObject::connect(m_port, &PortSession::opened, &w, [this] { m_shadow.reset(); });
+    HandlerGate &gate = m_driver.gate();
+    PacedLink &paced = m_driver.link();
+    const DeviceShadow &shadow = m_driver.shadow();
+    m_port = new PortSession(gate, m_driver.port(), c, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, c, m_gate, m_link, *m_port, m_shadow, m_pace, m_undo, m_orientation);
-    m_log = new SessionLogController(&w, c, m_gate, m_link, *m_port, m_shadow, m_pace);
+    m_grid = new GridMenu(&w, w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
+    m_log = new SessionLogController(&w, c, gate, paced, *m_port, shadow, pace());
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
@@ -40,8 +42,11 @@ Assembly::Assembly(ComLink &link)
                 action->trigger();
         }
     });
-    m_animation = new AnimationController(&w, c, m_grid->menu(),
-                                          {m_gate, m_link, m_shadow, m_pace, m_orientation, *m_port, m_undo});
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
+                                          {gate, paced, shadow, pace(), orientation(), *m_port, m_undo});
+    // A step of the grid is undone on the frame it was made on.
+    m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
+                               [this](int frame) { m_animation->document().select(frame); });
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on

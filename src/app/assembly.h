@@ -3,10 +3,11 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
 #include "serial/comlink.h"
 #include "serial/portsuggestions.h"
-#include "window/orientationsetting.h"
+#include "show/matrixdriver.h"
+#include "show/orientationsetting.h"
+#include "show/pacesetting.h"
 #include "window/terminal.h"
 
 #include <QUndoStack>
@@ -24,8 +25,8 @@ class Reconnect;
 class SessionLogController;
 class WindowGoneWatch;
 
-// The one place that builds the program's window: the gate and the paced link over the
-// real link, the window, and each feature given the few things it uses. Features listen
+// The one place that builds the program's window: the sending stack over the real link
+// (MatrixDriver), the window, and each feature given the few things it uses. Features listen
 // to the window and the port session, never the other way round.
 class Assembly {
 public:
@@ -33,17 +34,17 @@ public:
     ~Assembly();
 
     Terminal &window() { return *m_window; }
-    HandlerGate &gate() { return m_gate; }
-    PacedLink &link() { return m_link; }
+    HandlerGate &gate() { return m_driver.gate(); }
+    PacedLink &link() { return m_driver.link(); }
     PortSession &port() { return *m_port; }
     // What the device was last sent since the port opened.
-    const DeviceShadow &shadow() const { return m_shadow; }
+    const DeviceShadow &shadow() const { return m_driver.shadow(); }
     // The grid's and the animation's edits, one history for both.
     QUndoStack &undo() { return m_undo; }
     // The pause after each byte the program's own tools send.
-    PaceSetting &pace() { return m_pace; }
+    PaceSetting &pace() { return m_driver.pace(); }
     // How the user's module is wired; what the grid sends goes through it.
-    OrientationSetting &orientation() { return m_orientation; }
+    OrientationSetting &orientation() { return m_driver.orientation(); }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
     Reconnect &reconnect() { return *m_reconnect; }
@@ -53,12 +54,9 @@ public:
     void setPortLister(PortLister lister);
 
 private:
-    PacedLink m_link;
-    HandlerGate m_gate;
-    DeviceShadow m_shadow;
+    MatrixDriver m_driver;
     QUndoStack m_undo;
-    PaceSetting m_pace;
-    OrientationSetting m_orientation;
+    GridModel m_gridModel; // the grid's picture, which outlives the window and its features
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;

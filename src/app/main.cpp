@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "app/commandline.h"
+#include "app/czechlocale.h"
 #include "app/demoemulator.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("led-matrix-terminal"));
     QApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
+    ledterm::useCzechLocale();
     // Read before the application object exists: help, version and errors need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -35,6 +37,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    ledterm::useCzechFileDialogs(app);
     if (!ledterm::installQtCzech(app))
         std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
     // Lets the desktop match the window to its menu entry and icon.

@@ -4,7 +4,7 @@
 
 namespace ledterm {
 
-PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
+PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
                  HandlerCause cause, QObject *parent)
     : QObject(parent)
     , m_gate(gate)

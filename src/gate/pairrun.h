@@ -3,7 +3,7 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "gate/pace.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,7 +35,7 @@ public:
         WhenEmpty,  // the run ends when the source runs dry
     };
 
-    PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
+    PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
             HandlerCause cause, QObject *parent = nullptr);
 
     // Starts sending what source gives; a run under way is stopped first. totalBytes is
@@ -82,7 +82,7 @@ private:
     HandlerGate &m_gate;
     PacedLink &m_link;
     const DeviceShadow &m_shadow;
-    const PaceSetting &m_pace;
+    const Pace &m_pace;
     HandlerCause m_cause;
     Source m_source;
     Ending m_ending = Ending::WhenEmpty;

@@ -2,6 +2,7 @@
 
 #include "codepage1250.h"
 #include "device/registerwrite.h"
+#include "serial/portcontrol.h"
 
 #include <QTimer>
 
@@ -355,7 +356,7 @@ QString SessionLog::entryText(qsizetype entry) const
     out += QStringLiteral("  ");
     switch (e.role) {
     case Role::NotOpen:
-        return out + QStringLiteral("port není otevřen, nic neodešlo");
+        return out + QString::fromUtf16(portNotOpenWords);
     case Role::AddressWaiting:
         return out + QStringLiteral("adresa, čeká na data");
     case Role::Address:

@@ -2,6 +2,7 @@
 
 #include "animation.h"
 #include "device/commandsequences.h"
+#include "device/czechcount.h"
 #include "device/czechnumber.h"
 
 #include <QStringList>
@@ -55,9 +56,10 @@ AnimationExport animationAsPicaxe(const Frames &frames)
         return {{}, problem};
     const qsizetype tableBytes = qsizetype(frames.size()) * picaxeFrameBytes;
     if (frames.size() > size_t(picaxeMaxFrames))
-        return {{}, QStringLiteral("do EEPROM PICAXE (%1 bajtů) se vejde nejvýš %2 snímků, "
-                                   "animace jich má %3 a zabrala by %4 bajtů")
-                        .arg(picaxeEepromBytes).arg(picaxeMaxFrames).arg(frames.size()).arg(tableBytes)};
+        return {{}, QStringLiteral("do EEPROM PICAXE (%1) se vejde nejvýš %2, animace jich má %3 a zabrala by %4")
+                        .arg(czechCount(picaxeEepromBytes, CzechNoun::Byte), czechCount(picaxeMaxFrames, CzechNoun::Frame))
+                        .arg(frames.size())
+                        .arg(czechCount(tableBytes, CzechNoun::Byte))};
 
     QString out = QStringLiteral(
         "' Animace pro matici LED 8x8 přes MAX7219, počet snímků: %1; tabulka zabírá %2 z %3 bajtů EEPROM.\n"

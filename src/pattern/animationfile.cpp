@@ -3,6 +3,7 @@
 #include "animation.h"
 #include "device/czechnumber.h"
 #include "device/numberforms.h"
+#include "device/textcut.h"
 
 #include <QList>
 #include <QStringList>
@@ -63,8 +64,7 @@ std::optional<quint8> readByte(QStringView token)
 // A word as a message quotes it: a pasted run of garbage is cut short, not repeated whole.
 QString quoted(QStringView word)
 {
-    constexpr qsizetype longest = 24;
-    return word.size() <= longest ? word.toString() : word.first(longest - 1).toString() + QChar(0x2026);
+    return quotedForMessage(word);
 }
 
 } // namespace

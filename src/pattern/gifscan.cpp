@@ -39,11 +39,14 @@ GifScan scanGif(QIODevice &device, int maxFrames)
     if (header.size() != 13 || !header.startsWith("GIF"))
         return scan;
     scan.screen = QSize(quint8(header[6]) | (quint8(header[7]) << 8), quint8(header[8]) | (quint8(header[9]) << 8));
-    if (!skipColourTable(device, quint8(header[10])))
+    if (!skipColourTable(device, quint8(header[10]))) {
+        scan.brokenOff = true;
         return scan;
+    }
     std::vector<int> &delays = scan.delays;
 
     int pending = -1; // the delay of the Graphic Control Extension before the next image
+    scan.brokenOff = true;
     while (int(delays.size()) < maxFrames) {
         char introducer = 0;
         if (!device.getChar(&introducer))
@@ -69,9 +72,12 @@ GifScan scanGif(QIODevice &device, int maxFrames)
             if (!skipSubBlocks(device))
                 break;
         } else {
-            break; // the trailer, or no GIF block
+            scan.brokenOff = introducer != 0x3B; // the trailer, or no GIF block
+            break;
         }
     }
+    if (int(delays.size()) >= maxFrames)
+        scan.brokenOff = false; // not looked at beyond
     return scan;
 }
 

@@ -13,6 +13,7 @@ namespace ledterm {
 struct GifScan {
     QSize screen;            // invalid when the device holds no GIF
     std::vector<int> delays; // hundredths of a second, frame by frame; -1 where none is given
+    bool brokenOff = false;  // the file ends, or holds what is no GIF block, before its trailer
 };
 
 // Reads from the device's current position, at most maxFrames frames; a file that breaks

@@ -1,5 +1,7 @@
 #include "imageimport.h"
 
+#include "device/czechcount.h"
+#include "device/czechnumber.h"
 #include "files/saferead.h"
 #include "gifscan.h"
 
@@ -24,6 +26,13 @@ ImageReading refusal(const QString &why)
 QString notAnImage()
 {
     return QStringLiteral("soubor nelze přečíst jako obrázek");
+}
+
+// The reader knew the format from its first bytes but could not decode it: the file is
+// cut off or spoilt, not something else.
+QString damaged()
+{
+    return QStringLiteral("soubor je poškozený nebo neúplný");
 }
 
 QString tooLarge(QSize size)
@@ -78,25 +87,25 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
 
     ImageReading reading;
     qint64 totalPixels = 0;
-    bool cutShort = false;
+    enum class Cut { No, Frames, Pixels } cut = Cut::No;
     for (;;) {
         QImage image;
         if (!reader.read(&image)) {
             if (reading.frames.empty())
-                return refusal(notAnImage());
-            reading.notes << QStringLiteral("animace je dál poškozená, snímky po %1. chybí").arg(reading.frames.size());
+                return refusal(damaged());
+            reading.notes << damaged() + QStringLiteral(", snímky po %1. chybí").arg(reading.frames.size());
             break;
         }
         totalPixels += qint64(image.width()) * image.height();
         if (!reading.frames.empty() && totalPixels > limits.maxTotalPixels) {
-            cutShort = true;
+            cut = Cut::Pixels;
             break;
         }
         reading.frames.push_back({std::move(image), reader.nextImageDelay()});
         if (!reader.supportsAnimation() || !reader.canRead())
             break;
         if (int(reading.frames.size()) >= limits.maxFrames) {
-            cutShort = true;
+            cut = Cut::Frames;
             break;
         }
     }
@@ -112,8 +121,19 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
             ++delaysGiven;
         }
     }
-    if (cutShort)
-        reading.notes << QStringLiteral("animace je příliš dlouhá, snímky po %1. jsou vynechány").arg(reading.frames.size());
+    const qsizetype kept = reading.frames.size();
+    if (cut == Cut::Frames)
+        reading.notes << QStringLiteral("animace má víc snímků než %1, snímky po %2. jsou vynechány")
+                             .arg(czechNumber(limits.maxFrames))
+                             .arg(kept);
+    else if (cut == Cut::Pixels)
+        reading.notes << QStringLiteral("snímky animace mají dohromady víc než %1, snímky po %2. jsou vynechány")
+                             .arg(czechCount(limits.maxTotalPixels, CzechNoun::Point))
+                             .arg(kept);
+    else if (gif.brokenOff && reading.notes.isEmpty())
+        // Qt's reader takes what there is of a cut-off GIF's frames without a word.
+        reading.notes << (kept == 1 ? damaged() + QStringLiteral(", obrázek nemusí být celý")
+                                    : damaged() + QStringLiteral(", %1. snímek nemusí být celý a další chybí").arg(kept));
     // A still picture's time means nothing, so only an animation's given delays are told.
     if (reading.frames.size() > 1 && delaysGiven > 0)
         reading.notes << QStringLiteral("snímkům bez vlastní doby trvání (%1 z %2) je dána doba %3 ms")

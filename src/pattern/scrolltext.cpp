@@ -1,7 +1,5 @@
 #include "scrolltext.h"
 
-#include "font8x8.h"
-
 #include <algorithm>
 
 namespace ledterm {
@@ -21,9 +19,9 @@ ScrollText makeScrollFrames(const QString &text, const ScrollOptions &options)
     std::vector<quint8> strip(8, 0);
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
-        std::optional<Glyph> glyph = glyphFor(c);
+        std::optional<Glyph> glyph = glyphFor(c, options.font);
         if (!glyph) {
-            glyph = boxGlyph();
+            glyph = boxGlyph(options.font);
             const QString name = QString::fromUcs4(&c, 1);
             if (!result.missing.contains(name))
                 result.missing << name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "font.h"
 #include "frame.h"
 
 #include <QString>
@@ -16,6 +17,7 @@ struct ScrollOptions {
     int stepMs = 100;  // how long each one-column step stays; at least 1
     ScrollDirection direction = ScrollDirection::RightToLeft;
     int letterGap = 1; // dark columns between two letters, 0 to maxLetterGap
+    FontChoice font;
 };
 
 // Longer texts are cut to their first this many characters: at about seven columns a
@@ -33,7 +35,8 @@ struct ScrollText {
 // before the first frame, which shows the text's first column at the entering edge; the
 // last frame is dark again, the step after the last column has left, so that the
 // animation leaves the matrix dark. There are as many frames as the text has columns, plus
-// eight. A character without a glyph is shown as boxGlyph() and named in `missing`.
+// eight. A character without a glyph in the chosen font is shown as its
+// boxGlyph() and named in `missing`.
 // Text is read as composed characters, so "r" with a combining caron is "ř". An empty
 // text gives no frames.
 ScrollText makeScrollFrames(const QString &text, const ScrollOptions &options = {});

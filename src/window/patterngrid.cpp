@@ -18,49 +18,59 @@ int cellState(const QCheckBox *cell)
     return 0;
 }
 
+Qt::CheckState checkState(int state)
+{
+    return state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
 } // namespace
+
+PatternGrid::PatternGrid(GridModel &model, const Cells &cells, const ColumnBoxes &boxes, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_cells(cells)
+    , m_boxes(boxes)
+{
+    for (size_t c = 0; c < gridSize; ++c) {
+        for (size_t r = 0; r < gridSize; ++r) {
+            QCheckBox *cell = m_cells[c][r];
+            cell->setCheckState(checkState(m_model.cellState(int(c), int(r))));
+            connect(cell, &QCheckBox::stateChanged, this, [this, cell, c, r] {
+                if (!m_showing)
+                    m_model.setCell(int(c), int(r), cellState(cell), GridChange::Click);
+            });
+        }
+    }
+    connect(&m_model, &GridModel::changed, this, [this](const Pattern &changedCells, GridChange why) {
+        show(changedCells);
+        // A frame chosen in the strip shows whole at once, its bytes too.
+        if (why == GridChange::FrameSelected)
+            refreshColumns();
+    });
+}
+
+void PatternGrid::show(const Pattern &changedCells)
+{
+    m_showing = true;
+    for (size_t c = 0; c < gridSize; ++c) {
+        for (size_t r = 0; r < gridSize; ++r) {
+            if (!((changedCells[c] >> r) & 1))
+                continue;
+            const Qt::CheckState state = checkState(m_model.cellState(int(c), int(r)));
+            if (m_cells[c][r]->checkState() != state)
+                m_cells[c][r]->setCheckState(state);
+        }
+    }
+    m_showing = false;
+}
 
 void PatternGrid::refreshColumns()
 {
     for (size_t c = 0; c < gridSize; ++c) {
-        std::array<int, gridSize> states{};
-        for (size_t r = 0; r < gridSize; ++r)
-            states[r] = cellState(m_cells[c][r]);
-        const QString text = QString::number(columnValue(states));
+        const QString text = QString::number(m_model.columnValue(int(c)));
         // Same text, no write: setText would reset a selection the user is copying from.
         if (m_boxes[c]->text() != text)
             m_boxes[c]->setText(text);
-    }
-}
-
-void PatternGrid::clear()
-{
-    for (const auto &column : m_cells) {
-        for (QCheckBox *cell : column) {
-            if (cell->checkState() == Qt::Checked)
-                cell->setCheckState(Qt::Unchecked);
-        }
-    }
-}
-
-Pattern PatternGrid::pattern() const
-{
-    Pattern p{};
-    for (size_t c = 0; c < gridSize; ++c)
-        for (size_t r = 0; r < gridSize; ++r)
-            if (m_cells[c][r]->checkState() == Qt::Checked)
-                p[c] |= quint8(1 << r);
-    return p;
-}
-
-void PatternGrid::setPattern(const Pattern &p)
-{
-    for (size_t c = 0; c < gridSize; ++c) {
-        for (size_t r = 0; r < gridSize; ++r) {
-            const Qt::CheckState state = (p[c] >> r) & 1 ? Qt::Checked : Qt::Unchecked;
-            if (m_cells[c][r]->checkState() != state)
-                m_cells[c][r]->setCheckState(state);
-        }
     }
 }
 

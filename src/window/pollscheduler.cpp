@@ -2,7 +2,6 @@
 
 #include "window/controls.h"
 
-#include <QCheckBox>
 #include <QWidget>
 
 #if defined(__GLIBC__)
@@ -22,7 +21,7 @@ void releaseFreeMemory()
 } // namespace
 
 PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox,
-                             PatternGrid &grid, const PatternGrid::Cells &cells)
+                             PatternGrid &grid, const GridModel &model)
     : QObject(window)
     , m_gate(gate)
     , m_receiveBox(receiveBox)
@@ -43,14 +42,10 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
 
     // What can give a tick something to do: a byte that came, a cell that changed.
     connect(&link, &ComLink::bytesWaiting, this, &PollScheduler::wake);
-    for (const auto &column : cells) {
-        for (QCheckBox *cell : column) {
-            connect(cell, &QCheckBox::stateChanged, this, [this] {
-                m_cellsChanged = true;
-                wake();
-            });
-        }
-    }
+    connect(&model, &GridModel::changed, this, [this] {
+        m_cellsChanged = true;
+        wake();
+    });
     connect(&m_trimTimer, &QTimer::timeout, this, [this] {
         m_receivedSinceSleep = false;
         m_receiveBox.releaseBuffers();

@@ -21,7 +21,7 @@ class PollScheduler : public QObject {
     Q_OBJECT
 public:
     PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox, PatternGrid &grid,
-                  const PatternGrid::Cells &cells);
+                  const GridModel &model);
 
     void start();
     // Restarts the interval from now, as setting the timer's interval does.

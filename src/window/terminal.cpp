@@ -14,12 +14,14 @@
 
 namespace ledterm {
 
-Terminal::Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent)
+Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent)
     : QWidget(parent)
     , m_gate(gate)
     , m_link(link)
+    , m_port(port)
     , m_commands(link)
     , m_valueEntry(link)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
@@ -27,9 +29,9 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent)
     setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
 
     m_controls = buildTerminalForm(this);
-    m_grid = std::make_unique<PatternGrid>(m_controls.cells, m_controls.columnBoxes);
+    m_grid = new PatternGrid(m_model, m_controls.grid.cells, m_controls.grid.columnBoxes, this);
     m_receiveBox = std::make_unique<ReceiveBox>(m_link, m_controls.received);
-    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_controls.cells);
+    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_model);
     connect(m_poll, &PollScheduler::bytesReceived, this, &Terminal::bytesReceived);
     connectHandlers();
     m_controls.settings->setFocus();
@@ -56,7 +58,7 @@ void Terminal::connectHandlers()
     onClick(c.displayOn, [this] { m_commands.displayOn(); });
     onClick(c.displayOff, [this] { m_commands.displayOff(); });
     onClick(c.allLedsOff, [this] { m_commands.allLedsOff(); });
-    onClick(c.clearGrid, [this] { m_grid->clear(); });
+    onClick(c.clearGrid, [this] { m_model.clear(GridChange::Click); });
 
     // Qt's text box reports a change also when only a format changed (Enter in an empty
     // paragraph does, before it inserts the break): a change that leaves the text as the
@@ -79,7 +81,7 @@ void Terminal::connectHandlers()
 void Terminal::runCloseSequence()
 {
     m_receiveBox->clear();
-    closeLink(m_link);
+    m_port.close();
 }
 
 void Terminal::exitProgram()

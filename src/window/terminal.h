@@ -4,18 +4,25 @@
 //
 //   src/serial    the line: the settings text, the port behind a small interface (ComLink)
 //   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
-//   src/files     saving whole or not at all, reading without waiting, file errors in Czech
+//   src/files     saving whole or not at all, reading without waiting, file errors in Czech,
+//                 the one settings file
 //   src/pattern   the 8x8 picture as eight column bytes, its transforms and file, frames,
-//                 the font, pictures read in, the module's orientation
+//                 the font, pictures read in, the module's orientation; and the grid's
+//                 picture itself (GridModel): the window's 64 check boxes are only its
+//                 view, and the menu, history, live sending and animation use the model
 //   src/monitor   what came back: the receive box's bounded text, the session log
 //   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
-//                 through (PacedLink), the pause that paints and holds input back, and the
-//                 runs (PairRun) the program's own tools send through, a write per turn
+//                 through (PacedLink), the pause that paints and holds input back, whether
+//                 the port is open (PortState, one ended() for close, loss and a new open),
+//                 the pace, and the queue of named register writes (WriteQueue) the tools,
+//                 the send line and the player send through, a write per turn (PairRun)
+//   src/show      sending without a window: the timed player, the remembered orientation
+//                 and pace, and MatrixDriver, the whole sending stack over a link
 //   src/window    this window: its form, the designed buttons and value entry, the poll tick
-//     port/       open, close and lost (PortSession), the status line, the port suggestions
+//     port/       the port's buttons and status line over PortState, the port suggestions
 //     grid/       the grid's right-click menu and shortcuts, drawing, live sending
 //     log/        the session log's window and the send line
-//     anim/       the animation window, its strip of frames and the timed player
+//     anim/       the animation window and its strip of frames
 //   src/app       the process: start-up and the command line, the assembly that builds the
 //                 window and hands each feature what it uses, signals as a close
 //
@@ -29,6 +36,7 @@
 #include "device/valueentry.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/portstate.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
 #include "window/receivebox.h"
@@ -47,11 +55,13 @@ namespace ledterm {
 class Terminal : public QWidget {
     Q_OBJECT
 public:
-    Terminal(HandlerGate &gate, PacedLink &link, QWidget *parent = nullptr);
+    // model is the grid's picture, which the window's check boxes show; it outlives the window.
+    Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent = nullptr);
     ~Terminal() override;
 
     const TerminalControls &controls() const { return m_controls; }
-    PatternGrid &grid() { return *m_grid; }
+    // The grid's picture; the check boxes show it.
+    GridModel &grid() { return m_model; }
     PollScheduler &poll() { return *m_poll; }
     // Starts the tick; once everything that listens is connected.
     void start();
@@ -71,10 +81,12 @@ private:
 
     HandlerGate &m_gate;
     PacedLink &m_link;
+    PortState &m_port;
     TerminalControls m_controls;
     DeviceCommands m_commands;
     ValueEntry m_valueEntry;
-    std::unique_ptr<PatternGrid> m_grid;
+    GridModel &m_model;
+    PatternGrid *m_grid = nullptr;
     std::unique_ptr<ReceiveBox> m_receiveBox;
     PollScheduler *m_poll = nullptr;
 

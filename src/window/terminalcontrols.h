@@ -11,6 +11,14 @@ class QPushButton;
 
 namespace ledterm {
 
+// The grid's controls: its cells, the boxes under it, the numbers round it.
+struct GridControls {
+    PatternGrid::Cells cells{}; // cells[c][r], counted from 0
+    PatternGrid::ColumnBoxes columnBoxes{};
+    std::array<QLabel *, gridSize> columnNumbers{}; // the numbers over the grid
+    std::array<QLabel *, gridSize> rowNumbers{};    // the numbers at its right
+};
+
 // The window's controls that the handlers use, found once when the window is built.
 struct TerminalControls {
     QLineEdit *settings = nullptr;    // Text1
@@ -25,10 +33,7 @@ struct TerminalControls {
     QPushButton *allLedsOff = nullptr; // Command7
     QPushButton *openPort = nullptr;   // Command8
     QPushButton *closePort = nullptr;  // Command9
-    PatternGrid::Cells cells{};        // cells[c][r], counted from 0
-    PatternGrid::ColumnBoxes columnBoxes{};
-    std::array<QLabel *, gridSize> columnNumbers{}; // the numbers over the grid
-    std::array<QLabel *, gridSize> rowNumbers{};    // the numbers at its right
+    GridControls grid;
 };
 
 } // namespace ledterm

@@ -130,10 +130,10 @@ TerminalControls buildTerminalForm(QWidget *window)
     get(c.closePort, "Command9");
     for (int col = 0; col < gridSize; ++col) {
         for (int r = 0; r < gridSize; ++r)
-            c.cells[size_t(col)][size_t(r)] = qobject_cast<QCheckBox *>(find(cellName(col + 1, r + 1)));
-        c.columnBoxes[size_t(col)] = qobject_cast<QLineEdit *>(find(columnBoxName(col + 1)));
-        c.columnNumbers[size_t(col)] = qobject_cast<QLabel *>(find(columnNumberName(col + 1)));
-        c.rowNumbers[size_t(col)] = qobject_cast<QLabel *>(find(rowNumberName(col + 1)));
+            c.grid.cells[size_t(col)][size_t(r)] = qobject_cast<QCheckBox *>(find(cellName(col + 1, r + 1)));
+        c.grid.columnBoxes[size_t(col)] = qobject_cast<QLineEdit *>(find(columnBoxName(col + 1)));
+        c.grid.columnNumbers[size_t(col)] = qobject_cast<QLabel *>(find(columnNumberName(col + 1)));
+        c.grid.rowNumbers[size_t(col)] = qobject_cast<QLabel *>(find(rowNumberName(col + 1)));
     }
 
     const QStringList &order = terminalTabOrder();

@@ -1,7 +1,8 @@
+#include "files/settingsstore.h"
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "gate/pairrun.h"
 #include "recordingcomlink.h"
 
@@ -79,7 +80,7 @@ PairRun::Source countdown(int n, quint8 base)
 class PairRunTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QSettings().clear(); }
+    void initTestCase() { settingsStore().clear(); }
 
     void sendsEveryStepInOrderAtThePaceAndEnds_data()
     {

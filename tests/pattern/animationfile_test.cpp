@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("a bad byte before a short count") << "300 1 0xG1" << "řádek 1: 0xG1 není bajt";
         QTest::newRow("a negative byte") << "300 1 2 3 -4 5 6 7 8" << "řádek 1: -4 není bajt";
         QTest::newRow("a word") << "300 1 2 3 four 5 6 7 8" << "řádek 1: four není bajt";
+        QTest::newRow("a NUL in a byte is shown, not the message's end")
+            << QStringLiteral("300 1 2 3 4") + QChar(0) + QStringLiteral("x 5 6 7 8") << "řádek 1: 4\uFFFDx není bajt";
         QTest::newRow("a prefix without digits") << "300 1 2 3 0x 5 6 7 8" << "řádek 1: 0x není bajt";
         QTest::newRow("a long word is quoted cut short") << "300 1 2 3 " + QString(1000, u'7') + " 5 6 7 8"
             << QStringLiteral("řádek 1: %1\u2026 není bajt").arg(QString(23, u'7'));

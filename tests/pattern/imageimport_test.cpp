@@ -309,17 +309,24 @@ private slots:
         QCOMPARE(toFrames(reading, 128, false), expected);
     }
 
-    // An animation too long for the limits keeps its first frames, and says so.
+    // An animation too long for the limits keeps its first frames, and says which limit.
     void aLongAnimationIsCutShort_data()
     {
         QTest::addColumn<int>("frames");
         QTest::addColumn<int>("side");
         QTest::addColumn<ImageLimits>("limits");
         QTest::addColumn<int>("kept");
-        QTest::newRow("1001 frames at the default bound") << 1001 << 1 << ImageLimits{} << 1000;
-        QTest::newRow("1000 frames are all kept") << 1000 << 1 << ImageLimits{} << 1000;
-        QTest::newRow("pixels of all frames together") << 5 << 8 << ImageLimits{1000, 1000, 3 * 64} << 3;
-        QTest::newRow("the first frame always stays") << 2 << 8 << ImageLimits{1000, 1000, 10} << 1;
+        QTest::addColumn<QString>("note");
+        QTest::newRow("1001 frames at the default bound")
+            << 1001 << 1 << ImageLimits{} << 1000
+            << QStringLiteral("animace má víc snímků než 1\u00A0000, snímky po 1000. jsou vynechány");
+        QTest::newRow("1000 frames are all kept") << 1000 << 1 << ImageLimits{} << 1000 << QString();
+        QTest::newRow("pixels of all frames together")
+            << 5 << 8 << ImageLimits{1000, 1000, 3 * 64} << 3
+            << QStringLiteral("snímky animace mají dohromady víc než 192 bodů, snímky po 3. jsou vynechány");
+        QTest::newRow("the first frame always stays")
+            << 2 << 8 << ImageLimits{1000, 1000, 10} << 1
+            << QStringLiteral("snímky animace mají dohromady víc než 10 bodů, snímky po 1. jsou vynechány");
     }
     void aLongAnimationIsCutShort()
     {
@@ -327,6 +334,7 @@ private slots:
         QFETCH(int, side);
         QFETCH(ImageLimits, limits);
         QFETCH(int, kept);
+        QFETCH(QString, note);
         const QSize screen(side, side);
         std::vector<GifFrame> gif;
         for (int i = 0; i < frames; ++i)
@@ -339,8 +347,7 @@ private slots:
         // Frames stay in their order: black and white take turns.
         for (int i = 0; i < kept; ++i)
             QCOMPARE(toPattern(reading.frames[i].image, 128, false), i % 2 ? columnsLit(0xFF) : Pattern{});
-        const QStringList cut{QStringLiteral("animace je příliš dlouhá, snímky po %1. jsou vynechány").arg(kept)};
-        QCOMPARE(reading.notes, kept < frames ? cut : QStringList());
+        QCOMPARE(reading.notes, note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // Whatever is not a picture is refused with the reason, and leaves no frames.
@@ -353,7 +360,7 @@ private slots:
         QTest::newRow("a FIFO, without blocking") << QStringLiteral("fifo.png") << QStringLiteral("není to obyčejný soubor");
         QTest::newRow("text") << QStringLiteral("text.png") << QStringLiteral("soubor nelze přečíst jako obrázek");
         QTest::newRow("empty") << QStringLiteral("empty.png") << QStringLiteral("soubor nelze přečíst jako obrázek");
-        QTest::newRow("a PNG cut short") << QStringLiteral("cut.png") << QStringLiteral("soubor nelze přečíst jako obrázek");
+        QTest::newRow("a PNG cut short") << QStringLiteral("cut.png") << QStringLiteral("soubor je poškozený nebo neúplný");
         QTest::newRow("too large for the limits") << QStringLiteral("small.png")
                                                   << QStringLiteral("obrázek je příliš velký (16 × 16 bodů)");
     }
@@ -382,6 +389,43 @@ private slots:
         const ImageReading reading = readImage(path, limits);
         QCOMPARE(reading.error, error);
         QCOMPARE(reading.frames.size(), size_t(0));
+    }
+
+    // A GIF cut off anywhere is taken as far as it goes and says it is damaged: Qt's reader
+    // alone would show the frames it got as if they were the whole file.
+    void aCutOffGifSaysItIsDamaged_data()
+    {
+        const QSize screen(8, 8);
+        const QByteArray whole = gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                                         {GifFrame{screen, QByteArray(64, '\1'), 10}, GifFrame{screen, QByteArray(64, '\0'), 10},
+                                          GifFrame{screen, QByteArray(64, '\1'), 10}});
+        const QByteArray still = gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {GifFrame{screen, QByteArray(64, '\1'), 10}});
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("note");
+        const QString damaged = QStringLiteral("soubor je poškozený nebo neúplný");
+        QTest::newRow("whole") << whole << QString() << 3 << QString();
+        QTest::newRow("in the first frame's header") << whole.left(40) << damaged << 0 << QString();
+        QTest::newRow("in the second frame")
+            << whole.left(whole.size() * 2 / 3) << QString() << 2
+            << damaged + QStringLiteral(", 2. snímek nemusí být celý a další chybí");
+        QTest::newRow("only the trailer missing")
+            << whole.chopped(1) << QString() << 3 << damaged + QStringLiteral(", 3. snímek nemusí být celý a další chybí");
+        QTest::newRow("a still picture cut in its data")
+            << still.chopped(6) << QString() << 1 << damaged + QStringLiteral(", obrázek nemusí být celý");
+    }
+    void aCutOffGifSaysItIsDamaged()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        QFETCH(int, frames);
+        QFETCH(QString, note);
+        write(QStringLiteral("cut.gif"), content);
+        const ImageReading reading = readImage(m_dir.filePath(QStringLiteral("cut.gif")));
+        QCOMPARE(reading.error, error);
+        QCOMPARE(int(reading.frames.size()), frames);
+        QCOMPARE(reading.notes, note.isEmpty() ? QStringList() : QStringList{note});
     }
 
     // A header that claims 20000 x 20000 is refused by its word, before a byte is decoded:

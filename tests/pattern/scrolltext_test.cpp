@@ -1,6 +1,6 @@
 #include "pattern/scrolltext.h"
 
-#include "pattern/font8x8.h"
+#include "pattern/font.h"
 
 #include <QTest>
 
@@ -9,6 +9,7 @@
 using namespace ledterm;
 
 Q_DECLARE_METATYPE(ledterm::ScrollDirection)
+Q_DECLARE_METATYPE(ledterm::FontChoice)
 
 namespace {
 
@@ -140,6 +141,60 @@ private slots:
         QFETCH(int, gap);
         QFETCH(int, count);
         QCOMPARE(int(makeScrollFrames(text, {100, ScrollDirection::RightToLeft, gap}).frames.size()), count);
+    }
+
+    // The text's width in columns, one dark column between letters, read off the fonts'
+    // pictures letter by letter. Proportionally, in the 5x8 font: P ř 4, í l i š 3, the
+    // space 2, ž 4, l 3, u ť o u č k ý 4, k ů ň 4; in the 8x8 font: P ř 7, í l i 4, š 5,
+    // ž 6, l 4, u ť o u 7, č 6, k ý k ů ň 7. In whole cells every character is 8 or 5.
+    void widthByFont_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<FontChoice>("font");
+        QTest::addColumn<int>("width");
+        const QString horse = QStringLiteral("Příliš žluťoučký kůň");
+        QTest::newRow("8x8 cells") << horse << FontChoice{Typeface::Wide, false} << 20 * 8 + 19;
+        QTest::newRow("8x8 proportional") << horse << FontChoice{Typeface::Wide, true}
+                                          << (7 + 7 + 4 + 4 + 4 + 5) + 2 + (6 + 4 + 7 + 7 + 7 + 7 + 6 + 7 + 7) + 2 + (7 + 7 + 7) + 19;
+        QTest::newRow("5x8 cells") << horse << FontChoice{Typeface::Narrow, false} << 20 * 5 + 19;
+        QTest::newRow("5x8 proportional") << horse << FontChoice{Typeface::Narrow, true}
+                                          << (4 + 4 + 3 + 3 + 3 + 3) + 2 + (4 + 3 + 4 + 4 + 4 + 4 + 4 + 4 + 4) + 2 + (4 + 4 + 4) + 19;
+        QTest::newRow("5x8 proportional, a missing character's box") << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, true}
+                                                                      << 3 + 1 + 4 + 1 + 3;
+        QTest::newRow("5x8 cells, the box in a cell") << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, false}
+                                                      << 5 + 1 + 5 + 1 + 5;
+    }
+    void widthByFont()
+    {
+        QFETCH(QString, text);
+        QFETCH(FontChoice, font);
+        QFETCH(int, width);
+        ScrollOptions options;
+        options.font = font;
+        QCOMPARE(int(makeScrollFrames(text, options).frames.size()), width + 8);
+    }
+
+    // The point of the narrow font: more of a text on the matrix at once.
+    void narrowProportionalIsNarrowest()
+    {
+        const QString horse = QStringLiteral("Příliš žluťoučký kůň");
+        const auto frames = [&](Typeface face, bool proportional) {
+            ScrollOptions options;
+            options.font = {face, proportional};
+            return makeScrollFrames(horse, options).frames.size();
+        };
+        const size_t narrowest = frames(Typeface::Narrow, true);
+        QVERIFY(narrowest < frames(Typeface::Wide, true));
+        QVERIFY(narrowest < frames(Typeface::Wide, false));
+        QVERIFY(narrowest < frames(Typeface::Narrow, false));
+        // On the matrix: the narrow font's eighth frame holds P and its gap whole, and the
+        // start of ř; the 8x8 one's only P.
+        ScrollOptions options;
+        options.font = {Typeface::Narrow, true};
+        const Pattern eighth = makeScrollFrames(horse, options).frames[7].columns;
+        const std::vector<quint8> p = glyphFor(U'P', options.font)->columns;
+        const std::vector<quint8> r = glyphFor(U'ř', options.font)->columns;
+        QCOMPARE(eighth, (Pattern{p[0], p[1], p[2], p[3], 0, r[0], r[1], r[2]}));
     }
 
     // A character without a glyph is a box in its place and named once, in text order; a

@@ -1,14 +1,15 @@
 // The program's own sending (the send line, the player) when the port changes under it and
 // around a stop: nothing goes to a port that was closed, no line is lost, no pair split.
+#include "files/settingsstore.h"
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "gate/pairrun.h"
 #include "recordingcomlink.h"
 #include "terminalonpty.h"
 #include "window/anim/animationcontroller.h"
-#include "window/anim/animationplayer.h"
+#include "show/animationplayer.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
 #include "window/port/portsession.h"
@@ -29,7 +30,7 @@ using ledterm::test::TerminalOnPty;
 class OwnSendingTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QSettings().clear(); }
+    void init() { settingsStore().clear(); }
 
     // A line of pairs queued behind another, with a lone byte behind it: the pairs must
     // wait while the user's hand-typed address waits for its data.

@@ -6,13 +6,17 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace ledterm;
 
+Q_DECLARE_METATYPE(ledterm::GridChange)
+
 namespace {
 
-// A grid of real check boxes and boxes outside any window, refreshed by hand.
+// A grid of real check boxes and boxes outside any window, showing a model of their own,
+// refreshed by hand.
 struct Grid {
     Grid()
     {
@@ -21,7 +25,7 @@ struct Grid {
                 cells[c][r] = new QCheckBox(&owner);
             boxes[c] = new QLineEdit(&owner);
         }
-        grid = std::make_unique<PatternGrid>(cells, boxes);
+        grid = std::make_unique<PatternGrid>(model, cells, boxes);
     }
     // k as the window numbers its cells: Check<k>, k = 8(c-1)+r.
     QCheckBox *cell(int k) { return cells[size_t((k - 1) / 8)][size_t((k - 1) % 8)]; }
@@ -34,6 +38,7 @@ struct Grid {
     }
 
     QWidget owner;
+    GridModel model;
     PatternGrid::Cells cells{};
     PatternGrid::ColumnBoxes boxes{};
     std::unique_ptr<PatternGrid> grid;
@@ -71,18 +76,53 @@ private slots:
             g.cell(k)->setChecked(true);
         g.grid->refreshColumns();
         QCOMPARE(g.texts(), boxes);
+        // The model is what the cells show.
+        Pattern lit{};
+        for (int k : checked)
+            lit[size_t((k - 1) / 8)] |= quint8(1 << ((k - 1) % 8));
+        QCOMPARE(g.model.pattern(), lit);
+    }
+
+    // The model's changes show in the cells at once, and each change is told once, with the
+    // cells it changed and why; a change to what is already there is none.
+    void theCellsShowTheModel()
+    {
+        Grid g;
+        QSignalSpy changed(&g.model, &GridModel::changed);
+        const Pattern letterF = {0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40};
+        g.model.setPattern(letterF, GridChange::Tool);
+        QCOMPARE(g.cell(1)->checkState(), Qt::Checked);   // column 1, row 1
+        QCOMPARE(g.cell(9)->checkState(), Qt::Checked);   // column 2, row 1
+        QCOMPARE(g.cell(10)->checkState(), Qt::Unchecked); // column 2, row 2
+        QCOMPARE(g.cell(64)->checkState(), Qt::Unchecked);
+        QCOMPARE(g.cell(63)->checkState(), Qt::Checked);  // column 8, row 7
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<Pattern>(), letterF);
+        QCOMPARE(changed[0][1].value<GridChange>(), GridChange::Tool);
+        QCOMPARE(changed[0][2].value<Pattern>(), Pattern{});
+        g.model.setPattern(letterF, GridChange::Tool);
+        QCOMPARE(changed.size(), 1);
+
+        // A click on a cell is the model's, as a click; it shows in no other cell.
+        g.cell(64)->click();
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed[1][0].value<Pattern>(), (Pattern{0, 0, 0, 0, 0, 0, 0, 0x80}));
+        QCOMPARE(changed[1][1].value<GridChange>(), GridChange::Click);
+        QCOMPARE(changed[1][2].value<Pattern>(), letterF);
+        QCOMPARE(g.model.pattern()[7], quint8(0xC0));
+        QCOMPARE(g.cell(1)->checkState(), Qt::Checked);
     }
 
     void clearUnchecksOnlyCheckedCellsAndLeavesTheBoxes()
     {
         Grid g;
-        g.grid->clear(); // nothing checked: nothing changes
+        g.model.clear(GridChange::Tool); // nothing checked: nothing changes
         g.cell(1)->setChecked(true);
         g.cell(64)->setChecked(true);
         g.cell(10)->setCheckState(Qt::PartiallyChecked); // indeterminate: counts 2, stays
         g.grid->refreshColumns();
         QCOMPARE(g.texts(), QStringList({"1", "4", "0", "0", "0", "0", "0", "128"}));
-        g.grid->clear();
+        g.model.clear(GridChange::Tool);
         QCOMPARE(g.cell(1)->checkState(), Qt::Unchecked);
         QCOMPARE(g.cell(64)->checkState(), Qt::Unchecked);
         QCOMPARE(g.cell(10)->checkState(), Qt::PartiallyChecked);

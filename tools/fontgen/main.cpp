@@ -1,8 +1,11 @@
-// fontgen: writes the 8x8 font's glyphs, in the matrix's column order, as a C++ table
-// for the program to build in. Fails when the font lacks printable ASCII or a Czech letter.
-//   fontgen FONT.psf OUTPUT.cpp
+// fontgen: writes a bitmap font's glyphs, in the matrix's column order, as a C++ table
+// for the program to build in. Fails when the font lacks printable ASCII or a Czech letter,
+// or its cell does not fit the 8x8 matrix. A console font (.psf) is read by our own
+// reader, an X11 font (.pcf, .pcf.gz) through FreeType.
+//   fontgen FONT OUTPUT.cpp TABLE
 
 #include "monitor/codepage1250.h"
+#include "pcffont.h"
 #include "psffont.h"
 
 #include <QFile>
@@ -23,9 +26,7 @@ constexpr char32_t czechLetters[] = U"áčďéěíňóřšťúůýžÁČĎÉĚÍ
 QString named(char32_t c)
 {
     return QStringLiteral("%1 (U+%2)")
-        .arg(QString::fromUcs4(&c, 1))
-        .arg(quint32(c), 4, 16, QLatin1Char('0'))
-        .toUpper();
+        .arg(QString::fromUcs4(&c, 1), QStringLiteral("%1").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper());
 }
 
 int fail(const QString &why)
@@ -38,13 +39,19 @@ int fail(const QString &why)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
-        return fail(QStringLiteral("usage: fontgen FONT.psf OUTPUT.cpp"));
+    if (argc != 4)
+        return fail(QStringLiteral("usage: fontgen FONT OUTPUT.cpp TABLE"));
     const QString fontPath = QString::fromLocal8Bit(argv[1]);
-    QFile in(fontPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read %1: %2").arg(fontPath, in.errorString()));
-    const PsfReading reading = readPsf(in.readAll());
+    const QString table = QString::fromLocal8Bit(argv[3]);
+    PsfReading reading;
+    if (fontPath.endsWith(QLatin1String(".psf"))) {
+        QFile in(fontPath);
+        if (!in.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(fontPath, in.errorString()));
+        reading = readPsf(in.readAll());
+    } else {
+        reading = readPcf(fontPath);
+    }
     if (!reading.font)
         return fail(QStringLiteral("%1: %2").arg(fontPath, reading.error));
     const PsfFont &font = *reading.font;
@@ -76,7 +83,7 @@ int main(int argc, char **argv)
 
     QString out;
     out += QStringLiteral("// Made at build time by fontgen from %1; do not edit.\n\n"
-                          "#include \"pattern/font8x8data.h\"\n\n"
+                          "#include \"pattern/fontdata.h\"\n\n"
                           "namespace ledterm {\nnamespace {\n\nconstexpr FontEntry entries[] = {\n")
                .arg(QFileInfo(fontPath).fileName());
     int count = 0;
@@ -96,8 +103,10 @@ int main(int argc, char **argv)
         ++count;
     }
     out += QStringLiteral("};\n\n} // namespace\n\n"
-                          "const std::span<const FontEntry> font8x8Entries{entries}; // %1 characters\n\n"
+                          "const FontTable %1{%2, entries}; // %3 characters\n\n"
                           "} // namespace ledterm\n")
+               .arg(table)
+               .arg(font.width)
                .arg(count);
 
     QSaveFile file(QString::fromLocal8Bit(argv[2]));

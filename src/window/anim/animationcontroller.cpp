@@ -3,21 +3,19 @@
 #include "window/port/portsession.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QMenu>
 #include <QUndoStack>
 
 namespace ledterm {
 
-AnimationController::AnimationController(QWidget *window, const TerminalControls &controls, QMenu *gridMenu,
-                                         const Uses &uses)
+AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu *gridMenu, const Uses &uses)
     : QObject(window)
     , m_mainWindow(window)
-    , m_grid(controls.cells, controls.columnBoxes)
+    , m_grid(grid)
     , m_port(uses.port)
     , m_undo(uses.undo)
     , m_document(new AnimationDocument(uses.undo, this))
-    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.orientation, this))
+    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.port.state(), uses.orientation, this))
 {
     setObjectName(QStringLiteral("AnimationController"));
 
@@ -29,40 +27,22 @@ AnimationController::AnimationController(QWidget *window, const TerminalControls
     gridMenu->addAction(open);
     connect(open, &QAction::triggered, this, &AnimationController::openWindow);
 
-    // Every tool of the grid ends in its cells, so the cells are what the frame follows.
-    for (const auto &column : controls.cells) {
-        for (QCheckBox *cell : column) {
-            connect(cell, &QCheckBox::toggled, this, [this] {
-                if (m_following && !m_showing)
-                    m_document->setPattern(m_grid.pattern());
-            });
-        }
-    }
+    // Every edit of the grid is the selected frame's, and so are its undo and redo; the
+    // grid showing a frame is not.
+    connect(&grid, &GridModel::changed, this, [this](const Pattern &, GridChange why) {
+        if (m_following && why != GridChange::FrameSelected)
+            m_document->setPattern(m_grid.pattern());
+    });
     connect(m_document, &AnimationDocument::changed, this, &AnimationController::showSelectedInGrid);
     connect(m_document, &AnimationDocument::selectionChanged, this, &AnimationController::showSelectedInGrid);
 
     // A close runs after the write under way, and nothing of the player follows it.
-    connect(&uses.port, &PortSession::closed, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl zavřen."));
-        }
-    });
-    // An open, failed or not, first closes the port that was open.
-    connect(&uses.port, &PortSession::aboutToOpen, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: port byl otevřen znovu."));
-        }
-    });
-    connect(&uses.port, &PortSession::lost, this, [this] {
-        if (m_player->playing()) {
-            m_player->stop();
-            if (m_window)
-                m_window->showMessage(QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
-        }
+    connect(m_player, &AnimationPlayer::cutOff, this, [this](PortEnd reason) {
+        if (!m_window)
+            return;
+        m_window->showMessage(reason == PortEnd::Closed     ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
+                              : reason == PortEnd::Reopened ? QStringLiteral("Přehrávání skončilo: port byl otevřen znovu.")
+                                                            : QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
     });
 }
 
@@ -105,10 +85,7 @@ void AnimationController::showSelectedInGrid()
 {
     if (!m_following)
         return;
-    m_showing = true;
-    m_grid.setPattern(m_document->animation().current().columns);
-    m_grid.refreshColumns();
-    m_showing = false;
+    m_grid.setPattern(m_document->animation().current().columns, GridChange::FrameSelected);
 }
 
 } // namespace ledterm

@@ -3,11 +3,10 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "window/anim/animationwindow.h"
-#include "window/orientationsetting.h"
-#include "window/patterngrid.h"
-#include "window/terminalcontrols.h"
+#include "show/orientationsetting.h"
+#include "pattern/gridmodel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -30,13 +29,14 @@ public:
         HandlerGate &gate;
         PacedLink &link;
         const DeviceShadow &shadow;
-        const PaceSetting &pace;
+        const Pace &pace;
         const OrientationSetting &orientation;
         const PortSession &port;
         QUndoStack &undo;
     };
     // The window's shortcut belongs to window, the main window; its entry goes on gridMenu.
-    AnimationController(QWidget *window, const TerminalControls &controls, QMenu *gridMenu, const Uses &uses);
+    // The selected frame and grid are the same picture.
+    AnimationController(QWidget *window, GridModel &grid, QMenu *gridMenu, const Uses &uses);
     ~AnimationController() override;
 
     AnimationDocument &document() { return *m_document; }
@@ -44,6 +44,9 @@ public:
     // The animation's window, made on first use.
     AnimationWindow *window();
     void openWindow();
+    // The frame the grid shows and edits, or -1 while the grid is on its own (the window
+    // has not opened yet).
+    int shownFrame() const { return m_following ? m_document->animation().selected() : -1; }
 
     static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
 
@@ -51,14 +54,13 @@ private:
     void showSelectedInGrid();
 
     QWidget *m_mainWindow;
-    PatternGrid m_grid;
+    GridModel &m_grid;
     const PortSession &m_port;
     QUndoStack &m_undo;
     AnimationDocument *m_document;
     AnimationPlayer *m_player;
     QPointer<AnimationWindow> m_window;
     bool m_following = false; // the strip follows the grid, once the window has opened
-    bool m_showing = false;   // the grid is being set from the strip
 };
 
 } // namespace ledterm

@@ -5,6 +5,7 @@
 #include "window/port/portsession.h"
 #include "window/textfiledialog.h"
 
+#include "device/czechcount.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"
@@ -276,7 +277,7 @@ void AnimationWindow::makeTextFrames()
                         .arg(animationMaxFrames));
         return;
     }
-    QStringList notes{QStringLiteral("Text dal %1 snímků.").arg(made.frames.size())};
+    QStringList notes{QStringLiteral("Vytvořeno %1.").arg(czechCount(qint64(made.frames.size()), CzechNoun::Frame))};
     if (made.truncated)
         notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
     if (!made.missing.isEmpty())
@@ -321,7 +322,7 @@ void AnimationWindow::openAnimation()
         showMessage(QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
         return;
     }
-    showMessage(QStringLiteral("Otevřena animace „%1“: %2 snímků.").arg(name).arg(reading.frames->size()));
+    showMessage(QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
 }
 
 void AnimationWindow::copyAsC()

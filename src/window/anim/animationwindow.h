@@ -1,7 +1,7 @@
 #pragma once
 
 #include "window/anim/animationdocument.h"
-#include "window/anim/animationplayer.h"
+#include "show/animationplayer.h"
 
 #include <QWidget>
 

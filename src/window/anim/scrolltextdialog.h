@@ -6,13 +6,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
 namespace ledterm {
 
 // "Text…": the line of text to run across the matrix and how: the step's time, the
-// direction, the gap between letters, and whether the frames replace the strip.
+// direction, the font and its spacing, the gap between letters, and whether the frames
+// replace the strip.
 class ScrollTextDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,13 +25,17 @@ public:
     bool replaces() const;
 
     QLineEdit *textLine() const { return m_text; }
+    QLabel *cutNote() const { return m_cutNote; }
 
 private:
     QLineEdit *m_text;
     QSpinBox *m_stepMs;
     QComboBox *m_direction;
     QSpinBox *m_gap;
+    QComboBox *m_font;
+    QCheckBox *m_proportional;
     QComboBox *m_placement;
+    QLabel *m_cutNote;
 };
 
 } // namespace ledterm

@@ -8,8 +8,9 @@
 
 namespace ledterm {
 
-GridDrawing::GridDrawing(const PatternGrid::Cells &cells, QObject *parent)
+GridDrawing::GridDrawing(GridModel &model, const PatternGrid::Cells &cells, QObject *parent)
     : QObject(parent)
+    , m_model(model)
     , m_cells(cells)
 {
     for (const auto &column : m_cells)
@@ -33,9 +34,17 @@ void GridDrawing::paintAlong(QPoint from, QPoint to)
     const int steps = std::max(1, int(std::ceil(std::max(std::abs(d.x()), std::abs(d.y())) / 2.0)));
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + d * (double(i) / steps);
-        if (QCheckBox *cell = cellAt(p); cell && cell->isChecked() != m_state)
-            cell->setChecked(m_state);
+        if (QCheckBox *cell = cellAt(p))
+            paint(cell);
     }
+}
+
+void GridDrawing::paint(const QCheckBox *cell)
+{
+    for (size_t c = 0; c < gridSize; ++c)
+        for (size_t r = 0; r < gridSize; ++r)
+            if (m_cells[c][r] == cell && (m_model.cellState(int(c), int(r)) == 1) != m_state)
+                m_model.setCell(int(c), int(r), m_state ? 1 : 0, GridChange::Stroke);
 }
 
 bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
@@ -70,7 +79,7 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
             m_dragging = true;
             emit strokeStarted();
             m_pressed->setDown(false);
-            m_pressed->setChecked(m_state);
+            paint(m_pressed);
         }
         paintAlong(m_last, at);
         m_last = at;

@@ -15,7 +15,8 @@ namespace ledterm {
 class GridDrawing : public QObject {
     Q_OBJECT
 public:
-    GridDrawing(const PatternGrid::Cells &cells, QObject *parent = nullptr);
+    // The cells drawn on show model, which the drawing sets.
+    GridDrawing(GridModel &model, const PatternGrid::Cells &cells, QObject *parent = nullptr);
 
 signals:
     // A drag leaves its first cell, before that cell changes; and the drag ends.
@@ -28,7 +29,9 @@ protected:
 private:
     QCheckBox *cellAt(QPoint inParent) const;
     void paintAlong(QPoint from, QPoint to);
+    void paint(const QCheckBox *cell);
 
+    GridModel &m_model;
     PatternGrid::Cells m_cells;
     QCheckBox *m_pressed = nullptr; // the cell the left button went down on
     bool m_dragging = false;        // the pointer has left that cell for another

@@ -1,31 +1,39 @@
 #include "window/grid/gridhistory.h"
 
-#include <QCheckBox>
 #include <QUndoCommand>
 #include <QUndoStack>
 
 #include <bit>
+#include <utility>
 
 namespace ledterm {
 
-// One step of the grid: the pattern before it and after it.
+// One step of the grid: the pattern before it and after it, and where it was made.
 class GridStep : public QUndoCommand {
 public:
-    GridStep(GridHistory &history, const QString &label, const Pattern &before, const Pattern &after)
+    GridStep(GridHistory &history, const QString &label, const Pattern &before, const Pattern &after, int place)
         : QUndoCommand(label)
         , m_history(history)
         , m_before(before)
         , m_after(after)
+        , m_place(place)
     {
     }
-    void undo() override { m_history.apply(m_before); }
-    // Also on the push, when the grid already shows it: nothing changes then.
-    void redo() override { m_history.apply(m_after); }
+    void undo() override { m_history.apply(m_before, m_place); }
+    // Not on the push: the step is made of what the grid has already been through, and may
+    // be pushed as the grid goes on to show another frame.
+    void redo() override
+    {
+        if (!std::exchange(m_pushed, false))
+            m_history.apply(m_after, m_place);
+    }
 
 private:
+    bool m_pushed = true;
     GridHistory &m_history;
     Pattern m_before;
     Pattern m_after;
+    int m_place;
 };
 
 namespace {
@@ -54,44 +62,50 @@ QString cellLabel(const Pattern &before, const Pattern &after)
 
 } // namespace
 
-GridHistory::GridHistory(const PatternGrid::Cells &cells, const PatternGrid::ColumnBoxes &boxes, QUndoStack &stack,
-                         const HandlerGate &gate, QObject *parent)
+GridHistory::GridHistory(GridModel &model, QUndoStack &stack, const HandlerGate &gate, QObject *parent)
     : QObject(parent)
-    , m_grid(cells, boxes)
+    , m_model(model)
     , m_stack(stack)
     , m_gate(gate)
 {
     m_pendingTimer.setSingleShot(true);
     m_pendingTimer.setInterval(0);
-    connect(&m_pendingTimer, &QTimer::timeout, this, &GridHistory::flushPending);
-    for (size_t c = 0; c < gridSize; ++c)
-        for (size_t r = 0; r < gridSize; ++r)
-            connect(cells[c][r], &QCheckBox::toggled, this, [this, c, r] { cellToggled(int(c), int(r)); });
+    connect(&m_pendingTimer, &QTimer::timeout, this, [this] { flushPending(m_model.pattern()); });
+    connect(&model, &GridModel::changed, this,
+            [this](const Pattern &, GridChange why, const Pattern &before) { modelChanged(why, before); });
 }
 
 GridHistory::~GridHistory()
 {
-    // Its steps set cells that go with it.
+    // Its steps set a grid that goes with it.
     m_stack.clear();
+}
+
+void GridHistory::setPlace(std::function<int()> where, std::function<void(int)> goTo)
+{
+    m_where = std::move(where);
+    m_goTo = std::move(goTo);
 }
 
 void GridHistory::edit(const QString &label, const std::function<void()> &work)
 {
-    flushPending();
-    const Pattern before = m_grid.pattern();
+    flushPending(m_model.pattern());
+    const Pattern before = m_model.pattern();
+    const int at = place();
     ++m_inEdit;
     work();
     --m_inEdit;
     QString name = label;
     if (name.endsWith(u'…'))
         name.chop(1);
-    push(name, before, m_grid.pattern());
+    push(name, before, m_model.pattern(), at);
 }
 
 void GridHistory::beginStroke()
 {
-    flushPending();
-    m_strokeBefore = m_grid.pattern();
+    flushPending(m_model.pattern());
+    m_strokeBefore = m_model.pattern();
+    m_strokePlace = place();
     m_inStroke = true;
 }
 
@@ -100,57 +114,60 @@ void GridHistory::endStroke()
     if (!m_inStroke)
         return;
     m_inStroke = false;
-    push(QStringLiteral("Kreslení myší"), m_strokeBefore, m_grid.pattern());
+    push(QStringLiteral("Kreslení myší"), m_strokeBefore, m_model.pattern(), m_strokePlace);
 }
 
 void GridHistory::undo()
 {
-    flushPending();
+    flushPending(m_model.pattern());
     m_stack.undo();
 }
 
 void GridHistory::redo()
 {
-    flushPending();
+    flushPending(m_model.pattern());
     m_stack.redo();
 }
 
-void GridHistory::cellToggled(int column, int row)
+void GridHistory::modelChanged(GridChange why, const Pattern &before)
 {
-    if (m_applying || m_inEdit > 0 || m_inStroke)
+    if (why == GridChange::Undo || why == GridChange::FrameSelected) {
+        // An edit not yet a step ends where the grid went elsewhere.
+        flushPending(before);
         return;
-    if (!m_pending) {
-        m_pending = true;
-        m_pendingBefore = m_grid.pattern();
-        m_pendingBefore[size_t(column)] ^= quint8(1 << row);
-        // A designed button's change is called by its caption.
-        const HandlerCause &cause = m_gate.cause();
-        m_pendingLabel = cause.kind == HandlerCause::Kind::None ? QString() : cause.label;
-        m_pendingTimer.start();
     }
+    if (m_inEdit > 0 || m_inStroke || m_pending)
+        return;
+    m_pending = true;
+    m_pendingBefore = before;
+    m_pendingPlace = place();
+    // A designed button's change is called by its caption.
+    const HandlerCause &cause = m_gate.cause();
+    m_pendingLabel = cause.kind == HandlerCause::Kind::None ? QString() : cause.label;
+    m_pendingTimer.start();
 }
 
-void GridHistory::flushPending()
+void GridHistory::flushPending(const Pattern &after)
 {
     if (!m_pending)
         return;
     m_pending = false;
     m_pendingTimer.stop();
-    const Pattern after = m_grid.pattern();
-    push(m_pendingLabel.isEmpty() ? cellLabel(m_pendingBefore, after) : m_pendingLabel, m_pendingBefore, after);
+    push(m_pendingLabel.isEmpty() ? cellLabel(m_pendingBefore, after) : m_pendingLabel, m_pendingBefore, after,
+         m_pendingPlace);
 }
 
-void GridHistory::push(const QString &label, const Pattern &before, const Pattern &after)
+void GridHistory::push(const QString &label, const Pattern &before, const Pattern &after, int place)
 {
     if (before != after)
-        m_stack.push(new GridStep(*this, label, before, after));
+        m_stack.push(new GridStep(*this, label, before, after, place));
 }
 
-void GridHistory::apply(const Pattern &pattern)
+void GridHistory::apply(const Pattern &pattern, int place)
 {
-    m_applying = true;
-    m_grid.setPattern(pattern);
-    m_applying = false;
+    if (place >= 0 && m_goTo)
+        m_goTo(place);
+    m_model.setPattern(pattern, GridChange::Undo);
 }
 
 } // namespace ledterm

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gate/handlergate.h"
-#include "pattern/patternops.h"
-#include "window/patterngrid.h"
+#include "pattern/gridmodel.h"
 
 #include <QObject>
 #include <QString>
@@ -17,13 +16,13 @@ namespace ledterm {
 // The grid's edits as steps on the undo history: a tool's change is one step under the
 // tool's name, a drag stroke one step, and any other change of cells (a click, the
 // "VYMAZAT SLOUPCE" button) one step per turn of the event loop, named by the handler that
-// made it or by the cell. Undo and redo set the cells, so whoever listens to the cells
-// (live sending, the column boxes) follows as after any edit.
+// made it or by the cell. The grid showing a selected animation frame is no edit. Undo and
+// redo set the model, so whoever follows it (live sending, the column boxes, the frame)
+// follows as after any edit.
 class GridHistory : public QObject {
     Q_OBJECT
 public:
-    GridHistory(const PatternGrid::Cells &cells, const PatternGrid::ColumnBoxes &boxes, QUndoStack &stack,
-                const HandlerGate &gate, QObject *parent = nullptr);
+    GridHistory(GridModel &model, QUndoStack &stack, const HandlerGate &gate, QObject *parent = nullptr);
     ~GridHistory() override;
 
     QUndoStack &stack() { return m_stack; }
@@ -35,22 +34,31 @@ public:
     void undo();
     void redo();
 
+    // Where an edit was made (the animation frame the grid showed), and how to go back
+    // there before its undo or redo sets the grid: without it a step would land on
+    // whatever frame is shown then. -1: nowhere in particular.
+    void setPlace(std::function<int()> where, std::function<void(int)> goTo);
+
 private:
     friend class GridStep;
-    void cellToggled(int column, int row);
-    void flushPending();
-    void push(const QString &label, const Pattern &before, const Pattern &after);
-    void apply(const Pattern &pattern);
+    void modelChanged(GridChange why, const Pattern &before);
+    void flushPending(const Pattern &after);
+    void push(const QString &label, const Pattern &before, const Pattern &after, int place);
+    void apply(const Pattern &pattern, int place);
+    int place() const { return m_where ? m_where() : -1; }
 
-    PatternGrid m_grid;
+    GridModel &m_model;
     QUndoStack &m_stack;
     const HandlerGate &m_gate;
-    bool m_applying = false; // undo or redo sets the cells
+    std::function<int()> m_where;
+    std::function<void(int)> m_goTo;
     int m_inEdit = 0;
     bool m_inStroke = false;
     Pattern m_strokeBefore{};
+    int m_strokePlace = -1;
     bool m_pending = false;  // cells changed outside any tool, not yet a step
     Pattern m_pendingBefore{};
+    int m_pendingPlace = -1;
     QString m_pendingLabel;
     QTimer m_pendingTimer;
 };

@@ -52,19 +52,6 @@ const QString gridTip = QStringLiteral(
     "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
     "jejich klávesové zkratky platí v celém okně.");
 
-// A sequence's bytes as register writes, address and data together.
-std::vector<PairRun::Step> writesOf(std::span<const SentByte> bytes)
-{
-    std::vector<PairRun::Step> writes;
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        PairRun::Step step{quint8(bytes[i].value)};
-        if (i + 1 < bytes.size())
-            step.push_back(quint8(bytes[i + 1].value));
-        writes.push_back(std::move(step));
-    }
-    return writes;
-}
-
 // The line the open port runs at; a rate of 0 (nothing known) when no port is open.
 SerialSettings openLine(const PortSession &port)
 {
@@ -93,18 +80,18 @@ std::optional<double> askForPace(QWidget *parent, double currentMs)
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
                    OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
+    , m_model(model)
     , m_controls(controls)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
     , m_pace(pace)
     , m_orientation(orientation)
-    , m_grid(controls.cells, controls.columnBoxes)
     , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
     })
@@ -112,11 +99,11 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
         return askForTextFileToSave(parent, caption, directory, fileFilter);
     })
     , m_choosePace(askForPace)
-    , m_history(new GridHistory(controls.cells, controls.columnBoxes, undo, gate, this))
+    , m_history(new GridHistory(model, undo, gate, this))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_grid.pattern()); },
+        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     m_live->setPortOpen(port.isOpen());
     // A port opened again may lead to a device that was reset: its level is not known.
@@ -128,25 +115,9 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
-    m_run = new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::GridTool, {}}, this);
-    // A write is through: what waited on it (the brightness mark) follows.
-    connect(m_run, &PairRun::progress, this, [this] {
-        if (auto sent = std::exchange(m_sentNow, {})) {
-            sent();
-            markLevelSent();
-        }
-    });
-    connect(m_run, &PairRun::held, this, &GridMenu::showHeld);
-    // What the tools still had to send is for the port that was open.
-    const auto dropWrites = [this] {
-        m_writes.clear();
-        m_run->stop();
-        m_sentNow = {};
-    };
-    connect(&port, &PortSession::closed, this, dropWrites);
-    connect(&port, &PortSession::lost, this, dropWrites);
-    // An open, failed or not, first closes the port that was open.
-    connect(&port, &PortSession::aboutToOpen, this, dropWrites);
+    m_queue = new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::GridTool, {}}, this);
+    connect(m_queue, &WriteQueue::refused, this, &GridMenu::showError);
+    connect(m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
     // A pace remembered from a faster line: the user learns it on opening this one.
@@ -157,7 +128,7 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
 
     buildMenu();
     buildHistoryAndPictureActions();
-    auto *drawing = new GridDrawing(controls.cells, this);
+    auto *drawing = new GridDrawing(model, controls.cells, this);
     connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
     connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
@@ -167,9 +138,9 @@ GridMenu::GridMenu(QWidget *window, const TerminalControls &controls, HandlerGat
             QCheckBox *cell = cells[c][r];
             cell->setToolTip(gridTip);
             cell->installEventFilter(this);
-            connect(cell, &QCheckBox::toggled, m_live, &LiveSender::patternChanged);
         }
     }
+    connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
             label->setToolTip(gridTip);
@@ -213,10 +184,10 @@ void GridMenu::buildMenu()
         // Told before the first byte, which may go at once.
         if (m_port.isOpen())
             emit sendingWith(m_orientation.way());
-        sendWrites(send->text(), writesOf(columnWrites(m_orientation.toSend(m_grid.pattern()))));
+        sendWrites(send->text(), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
-    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), writesOf(prepareDisplaySequence)); });
+    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), pairsOf(prepareDisplaySequence)); });
     QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
     brightness->setObjectName(QStringLiteral("BrightnessMenu"));
     // The mark is the level last sent, not the one last chosen: a choice waits in the gate
@@ -232,7 +203,7 @@ void GridMenu::buildMenu()
         connect(action, &QAction::triggered, this, [this, level] {
             // Marked once its write has gone: a choice refused on a closed port, or dropped
             // by a close before its turn, leaves the mark as it was.
-            sendWrites(QStringLiteral("Jas %1").arg(level), writesOf(intensityWrite(level)), [this, level] {
+            sendWrites(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), [this, level] {
                 m_levelSent = level;
             });
             markLevelSent();
@@ -257,7 +228,7 @@ void GridMenu::buildMenu()
     tool("rotate", "Otočit o 90° doprava", ctrlShift(Qt::Key_R), rotatedClockwise);
     tool("mirrorHorizontally", "Zrcadlit vodorovně", ctrlShift(Qt::Key_M), mirroredHorizontally);
     tool("mirrorVertically", "Zrcadlit svisle", ctrlShift(Qt::Key_J), mirroredVertically);
-    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_grid.clear(); });
+    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_model.clear(GridChange::Tool); });
 
     m_menu->addSeparator();
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
@@ -317,7 +288,7 @@ void GridMenu::buildPaceMenu()
         else
             showPace();
     });
-    connect(&m_pace, &PaceSetting::changed, this, &GridMenu::showPace);
+    connect(&m_pace, &Pace::changed, this, &GridMenu::showPace);
     showPace();
 }
 
@@ -342,30 +313,15 @@ void GridMenu::choosePace(double ms)
     showPace();
 }
 
-bool GridMenu::sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent)
+bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes, std::function<void()> sent)
 {
-    if (!m_port.isOpen()) {
-        showError(QStringLiteral("%1: port není otevřen, nic neodešlo.").arg(caption));
-        return false;
-    }
-    for (PairRun::Step &step : writes)
-        m_writes.push_back({caption, std::move(step), {}});
-    if (!m_writes.empty())
-        m_writes.back().sent = std::move(sent);
-    if (m_run->running())
-        return true;
-    m_run->setCause({HandlerCause::Kind::GridTool, caption});
-    m_run->start([this]() -> std::optional<PairRun::Step> {
-        if (m_writes.empty())
-            return std::nullopt;
-        // Each write is named by its own tool, also when it was queued behind another's.
-        m_run->setCause({HandlerCause::Kind::GridTool, m_writes.front().caption});
-        PairRun::Step step = std::move(m_writes.front().step);
-        m_sentNow = std::move(m_writes.front().sent);
-        m_writes.pop_front();
-        return step;
+    if (!sent)
+        return m_queue->send(caption, std::move(writes));
+    // What waited on the write (the brightness mark) follows once it is through.
+    return m_queue->send(caption, std::move(writes), [this, sent = std::move(sent)] {
+        sent();
+        markLevelSent();
     });
-    return true;
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)
@@ -380,19 +336,19 @@ void GridMenu::showHeld(std::optional<quint8> address)
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
 {
-    m_grid.setPattern(op(m_grid.pattern()));
+    m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
 }
 
 void GridMenu::copyAs(QString (*format)(const Pattern &))
 {
-    QGuiApplication::clipboard()->setText(format(m_grid.pattern()));
+    QGuiApplication::clipboard()->setText(format(m_model.pattern()));
 }
 
 void GridMenu::paste()
 {
     const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
     if (reading.pattern)
-        m_grid.setPattern(*reading.pattern);
+        m_model.setPattern(*reading.pattern, GridChange::Tool);
     else
         showError(QStringLiteral("Vložit: ") + reading.error);
 }
@@ -404,7 +360,7 @@ void GridMenu::savePattern()
         return;
     m_directory = QFileInfo(path).absolutePath();
     submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const auto problem = savePatternFile(path, m_grid.pattern()))
+        if (const auto problem = savePatternFile(path, m_model.pattern()))
             showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
                                  problem->detail));
     });
@@ -419,7 +375,7 @@ void GridMenu::openPattern()
     submit(QStringLiteral("Otevřít obrazec…"), [this, path] {
         const PatternReading reading = loadPatternFile(path);
         if (reading.pattern)
-            m_grid.setPattern(*reading.pattern);
+            m_model.setPattern(*reading.pattern, GridChange::Tool);
         else
             showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
     });
@@ -550,7 +506,7 @@ OrientationWizard *GridMenu::orientationWizard()
         m_wizard = new OrientationWizard(m_orientation, m_window);
         // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
         connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
-            sendWrites(QStringLiteral("Vyzkoušet natočení"), writesOf(columnWrites(columns)));
+            sendWrites(QStringLiteral("Vyzkoušet natočení"), pairsOf(columnWrites(columns)));
         });
     }
     return m_wizard;
@@ -577,9 +533,11 @@ void GridMenu::openImage()
     }
     auto *preview = new ImagePreview(std::move(reading), name, m_window);
     connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
-        submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_grid.setPattern(first); });
+        // Frames are one edit of the strip, whose first frame the grid then shows: one step.
         if (frames.size() > 1)
             emit framesImported(frames);
+        else
+            submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_model.setPattern(first, GridChange::Tool); });
     });
     preview->show();
 }

@@ -3,12 +3,12 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "gate/pairrun.h"
+#include "show/pacesetting.h"
+#include "gate/writequeue.h"
 #include "pattern/frame.h"
 #include "pattern/orientation.h"
 #include "pattern/patternops.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
@@ -40,8 +40,8 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    GridMenu(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, PaceSetting &pace, QUndoStack &undo,
+    GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
 
@@ -65,8 +65,8 @@ signals:
     // A pattern from the grid starts on its way to the module wired that way; live
     // sending, when it is switched on.
     void sendingWith(ModuleWay way);
-    // An animated picture was opened: its frames, each with its time. The grid gets the
-    // first.
+    // An animated picture was opened: its frames, each with its time, to become the
+    // strip, whose first frame the grid shows.
     void framesImported(const Frames &frames);
 
 protected:
@@ -81,8 +81,8 @@ private:
     void showPace();
     void choosePace(double ms);
     // The grid's register writes go one at a time at the pace, after any still queued; with
-    // the port closed nothing is queued and the tip says why.
-    bool sendWrites(const QString &caption, std::vector<PairRun::Step> writes, std::function<void()> sent = {});
+    // the port closed nothing is queued and the tip says why (refused).
+    bool sendWrites(const QString &caption, std::vector<Write> writes, std::function<void()> sent = {});
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void copyAs(QString (*format)(const Pattern &));
@@ -98,21 +98,14 @@ private:
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
-    const TerminalControls &m_controls;
+    GridModel &m_model;
+    GridControls m_controls;
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
-    PaceSetting &m_pace;
+    Pace &m_pace;
     OrientationSetting &m_orientation;
-    PatternGrid m_grid;
-    PairRun *m_run = nullptr;
-    struct Write {
-        QString caption;
-        PairRun::Step step;
-        std::function<void()> sent; // once its last byte and pause are through, if set
-    };
-    std::function<void()> m_sentNow; // of the write under way
-    std::deque<Write> m_writes; // what the tools still have to send, in order
+    WriteQueue *m_queue = nullptr; // what the tools send, in order
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;
     QMenu *m_menu = nullptr;

@@ -2,6 +2,8 @@
 
 #include "window/grid/matrixpicture.h"
 
+#include "device/czechcount.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,9 +39,7 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     QStringList about{QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(first.width()).arg(first.height())};
     const int frames = int(m_reading.frames.size());
     if (frames > 1)
-        about << QStringLiteral("Animace má %1 %2: přijdou do okna Animace, do mřížky první.")
-                     .arg(frames)
-                     .arg(frames < 5 ? QStringLiteral("snímky") : QStringLiteral("snímků"));
+        about << QStringLiteral("Animace má %1: přijdou do okna Animace, do mřížky první.").arg(czechCount(frames, CzechNoun::Frame));
     about += m_reading.notes;
     m_about->setText(about.join(u'\n'));
 

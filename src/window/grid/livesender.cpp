@@ -1,10 +1,10 @@
 #include "window/grid/livesender.h"
 
-#include "device/max7219registers.h"
+#include "gate/writequeue.h"
 
 namespace ledterm {
 
-LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
+LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
                        Wanted wanted, HandlerCause cause, QObject *parent)
     : QObject(parent)
     , m_shadow(shadow)
@@ -66,7 +66,8 @@ std::optional<PairRun::Step> LiveSender::next()
         // Changed back before its turn: the device shows it already.
         if (m_shadow.column(c) == wanted[size_t(c)])
             continue;
-        return PairRun::Step{quint8(max7219::firstDigitRegister + c), wanted[size_t(c)]};
+        const Write write = columnWrite(c, wanted);
+        return PairRun::Step{write.address, *write.data};
     }
     return std::nullopt;
 }

@@ -3,7 +3,7 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "gate/pairrun.h"
 #include "pattern/patternops.h"
 
@@ -26,7 +26,7 @@ public:
     // The eight column bytes to send now (the grid's pattern through the orientation).
     using Wanted = std::function<Pattern()>;
 
-    LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
+    LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
                Wanted wanted, HandlerCause cause, QObject *parent = nullptr);
 
     // Off, or a closed port, drops the columns that wait; a write under way is completed.

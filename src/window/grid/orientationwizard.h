@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pattern/orientation.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
 
 #include <QWidget>
 

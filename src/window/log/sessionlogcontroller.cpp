@@ -16,7 +16,7 @@
 namespace ledterm {
 SessionLogController::SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate,
                                            PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
-                                           const PaceSetting &pace)
+                                           const Pace &pace)
     : QObject(window)
     , m_mainWindow(window)
     , m_controls(controls)
@@ -24,38 +24,30 @@ SessionLogController::SessionLogController(QWidget *window, const TerminalContro
     , m_link(link)
     , m_port(port)
     , m_log(new SessionLog(this))
-    , m_run(new PairRun(gate, link, shadow, pace, {HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, this))
+    , m_queue(new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, this))
     , m_chooseFile(&SessionLogWindow::askForSaveFile)
 {
     setObjectName(QStringLiteral("SessionLogController"));
 
-    // What the line still had to send was meant for the port that was open.
-    connect(&port, &PortSession::closed, this, &SessionLogController::dropLine);
-    connect(&port, &PortSession::lost, this, &SessionLogController::dropLine);
-    // An open, failed or not, first closes the port that was open.
-    connect(&port, &PortSession::aboutToOpen, this, &SessionLogController::dropLine);
-    connect(m_run, &PairRun::progress, this, [this](qsizetype sent, qsizetype) {
+    connect(m_queue, &WriteQueue::started, this, [this] { this->window()->setSending(true); });
+    connect(m_queue, &WriteQueue::progress, this, [this](qsizetype sent, qsizetype total) {
         if (m_window)
-            m_window->showProgress(sent, m_total);
+            m_window->showProgress(sent, total);
     });
-    connect(m_run, &PairRun::finished, this, [this](bool stopped) {
-        m_writes.clear();
-        if (m_window) {
-            m_window->setSending(false);
-            if (stopped) {
-                m_window->showProgress(m_run->sentBytes(), m_total);
-                m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
-            }
-        }
-        // A line sent while the stop waited for the write under way is a line of its own.
-        if (!m_afterStop.empty()) {
-            m_writes = std::exchange(m_afterStop, {});
-            const qsizetype total = std::exchange(m_afterStopBytes, 0);
-            // After the handler that reported the stop, not inside it.
-            QMetaObject::invokeMethod(this, [this, total] { startRun(total); }, Qt::QueuedConnection);
+    connect(m_queue, &WriteQueue::finished, this, [this](bool stopped) {
+        if (!m_window)
+            return;
+        m_window->setSending(false);
+        if (stopped) {
+            m_window->showProgress(m_queue->sentBytes(), m_queue->totalBytes());
+            m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
         }
     });
-    connect(m_run, &PairRun::held, this, &SessionLogController::showHeld);
+    connect(m_queue, &WriteQueue::refused, this, [this](const QString &text) { this->window()->showMessage(text); });
+    // Each write is a turn of its own, and the log reads it as one: pairs, address first,
+    // unless the line was a lone byte that may be the data to a hand-typed address.
+    connect(m_queue, &WriteQueue::writeStarting, m_log, [this](const Write &write) { m_log->handlerStarts(write.keepsUserPairs); });
+    connect(m_queue, &WriteQueue::held, this, &SessionLogController::showHeld);
 
     connect(&port, &PortSession::opened, m_log, &SessionLog::portOpened);
     connect(&port, &PortSession::openFailed, m_log, &SessionLog::portOpenFailed);
@@ -113,7 +105,7 @@ SessionLogWindow *SessionLogController::window()
         m_window = new SessionLogWindow(*m_log, m_mainWindow);
         m_window->setFileChooser(m_chooseFile);
         connect(m_window, &SessionLogWindow::sendRequested, this, &SessionLogController::send);
-        connect(m_window, &SessionLogWindow::stopRequested, m_run, &PairRun::stop);
+        connect(m_window, &SessionLogWindow::stopRequested, m_queue, &WriteQueue::stop);
     }
     return m_window;
 }
@@ -151,60 +143,14 @@ void SessionLogController::saveReceivedText()
 
 void SessionLogController::send(const QByteArray &bytes)
 {
-    if (!m_port.isOpen()) {
-        window()->showMessage(QStringLiteral("Port není otevřen, nic neodešlo."));
-        return;
-    }
     // A lone byte may be the data to an address typed into the value entry box; more go
-    // as pairs, address first, and wait while the user's own pair is incomplete.
-    const bool pairs = bytes.size() > 1;
-    std::deque<LineWrite> &queue = m_run->stopping() ? m_afterStop : m_writes;
-    for (qsizetype i = 0; i < bytes.size(); i += pairs ? 2 : 1) {
-        PairRun::Step step{quint8(bytes[i])};
-        if (pairs && i + 1 < bytes.size())
-            step.push_back(quint8(bytes[i + 1]));
-        queue.push_back({std::move(step), pairs});
-    }
-    if (m_run->stopping()) {
-        m_afterStopBytes += bytes.size();
-        return;
-    }
-    // A line sent while another goes waits behind it.
-    if (m_run->running()) {
-        m_total += bytes.size();
-        window()->showProgress(m_run->sentBytes(), m_total);
-        return;
-    }
-    startRun(bytes.size());
-}
-
-void SessionLogController::startRun(qsizetype total)
-{
-    if (m_writes.empty() || !m_port.isOpen()) {
-        m_writes.clear();
-        return;
-    }
-    m_total = total;
-    m_run->start([this]() -> std::optional<PairRun::Step> {
-        if (m_writes.empty())
-            return std::nullopt;
-        LineWrite write = std::move(m_writes.front());
-        m_writes.pop_front();
-        // Each write is a turn of its own, and the log reads it as one; whether it waits
-        // for the user's pair is its own line's say.
-        m_log->handlerStarts(write.pairs);
-        m_run->setKeepsUserPairs(write.pairs);
-        return std::move(write.step);
-    }, PairRun::Ending::WhenEmpty, m_total);
-    window()->setSending(true);
-    window()->showProgress(0, m_total);
-}
-
-void SessionLogController::dropLine()
-{
-    m_afterStop.clear();
-    m_afterStopBytes = 0;
-    m_run->stop();
+    // as pairs, address first, and wait while the user's own pair is incomplete. A line
+    // sent while another goes waits behind it.
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    std::vector<Write> writes = pairsOf(std::span(data, size_t(bytes.size())));
+    if (bytes.size() == 1)
+        writes.front().keepsUserPairs = false;
+    m_queue->send(QString(), std::move(writes));
 }
 
 void SessionLogController::showHeld(std::optional<quint8> address)
@@ -214,7 +160,7 @@ void SessionLogController::showHeld(std::optional<quint8> address)
     if (address)
         m_window->showMessage(QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
     else
-        m_window->showProgress(m_run->sentBytes(), m_total);
+        m_window->showProgress(m_queue->sentBytes(), m_queue->totalBytes());
 }
 
 } // namespace ledterm

@@ -3,8 +3,8 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "gate/pairrun.h"
+#include "show/pacesetting.h"
+#include "gate/writequeue.h"
 #include "window/log/sessionlogwindow.h"
 #include "window/terminalcontrols.h"
 
@@ -29,7 +29,7 @@ class SessionLogController : public QObject {
 public:
     // The log's window and its shortcut belong to window, the main window.
     SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
-                         const PortSession &port, const DeviceShadow &shadow, const PaceSetting &pace);
+                         const PortSession &port, const DeviceShadow &shadow, const Pace &pace);
     ~SessionLogController() override;
 
     SessionLog &log() { return *m_log; }
@@ -47,9 +47,6 @@ public:
 private:
     void saveReceivedText();
     void send(const QByteArray &bytes);
-    void startRun(qsizetype total);
-    // What the line still had to send was meant for the port that was open.
-    void dropLine();
     void showHeld(std::optional<quint8> address);
 
     QWidget *m_mainWindow;
@@ -58,15 +55,7 @@ private:
     PacedLink &m_link;
     const PortSession &m_port;
     SessionLog *m_log = nullptr;
-    PairRun *m_run = nullptr;
-    struct LineWrite {
-        PairRun::Step step;
-        bool pairs; // the line's bytes are pairs, address first
-    };
-    std::deque<LineWrite> m_writes; // what the lines sent still have to send, in order
-    std::deque<LineWrite> m_afterStop; // lines sent while a stop waits for its write
-    qsizetype m_afterStopBytes = 0;
-    qsizetype m_total = 0;          // bytes of the lines sent since the run started
+    WriteQueue *m_queue = nullptr; // the lines sent, in order
     QPointer<SessionLogWindow> m_window;
     QAction *m_openAction = nullptr;
     SessionLogWindow::FileChooser m_chooseFile;

@@ -1,7 +1,9 @@
 #include "window/log/sessionlogwindow.h"
 
 #include "device/byteline.h"
+#include "device/czechcount.h"
 #include "device/czechnumber.h"
+#include "device/textcut.h"
 #include "monitor/sessionlog.h"
 #include "window/log/textfile.h"
 
@@ -43,7 +45,7 @@ public:
 
 QString describeError(const QString &line, const ByteLineError &error)
 {
-    const QString token = line.mid(error.position, error.length);
+    const QString token = quotedForMessage(QStringView(line).mid(error.position, error.length));
     const QString where = QStringLiteral("%1. údaj, znak %2").arg(error.token).arg(error.position + 1);
     if (error.reason == ByteLineError::Reason::TooLarge)
         return QStringLiteral("„%1“ (%2) je víc než 255. Nic neodešlo.").arg(token, where);
@@ -192,9 +194,8 @@ void SessionLogWindow::setSending(bool sending)
 
 void SessionLogWindow::showProgress(qsizetype sentBytes, qsizetype totalBytes)
 {
-    showMessage(QStringLiteral("odesláno %1 z %2 %3")
-                    .arg(czechNumber(double(sentBytes)), czechNumber(double(totalBytes)),
-                         totalBytes == 1 ? QStringLiteral("bajtu") : QStringLiteral("bajtů")));
+    showMessage(QStringLiteral("odesláno %1 z %2")
+                    .arg(czechNumber(double(sentBytes)), czechCount(totalBytes, CzechNoun::Byte, CzechCase::Genitive)));
 }
 
 void SessionLogWindow::followNewRows()

@@ -1,6 +1,6 @@
 #include "window/port/openedsettings.h"
 
-#include <QSettings>
+#include "files/settingsstore.h"
 
 namespace ledterm {
 namespace {
@@ -9,9 +9,7 @@ constexpr auto key = "port/lastOpened";
 
 QSettings store()
 {
-    // Named outright, so that the tests and tools that build the window share the program's store.
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("led-matrix-terminal"),
-                     QStringLiteral("led-matrix-terminal"));
+    return settingsStore();
 }
 
 } // namespace

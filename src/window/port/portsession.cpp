@@ -1,6 +1,5 @@
 #include "window/port/portsession.h"
 
-#include "serial/portcontrol.h"
 #include "window/port/openedsettings.h"
 #include "window/port/portstatus.h"
 #include "window/port/statusline.h"
@@ -10,10 +9,10 @@
 
 namespace ledterm {
 
-PortSession::PortSession(HandlerGate &gate, PacedLink &link, const TerminalControls &controls, QObject *parent)
+PortSession::PortSession(HandlerGate &gate, PortState &state, const TerminalControls &controls, QObject *parent)
     : QObject(parent)
     , m_gate(gate)
-    , m_link(link)
+    , m_state(state)
     , m_controls(controls)
     , m_status(new StatusLine(controls.status))
 {
@@ -27,14 +26,12 @@ PortSession::PortSession(HandlerGate &gate, PacedLink &link, const TerminalContr
     onClick(controls.closePort, &PortSession::close);
     onClick(controls.changePort, &PortSession::close);
 
-    // Not a handler of the user's: the status line tells the truth at once, also while
-    // a sequence pauses (its remaining bytes go nowhere and its pauses run out).
-    connect(&m_link, &ComLink::linkLost, this, [this] {
-        m_gate.notify([this] {
-            m_status->show(m_openedText, QString::fromUtf16(lostSuffix));
-            setOpen(false);
-            emit lost(m_openedText);
-        });
+    connect(&m_state, &PortState::openChanged, this, &PortSession::openChanged);
+    connect(&m_state, &PortState::ended, this, [this](PortEnd reason, const QString &text) {
+        if (reason != PortEnd::Lost)
+            return;
+        m_status->show(text, QString::fromUtf16(lostSuffix));
+        emit lost(text);
     });
 }
 
@@ -55,19 +52,13 @@ void PortSession::open()
 
 void PortSession::openWith(const QString &settingsText)
 {
-    // Whatever comes of it, the port that was open is closed first.
-    emit aboutToOpen();
-    m_openedText = settingsText;
-    const OpenOutcome outcome = openPort(m_link, m_openedText);
-    m_status->show(m_openedText, openVerdict(outcome));
+    const OpenOutcome outcome = m_state.open(settingsText);
+    m_status->show(settingsText, openVerdict(outcome));
     if (outcome.ok()) {
-        rememberOpenedSettings(m_openedText);
-        setOpen(true);
-        emit opened(m_openedText);
+        rememberOpenedSettings(settingsText);
+        emit opened(settingsText);
     } else {
-        // An open, failed or not, first closes the port that was open.
-        setOpen(false);
-        emit openFailed(m_openedText, describeOpenFailure(outcome));
+        emit openFailed(settingsText, describeOpenFailure(outcome));
     }
     emit openAttempted();
 }
@@ -75,18 +66,9 @@ void PortSession::openWith(const QString &settingsText)
 void PortSession::close()
 {
     const QString text = m_controls.settings->text();
-    closeLink(m_link);
+    m_state.close();
     m_status->show(text, QString::fromUtf16(closedSuffix));
-    setOpen(false);
     emit closed(text);
-}
-
-void PortSession::setOpen(bool open)
-{
-    if (open == m_open)
-        return;
-    m_open = open;
-    emit openChanged(open);
 }
 
 } // namespace ledterm

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gate/handlergate.h"
-#include "gate/pacedlink.h"
+#include "gate/portstate.h"
 #include "window/terminalcontrols.h"
 
 #include <QObject>
@@ -11,17 +11,18 @@ namespace ledterm {
 
 class StatusLine;
 
-// The port as the window's features see it: the designed buttons that open, close and
-// change it run here, through the gate; the status line tells the outcome; and whether
-// it is open has this one owner, which says so by its signals.
+// The port as the window shows it: the designed buttons that open, close and change it
+// run here, through the gate, and the status line tells the outcome. Whether the port is
+// open is the PortState's alone; this only tells it in the window's words.
 class PortSession : public QObject {
     Q_OBJECT
 public:
-    PortSession(HandlerGate &gate, PacedLink &link, const TerminalControls &controls, QObject *parent = nullptr);
+    PortSession(HandlerGate &gate, PortState &state, const TerminalControls &controls, QObject *parent = nullptr);
 
-    bool isOpen() const { return m_open; }
+    bool isOpen() const { return m_state.isOpen(); }
     // The settings text of the last open, also after the port was closed or lost.
-    const QString &openedText() const { return m_openedText; }
+    const QString &openedText() const { return m_state.openedText(); }
+    PortState &state() const { return m_state; }
 
     // Opens the port named by this settings text through the gate, as "OTEVŘÍT COM" opens
     // the box's text: the same status line and signals. For an open the program makes by
@@ -33,11 +34,9 @@ public:
 signals:
     // After every press of "OTEVŘÍT COM", whatever came of it.
     void openAttempted();
-    // Before an open: the port that was open, if any, closes and what was meant for it
-    // has nowhere to go.
-    void aboutToOpen();
     void opened(const QString &settingsText);
     void openFailed(const QString &settingsText, const QString &reason);
+    // The close button, with the settings box's text.
     void closed(const QString &settingsText);
     void lost(const QString &settingsText);
     void openChanged(bool open);
@@ -46,14 +45,11 @@ private:
     void open();
     void openWith(const QString &settingsText);
     void close();
-    void setOpen(bool open);
 
     HandlerGate &m_gate;
-    PacedLink &m_link;
+    PortState &m_state;
     const TerminalControls &m_controls;
     StatusLine *m_status;
-    QString m_openedText;
-    bool m_open = false;
 };
 
 } // namespace ledterm

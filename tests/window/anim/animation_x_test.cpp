@@ -1,8 +1,10 @@
 #include "app/assembly.h"
+#include "pattern/scrolltext.h"
 #include "gate/pause.h"
 #include "serial/qserialcomlink.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
+#include "window/anim/scrolltextdialog.h"
 #include "window/terminal.h"
 #include "emulatorstream.h"
 #include "xinput.h"
@@ -92,6 +94,32 @@ private slots:
             QCOMPARE(m_emulator.writes.size(), size_t(16));
             QCOMPARE(rowsOf(m_emulator.writes.back()), rowsOf(small));
         }
+    }
+
+    // "Text…" clicked, the text typed, the narrow font and whole cells chosen by keys, Enter:
+    // the frames are those of that font, and they play on the matrix.
+    void theNarrowFontChosenByKeys()
+    {
+        start({});
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(ledterm::test::showForRealInput(w));
+        ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QPushButton *>("text")));
+        QTRY_VERIFY(w->textDialog()->isVisible());
+        QTRY_VERIFY(w->textDialog()->textLine()->hasFocus());
+        ledterm::test::xdotool(QStringLiteral("xdotool type --delay 30 Hi"));
+        QTRY_COMPARE(w->textDialog()->text(), QStringLiteral("Hi"));
+        ledterm::test::xdotool(QStringLiteral("xdotool key --delay 50 alt+o Down alt+p"));
+        QTRY_COMPARE(w->textDialog()->options().font, (FontChoice{Typeface::Narrow, false}));
+        ledterm::test::xdotool(QStringLiteral("xdotool key Return"));
+        QTRY_VERIFY(!w->textDialog()->isVisible());
+
+        ScrollOptions narrow;
+        narrow.font = {Typeface::Narrow, false};
+        const Frames expected = makeScrollFrames(QStringLiteral("Hi"), narrow).frames;
+        // Added after the selected third frame: two cells of five, a gap, eight to pass.
+        QCOMPARE(int(expected.size()), 5 + 1 + 5 + 8);
+        Frames frames = m_app->animation().document().animation().frames();
+        QCOMPARE(Frames(frames.begin() + 3, frames.end()), expected);
     }
 
 private:

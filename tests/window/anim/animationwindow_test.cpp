@@ -1,4 +1,4 @@
-#include "pattern/font8x8.h"
+#include "pattern/font.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
@@ -169,24 +169,33 @@ private slots:
         QVERIFY2(f.w->message().contains(u"soubor nelze přečíst"), qPrintable(f.w->message()));
     }
 
-    // The text's frames show the font's glyphs; a character without a glyph is named.
+    // The text's frames show the chosen font's glyphs, trimmed or in whole cells.
     void textFramesShowTheGlyphs_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("Ř") << QStringLiteral("Ř");
-        QTest::newRow("ů") << QStringLiteral("ů");
-        QTest::newRow("ť") << QStringLiteral("ť");
-        QTest::newRow("Ž") << QStringLiteral("Ž");
+        QTest::addColumn<int>("face");
+        QTest::addColumn<bool>("proportional");
+        for (const QString &letter : {QStringLiteral("Ř"), QStringLiteral("ů"), QStringLiteral("ť"), QStringLiteral("Ž")}) {
+            QTest::addRow("%s, 8x8", qPrintable(letter)) << letter << int(Typeface::Wide) << true;
+            QTest::addRow("%s, 5x8", qPrintable(letter)) << letter << int(Typeface::Narrow) << true;
+        }
+        QTest::newRow("Ř, 8x8 cells") << QStringLiteral("Ř") << int(Typeface::Wide) << false;
+        QTest::newRow("Ř, 5x8 cells") << QStringLiteral("Ř") << int(Typeface::Narrow) << false;
     }
     void textFramesShowTheGlyphs()
     {
         QFETCH(QString, text);
+        QFETCH(int, face);
+        QFETCH(bool, proportional);
         Fixture f;
         ScrollTextDialog *dialog = f.w->textDialog();
         dialog->textLine()->setText(text);
         dialog->findChild<QComboBox *>("scrollPlacement")->setCurrentIndex(1); // replace
+        QComboBox *font = dialog->findChild<QComboBox *>("scrollFont");
+        font->setCurrentIndex(font->findData(face));
+        dialog->findChild<QCheckBox *>("scrollProportional")->setChecked(proportional);
         dialog->accept();
-        const std::optional<Glyph> glyph = glyphFor(text.toUcs4().front());
+        const std::optional<Glyph> glyph = glyphFor(text.toUcs4().front(), {Typeface(face), proportional});
         QVERIFY(glyph);
         const Frames frames = f.frames();
         // One frame a column, and eight more to carry the letter across and off.
@@ -197,6 +206,13 @@ private slots:
         QCOMPARE(shown, glyph->columns);
         QCOMPARE(frames.back().columns, Pattern{});
         QCOMPARE(frames.front().ms, ScrollOptions{}.stepMs);
+    }
+
+    // Today's font and spacing unless the user picks others.
+    void theDialogStartsWithTheWideFontTrimmed()
+    {
+        Fixture f;
+        QCOMPARE(f.w->textDialog()->options().font, (FontChoice{Typeface::Wide, true}));
     }
 
     void textWithoutAGlyphIsNamedAndAppended()

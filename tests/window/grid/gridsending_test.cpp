@@ -1,3 +1,4 @@
+#include "files/settingsstore.h"
 #include "window/controls.h"
 #include "window/grid/gridmenu.h"
 #include "terminalonpty.h"
@@ -34,7 +35,7 @@ class GridSendingTest : public QObject {
 private slots:
     void init()
     {
-        QSettings().clear();
+        settingsStore().clear();
         m_t = std::make_unique<TerminalOnPty>();
         QVERIFY(m_t->opened());
         QVERIFY(QTest::qWaitForWindowExposed(&m_t->window));
@@ -144,7 +145,7 @@ private slots:
         m_t->app.grid().setPaceChooser([chosen](QWidget *, double) { return chosen; });
         action("paceOther")->trigger();
         QCOMPARE(m_t->app.pace().ms(), kept);
-        QCOMPARE(QSettings().value("sending/paceMs", 400.0).toDouble(), kept);
+        QCOMPARE(settingsStore().value("sending/paceMs", 400.0).toDouble(), kept);
         if (said.isEmpty()) {
             QVERIFY(action("paceOther")->isChecked());
             QCOMPARE(action("paceOther")->text(), QStringLiteral("Jiné… (37,5 ms)"));

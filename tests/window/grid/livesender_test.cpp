@@ -1,7 +1,8 @@
+#include "files/settingsstore.h"
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
+#include "show/pacesetting.h"
 #include "window/grid/livesender.h"
 #include "recordingcomlink.h"
 
@@ -74,7 +75,7 @@ struct Fixture {
 class LiveSenderTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QSettings().clear(); }
+    void initTestCase() { settingsStore().clear(); }
 
     void columnsGoInTheOrderTheyChangedEachWithItsNewestByte()
     {

@@ -1,3 +1,4 @@
+#include "files/settingsstore.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
 #include "terminalonpty.h"
@@ -21,7 +22,7 @@ class SendLineTest : public QObject {
 private slots:
     void init()
     {
-        QSettings().clear();
+        settingsStore().clear();
         m_t = std::make_unique<TerminalOnPty>();
         QVERIFY(m_t->opened());
         m_t->app.pace().setMs(5);

@@ -104,6 +104,10 @@ private slots:
         QCOMPARE(line->text(), QStringLiteral("1 2 0x1G 4"));
         QCOMPARE(line->selectedText(), QStringLiteral("0x1G"));
         QVERIFY2(message().startsWith(QStringLiteral("„0x1G“ (3. údaj, znak 5) není bajt")), qPrintable(message()));
+        // A pasted NUL is shown, and the message goes on past it.
+        line->setText(QStringLiteral("1 4") + QChar(0) + QStringLiteral("x"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QVERIFY2(message().startsWith(QStringLiteral("„4\uFFFDx“ (2. údaj, znak 3) není bajt: pište")), qPrintable(message()));
         // The message goes once a good line is sent.
         line->setText(QStringLiteral("0"));
         QTest::keyClick(line, Qt::Key_Return);

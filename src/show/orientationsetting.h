@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/settingsstore.h"
 #include "pattern/orientation.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ namespace ledterm {
 class OrientationSetting : public QObject {
     Q_OBJECT
 public:
-    explicit OrientationSetting(QObject *parent = nullptr);
+    explicit OrientationSetting(Remember remember = Remember::Yes, QObject *parent = nullptr);
 
     ModuleWay way() const { return m_way; }
     void setWay(ModuleWay way);
@@ -24,6 +25,8 @@ signals:
     void changed(ModuleWay way);
 
 private:
+    Remembered<QString> m_stored;
+    Remember m_remember;
     ModuleWay m_way;
 };
 

@@ -3,11 +3,12 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "gate/pairrun.h"
+#include "gate/pace.h"
+#include "gate/portstate.h"
+#include "gate/writequeue.h"
 #include "pattern/frame.h"
 #include "pattern/frametiming.h"
-#include "window/orientationsetting.h"
+#include "show/orientationsetting.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,13 +17,14 @@
 namespace ledterm {
 
 // Plays frames on the matrix: each frame's columns that differ from what the device last
-// received go as register writes through one PairRun at the pace, and the next frame waits
-// until the frame's time has passed since its first byte, on a timer.
+// received go as register writes through a write queue of its own at the pace, and the next
+// frame waits until the frame's time has passed since its first byte, on a timer. The play
+// ends with the port's session.
 class AnimationPlayer : public QObject {
     Q_OBJECT
 public:
-    AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const PaceSetting &pace,
-                    const OrientationSetting &orientation, QObject *parent = nullptr);
+    AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
+                    PortState &port, const OrientationSetting &orientation, QObject *parent = nullptr);
 
     // Plays frames rounds times (0: until stopped); a play under way starts over. Nothing
     // happens for no frames.
@@ -37,6 +39,8 @@ signals:
     // A frame's writes take longer than its time; told once per frame per play.
     void stretched(const QString &notice);
     void finished(bool stopped);
+    // The port's session ended while playing, and so did the play (after finished).
+    void cutOff(ledterm::PortEnd reason);
 
 private:
     void startFrame();
@@ -48,9 +52,9 @@ private:
 
     PacedLink &m_link;
     const DeviceShadow &m_shadow;
-    const PaceSetting &m_pace;
+    const Pace &m_pace;
     const OrientationSetting &m_orientation;
-    PairRun m_run;
+    WriteQueue m_queue;
     Frames m_frames;
     int m_rounds = 0;
     int m_round = 0;

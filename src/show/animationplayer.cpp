@@ -1,25 +1,36 @@
-#include "window/anim/animationplayer.h"
-
-#include "device/max7219registers.h"
+#include "show/animationplayer.h"
 
 #include <cmath>
 
 namespace ledterm {
 
-AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow,
-                                 const PaceSetting &pace, const OrientationSetting &orientation, QObject *parent)
+namespace {
+
+const QString playCause = QStringLiteral("Animace: Přehrát");
+
+} // namespace
+
+AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
+                                 PortState &port, const OrientationSetting &orientation, QObject *parent)
     : QObject(parent)
     , m_link(link)
     , m_shadow(shadow)
     , m_pace(pace)
     , m_orientation(orientation)
-    , m_run(gate, link, shadow, pace, {HandlerCause::Kind::Animation, QStringLiteral("Animace: Přehrát")})
+    , m_queue(gate, link, shadow, pace, port, {HandlerCause::Kind::Animation, playCause})
 {
+    // A close runs after the write under way, and nothing of the play follows it.
+    connect(&port, &PortState::ended, this, [this](PortEnd reason) {
+        if (!m_playing)
+            return;
+        stop();
+        emit cutOff(reason);
+    });
     m_wait.setSingleShot(true);
     // A coarse timer may fire up to 5 % early, which would cut every frame short.
     m_wait.setTimerType(Qt::PreciseTimer);
     connect(&m_wait, &QTimer::timeout, this, &AnimationPlayer::next);
-    connect(&m_run, &PairRun::finished, this, [this](bool stopped) {
+    connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();
     });
@@ -43,7 +54,7 @@ void AnimationPlayer::stop()
 {
     if (!m_playing)
         return;
-    m_run.stop();
+    m_queue.stop();
     end(true);
 }
 
@@ -64,7 +75,7 @@ void AnimationPlayer::startFrame()
     m_firstByteAfterMs = 0;
     m_firstBytePending = pairs > 0;
     // Asked column by column, so that a column a button changed meanwhile is sent again.
-    m_run.start([this]() -> std::optional<PairRun::Step> {
+    const bool taken = m_queue.follow(playCause, [this]() -> std::optional<Write> {
         const std::vector<int> columns = m_shadow.columnsToSend(wanted());
         if (columns.empty())
             return std::nullopt;
@@ -76,9 +87,11 @@ void AnimationPlayer::startFrame()
             m_frameClock.start();
             m_firstByteAfterMs = std::max(0.0, m_pace.ms() - double(m_link.msSinceLastByte()));
         }
-        const int c = columns.front();
-        return PairRun::Step{quint8(max7219::firstDigitRegister + c), wanted()[size_t(c)]};
+        return columnWrite(columns.front(), wanted());
     });
+    // No port to play to: the play ends as a stop does.
+    if (!taken)
+        end(true);
 }
 
 double AnimationPlayer::frameElapsedMs() const

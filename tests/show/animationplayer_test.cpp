@@ -1,9 +1,11 @@
+#include "files/settingsstore.h"
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "gate/pacesetting.h"
-#include "window/anim/animationplayer.h"
-#include "window/orientationsetting.h"
+#include "gate/portstate.h"
+#include "show/pacesetting.h"
+#include "show/animationplayer.h"
+#include "show/orientationsetting.h"
 #include "recordingcomlink.h"
 
 #include <QElapsedTimer>
@@ -24,8 +26,10 @@ namespace {
 struct Fixture {
     explicit Fixture(double paceMs = 5)
         : link(recorder)
-        , player(gate, link, shadow, pace, orientation)
+        , port(link, gate)
+        , player(gate, link, shadow, pace, port, orientation)
     {
+        port.open(QStringLiteral("/dev/recorded:9600,N,8,1"));
         pace.setMs(paceMs);
         clock.start();
         QObject::connect(&link, &PacedLink::byteSent, [this](quint8 b) {
@@ -46,6 +50,7 @@ struct Fixture {
     DeviceShadow shadow;
     PaceSetting pace;
     OrientationSetting orientation;
+    PortState port;
     AnimationPlayer player;
     QElapsedTimer clock;
     std::vector<double> sentAtMs;
@@ -72,7 +77,7 @@ std::vector<qint16> writes(std::initializer_list<std::pair<int, int>> pairs)
 class AnimationPlayerTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QSettings().clear(); }
+    void initTestCase() { settingsStore().clear(); }
 
     // The first frame after an open sends every column; later frames only those whose
     // byte differs from what the device holds, as the module is wired.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace ledterm {
+
+// The one file every remembered setting lives in, named outright so that the window, the
+// tools, the tests and a program without a window share it:
+// ~/.config/led-matrix-terminal/led-matrix-terminal.conf ($XDG_CONFIG_HOME if set). What an
+// older build kept in "Unknown Organization/led-matrix-terminal.conf" is moved here the
+// first time the store is asked for in a process.
+QSettings settingsStore();
+
+// Whether a setting chosen in this process is written to the file; a program that sets a
+// pace for one run only reads the remembered one.
+enum class Remember { Yes, No };
+
+// One remembered value of type T under key: read with a default and a check that puts a
+// stored value right (or refuses it), written at once, since the program may end by a
+// signal or a lost display.
+template <typename T>
+class Remembered {
+public:
+    using Check = std::function<T(const QVariant &stored, const T &fallback)>;
+
+    Remembered(QString key, T fallback, Check check = {})
+        : m_key(std::move(key))
+        , m_fallback(std::move(fallback))
+        , m_check(std::move(check))
+    {
+    }
+
+    T load() const
+    {
+        const QVariant stored = settingsStore().value(m_key);
+        if (m_check)
+            return m_check(stored, m_fallback);
+        return stored.isValid() && stored.canConvert<T>() ? stored.value<T>() : m_fallback;
+    }
+    void store(const T &value) const
+    {
+        QSettings settings = settingsStore();
+        settings.setValue(m_key, QVariant::fromValue(value));
+        settings.sync();
+    }
+    const QString &key() const { return m_key; }
+
+private:
+    QString m_key;
+    T m_fallback;
+    Check m_check;
+};
+
+} // namespace ledterm

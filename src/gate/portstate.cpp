@@ -1,0 +1,46 @@
+#include "gate/portstate.h"
+
+#include "serial/portcontrol.h"
+
+namespace ledterm {
+
+PortState::PortState(ComLink &link, HandlerGate &gate, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+{
+    // Not a handler of the user's: the state is true at once, also while a sequence
+    // pauses (its remaining bytes go nowhere and its pauses run out).
+    connect(&m_link, &ComLink::linkLost, this, [this, &gate] { gate.notify([this] { end(PortEnd::Lost); }); });
+}
+
+OpenOutcome PortState::open(const QString &settingsText)
+{
+    end(PortEnd::Reopened);
+    m_openedText = settingsText;
+    const OpenOutcome outcome = openPort(m_link, settingsText);
+    if (outcome.ok()) {
+        m_open = true;
+        emit openChanged(true);
+        emit opened(settingsText);
+    } else {
+        emit openFailed(settingsText, outcome);
+    }
+    return outcome;
+}
+
+void PortState::close()
+{
+    closeLink(m_link);
+    end(PortEnd::Closed);
+}
+
+void PortState::end(PortEnd reason)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    emit openChanged(false);
+    emit ended(reason, m_openedText);
+}
+
+} // namespace ledterm

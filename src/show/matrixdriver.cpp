@@ -1,0 +1,36 @@
+#include "show/matrixdriver.h"
+
+#include "device/commandsequences.h"
+
+namespace ledterm {
+
+MatrixDriver::MatrixDriver(ComLink &link, Remember remember, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_port(m_link, m_gate)
+    , m_pace(remember)
+    , m_orientation(remember)
+    , m_queue(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::GridTool, {}})
+    , m_player(m_gate, m_link, m_shadow, m_pace, m_port, m_orientation)
+{
+    connect(&m_link, &PacedLink::byteSent, this, [this](quint8 byte) { m_shadow.feed(byte); });
+    // The device behind a port just opened is not known: it may have been reset.
+    connect(&m_port, &PortState::opened, this, [this] { m_shadow.reset(); });
+}
+
+bool MatrixDriver::prepareDisplay()
+{
+    return m_queue.send(QStringLiteral("Připravit displej"), pairsOf(prepareDisplaySequence));
+}
+
+bool MatrixDriver::sendPattern(const Pattern &shown)
+{
+    return m_queue.send(QStringLiteral("Odeslat obrazec do displeje"), pairsOf(columnWrites(m_orientation.toSend(shown))));
+}
+
+bool MatrixDriver::setBrightness(int level)
+{
+    return m_queue.send(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)));
+}
+
+} // namespace ledterm

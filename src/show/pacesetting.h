@@ -1,0 +1,18 @@
+#pragma once
+
+#include "files/settingsstore.h"
+#include "gate/pace.h"
+
+namespace ledterm {
+
+// The pace, remembered between runs under sending/paceMs.
+class PaceSetting : public Pace {
+    Q_OBJECT
+public:
+    explicit PaceSetting(Remember remember = Remember::Yes, QObject *parent = nullptr);
+
+private:
+    Remembered<double> m_stored;
+};
+
+} // namespace ledterm

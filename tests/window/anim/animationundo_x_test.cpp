@@ -1,0 +1,182 @@
+#include "app/assembly.h"
+#include "window/anim/animationcontroller.h"
+#include "window/anim/framestrip.h"
+#include "window/controls.h"
+#include "window/grid/gridmenu.h"
+#include "window/grid/imagepreview.h"
+#include "window/terminal.h"
+#include "gifwriter.h"
+#include "patterntostring.h"
+#include "recordingcomlink.h"
+#include "xinput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace ledterm;
+using ledterm::test::clickAt;
+using ledterm::test::RecordingComLink;
+using ledterm::test::xdotool;
+
+namespace {
+
+// What the user sees of the grid and the strip together.
+struct Seen {
+    Frames frames;
+    Pattern grid;
+    bool operator==(const Seen &) const = default;
+};
+
+char *toString(const Seen &seen)
+{
+    QStringList frames;
+    for (const Frame &f : seen.frames)
+        frames << u'{' + asNumbers(f.columns) + QStringLiteral("} %1 ms").arg(f.ms);
+    return qstrdup(qPrintable(QStringLiteral("grid {%1}; frames %2").arg(asNumbers(seen.grid), frames.join(QStringLiteral(", ")))));
+}
+
+} // namespace
+
+// Undo and redo of the grid and the animation's strip together, by a person's clicks and
+// keys: each step gives back what was seen before it, and selecting a frame is no step.
+class AnimationUndoXTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    }
+    void init()
+    {
+        m_app = std::make_unique<Assembly>(m_link);
+        QVERIFY(ledterm::test::showForRealInput(&m_app->window()));
+        m_app->animation().openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->animation().window()));
+    }
+    void cleanup() { m_app.reset(); }
+
+    // Frames X and Y, a third added, frame 1 and then frame 2 clicked: Ctrl+Z takes back the
+    // third frame, and Y stays Y. Further Ctrl+Z and Ctrl+Shift+Z walk every state back and
+    // forth, each grid step on the frame it was made on.
+    void selectingAFrameIsNoStep()
+    {
+        std::vector<Seen> states{seen()};
+        const auto did = [&](const QString &what) {
+            QVERIFY2(seen() != states.back(), qPrintable(what));
+            states.push_back(seen());
+        };
+        clickCell(1, 1); // X
+        QTRY_COMPARE(frames()[0].columns, (Pattern{0x01}));
+        did(QStringLiteral("X"));
+        click(button("add"));
+        QTRY_COMPARE(frames().size(), size_t(2));
+        did(QStringLiteral("a second frame"));
+        clickCell(1, 1);
+        QTRY_COMPARE(frames()[1].columns, Pattern{});
+        did(QStringLiteral("X off"));
+        clickCell(2, 2); // Y
+        QTRY_COMPARE(frames()[1].columns, (Pattern{0, 0x02}));
+        did(QStringLiteral("Y"));
+        click(button("add"));
+        QTRY_COMPARE(frames().size(), size_t(3));
+        did(QStringLiteral("a third frame"));
+        const int steps = m_app->undo().count();
+
+        clickFrame(0);
+        QTRY_COMPARE(selected(), 0);
+        QTRY_COMPARE(grid(), (Pattern{0x01}));
+        clickFrame(1);
+        QTRY_COMPARE(selected(), 1);
+        QTRY_COMPARE(grid(), (Pattern{0, 0x02}));
+        QCOMPARE(frames().size(), size_t(3));
+
+        key("ctrl+z"); // the third frame goes, and frame 2 is still Y
+        QTRY_COMPARE(frames().size(), size_t(2));
+        QCOMPARE(frames()[1].columns, (Pattern{0, 0x02}));
+        QCOMPARE(seen(), states[states.size() - 2]);
+        QCOMPARE(m_app->undo().count(), steps);
+        for (size_t i = states.size() - 2; i-- > 0;) {
+            key("ctrl+z");
+            QTRY_COMPARE(m_app->undo().index(), int(i));
+            QCOMPARE(seen(), states[i]);
+        }
+        for (size_t i = 1; i < states.size(); ++i) {
+            key("ctrl+shift+z");
+            QTRY_COMPARE(m_app->undo().index(), int(i));
+            QCOMPARE(seen(), states[i]);
+        }
+    }
+
+    // "Použít" of a three-frame picture is one step: one Ctrl+Z gives back the strip and the
+    // grid as they were, one Ctrl+Shift+Z the picture's frames again.
+    void animatedPictureIsOneStep()
+    {
+        clickCell(4, 4);
+        QTRY_COMPARE(frames()[0].columns, (Pattern{0, 0, 0, 0x08}));
+        QTRY_COMPARE(m_app->undo().count(), 1); // once the click's turn of the loop is over
+        const Seen before = seen();
+        const int steps = 1;
+
+        const QString path = m_dir.filePath(QStringLiteral("three.gif"));
+        std::vector<ledterm::test::GifFrame> pictures;
+        for (int f = 0; f < 3; ++f) {
+            QByteArray indices(64, '\0');
+            for (int y = 0; y < 8; ++y)
+                indices[y * 8 + f] = 1; // column f + 1 dark
+            pictures.push_back({{8, 8}, indices, 10 * (f + 1)});
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ledterm::test::gifFile({8, 8}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, pictures));
+        file.close();
+        m_app->grid().setImageChooser([&path](QWidget *, const QString &, const QString &) { return path; });
+        m_app->window().findChild<QAction *>("openImage")->trigger();
+        auto *preview = m_app->window().findChild<ImagePreview *>();
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        click(preview->applyButton());
+        QTRY_COMPARE(frames().size(), size_t(3));
+        QTRY_VERIFY(!m_app->window().findChild<ImagePreview *>());
+        const Seen after = seen();
+        QCOMPARE(after.grid, (Pattern{0xFF}));
+        QCOMPARE(m_app->undo().count(), steps + 1);
+
+        key("ctrl+z");
+        QTRY_COMPARE(m_app->undo().index(), steps);
+        QCOMPARE(seen(), before);
+        key("ctrl+shift+z");
+        QTRY_COMPARE(m_app->undo().index(), steps + 1);
+        QCOMPARE(seen(), after);
+    }
+
+private:
+    Frames frames() const { return m_app->animation().document().animation().frames(); }
+    int selected() const { return m_app->animation().document().animation().selected(); }
+    Pattern grid() const { return m_app->window().grid().pattern(); }
+    Seen seen() const { return {frames(), grid()}; }
+    QPushButton *button(const char *name) const { return m_app->animation().window()->findChild<QPushButton *>(name); }
+
+    static void click(const QWidget *w) { xdotool(clickAt(w)); }
+    // A key where the pointer last clicked: the window it is over takes it.
+    static void key(const char *keys) { xdotool(QStringLiteral("xdotool key %1").arg(QLatin1String(keys))); }
+    void clickCell(int c, int r) const { click(m_app->window().findChild<QCheckBox *>(cellName(c, r))); }
+    void clickFrame(int index) const
+    {
+        const FrameStrip *strip = m_app->animation().window()->strip();
+        const QPoint at = strip->viewport()->mapToGlobal(strip->frameRect(index).center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(at.x()).arg(at.y()));
+    }
+
+    QTemporaryDir m_dir;
+    RecordingComLink m_link;
+    std::unique_ptr<Assembly> m_app;
+};
+
+QTEST_MAIN(AnimationUndoXTest)
+#include "animationundo_x_test.moc"
