@@ -11,7 +11,6 @@ if(NOT EXISTS ${LEDTERM_NARROW_FONT})
     message(FATAL_ERROR "The font ${LEDTERM_NARROW_FONT} is missing: install the Debian package xfonts-base")
 endif()
 find_program(GZIP gzip REQUIRED)
-find_package(Freetype REQUIRED)
 
 # The PSF reader is a library of its own, so that its test reads hand-made fonts with it.
 add_library(psf_reader STATIC ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.h)
