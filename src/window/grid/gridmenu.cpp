@@ -103,15 +103,13 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_model.pattern()); },
+        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
-    m_live->setPortOpen(port.isOpen());
     // A port opened again may lead to a device that was reset: its level is not known.
     connect(&port, &PortSession::opened, this, [this] {
         m_levelSent = -1;
         markLevelSent();
     });
-    connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
