@@ -8,6 +8,10 @@
 
 namespace ledterm {
 
+// The longest animation file read: ten thousand frames of some fifty characters each, with
+// room for comments.
+inline constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
+
 // The animation as readable text: a comment header, then one frame a line, its time in ms
 // and its eight column bytes ("200  0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C").
 QString animationToText(const Frames &frames);

@@ -3,6 +3,7 @@
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
+#include "window/filepicker.h"
 #include "window/textfiledialog.h"
 
 #include "device/czechcount.h"
@@ -10,15 +11,16 @@
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"
 #include "pattern/animationfile.h"
+#include "pattern/ledpicture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -27,8 +29,6 @@ namespace ledterm {
 namespace {
 
 const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
-// Ten thousand frames of some fifty characters each, with room for comments.
-constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -44,11 +44,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_message(new QLabel(this))
-    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
-    })
-    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, fileFilter);
+    , m_files(fileFilter)
+    , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
+        const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
+        return askForTextFileToSave(parent, caption, directory, filter, suffix);
     })
 {
     setObjectName(QStringLiteral("AnimationWindow"));
@@ -103,6 +102,16 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     files->addWidget(button("open", QStringLiteral("Ot&evřít animaci…"), &AnimationWindow::openAnimation));
     files->addWidget(button("copyC", QStringLiteral("Kopírovat jako &C"), &AnimationWindow::copyAsC));
     files->addWidget(button("copyPicaxe", QStringLiteral("Kopírovat pro P&ICAXE"), &AnimationWindow::copyForPicaxe));
+    files->addWidget(button("saveGif", QStringLiteral("Uložit jako &GIF…"), &AnimationWindow::saveGif));
+    // A click opens the choice of what goes into the picture.
+    auto *png = new QPushButton(QStringLiteral("Uložit jako P&NG…"), this);
+    png->setObjectName(QStringLiteral("savePng"));
+    auto *pngMenu = new QMenu(png);
+    pngMenu->setObjectName(QStringLiteral("savePngMenu"));
+    pngMenu->addAction(QStringLiteral("&vybraný snímek…"), this, [this] { savePng(false); })->setObjectName(QStringLiteral("savePngFrame"));
+    pngMenu->addAction(QStringLiteral("&celý pás na jeden obrázek…"), this, [this] { savePng(true); })->setObjectName(QStringLiteral("savePngStrip"));
+    png->setMenu(pngMenu);
+    files->addWidget(png);
     files->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -161,8 +170,12 @@ QPushButton *AnimationWindow::button(const char *name, const QString &caption, v
 
 void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_chooseOpen = std::move(open);
-    m_chooseSave = std::move(save);
+    m_files.setChoosers(std::move(open), std::move(save));
+}
+
+void AnimationWindow::setPictureChooser(PictureChooser choose)
+{
+    m_choosePicture = std::move(choose);
 }
 
 void AnimationWindow::showMessage(const QString &text, const QString &detail)
@@ -285,25 +298,71 @@ void AnimationWindow::makeTextFrames()
     showMessage(notes.join(u' '));
 }
 
-void AnimationWindow::saveAnimation()
+void AnimationWindow::writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done)
 {
-    const QString path = m_chooseSave(this, QStringLiteral("Uložit animaci"), m_directory);
-    if (path.isEmpty())
-        return;
-    m_directory = QFileInfo(path).absolutePath();
-    if (const auto problem = writeFileWhole(path, animationToText(m_document.animation().frames()).toUtf8()))
-        showMessage(QStringLiteral("Uložit animaci: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
+    if (const auto problem = writeFileWhole(path, bytes))
+        showMessage(QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
                     problem->detail);
     else
-        showMessage(QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+        showMessage(done);
+}
+
+void AnimationWindow::saveAnimation()
+{
+    const QString path = m_files.save(this, QStringLiteral("Uložit animaci"));
+    if (path.isEmpty())
+        return;
+    writeOut(path, animationToText(m_document.animation().frames()).toUtf8(), QStringLiteral("Uložit animaci"),
+             QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+}
+
+QString AnimationWindow::askForPicture(const QString &caption, const QString &suffix)
+{
+    const QString path = m_choosePicture(this, caption, m_pictureDirectory, suffix);
+    if (!path.isEmpty())
+        m_pictureDirectory = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void AnimationWindow::saveGif()
+{
+    const QString caption = QStringLiteral("Uložit jako GIF");
+    const QString path = askForPicture(caption, QStringLiteral("gif"));
+    if (path.isEmpty())
+        return;
+    const Frames &frames = m_document.animation().frames();
+    const PictureBytes gif = animationAsGif(frames);
+    if (!gif.error.isEmpty()) {
+        showMessage(caption + QStringLiteral(": ") + gif.error);
+        return;
+    }
+    writeOut(path, gif.bytes, caption,
+             QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
+}
+
+void AnimationWindow::savePng(bool wholeStrip)
+{
+    const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
+    const QString path = askForPicture(caption, QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    const Animation &a = m_document.animation();
+    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
+    if (!png.error.isEmpty()) {
+        showMessage(caption + QStringLiteral(": ") + png.error);
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    writeOut(path, png.bytes, caption,
+             wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
+                        : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name));
 }
 
 void AnimationWindow::openAnimation()
 {
-    const QString path = m_chooseOpen(this, QStringLiteral("Otevřít animaci"), m_directory);
+    const QString path = m_files.open(this, QStringLiteral("Otevřít animaci"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     const QString name = QFileInfo(path).fileName();
     const FileReading file = readRegularFile(path, animationFileMaxBytes);
     if (file.problem) {

@@ -1,5 +1,7 @@
 #include "window/log/sessionlogcontroller.h"
 
+#include "window/secondwindow.h"
+
 #include "window/port/portsession.h"
 #include "window/log/textfile.h"
 
@@ -112,14 +114,7 @@ SessionLogWindow *SessionLogController::window()
 
 void SessionLogController::openWindow()
 {
-    SessionLogWindow *w = window();
-    if (!w->isVisible()) {
-        const QRect main = m_mainWindow->frameGeometry();
-        w->move(main.right() + 8, main.top());
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showBeside(window(), m_mainWindow, Beside::Right);
 }
 
 void SessionLogController::setFileChooser(SessionLogWindow::FileChooser chooser)
