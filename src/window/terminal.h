@@ -15,7 +15,8 @@
 //                 through (PacedLink), the pause that paints and holds input back, whether
 //                 the port is open (PortState, one ended() for close, loss and a new open),
 //                 the pace, and the queue of named register writes (WriteQueue) the tools,
-//                 the send line and the player send through, a write per turn (PairRun)
+//                 the send line and the player send through, a write per turn (PairRun),
+//                 each byte woken at its time by a DeadlineTimer
 //   src/show      sending without a window: the timed player, the remembered orientation
 //                 and pace, and MatrixDriver, the whole sending stack over a link
 //   src/window    this window: its form, the designed buttons and value entry, the poll tick
