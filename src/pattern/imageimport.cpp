@@ -10,11 +10,14 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#ifdef LEDTERM_HAVE_LIBPNG
 #include <png.h>
+
+#include <csetjmp>
+#endif
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
 
 namespace ledterm {
@@ -78,6 +81,7 @@ QImage reducedImage(QImage image, int keptSide)
     return image.scaled(reduced(image.size(), factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+#ifdef LEDTERM_HAVE_LIBPNG
 struct PngSource {
     const QByteArray &bytes;
     size_t at = 0;
@@ -158,6 +162,7 @@ bool interlacedPng(const QByteArray &bytes)
 {
     return bytes.size() > 28 && bytes[28] != 0;
 }
+#endif
 
 } // namespace
 
@@ -198,6 +203,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     ImageReading reading;
     reading.size = gif.screen.isValid() ? gif.screen : reader.size();
     const int factor = reductionOf(reader.size(), limits.keptSide);
+#ifdef LEDTERM_HAVE_LIBPNG
     if (factor > 1 && reader.format() == "png" && !interlacedPng(read.bytes)) {
         QImage image = readPngReduced(read.bytes, factor);
         if (image.isNull())
@@ -205,6 +211,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
         reading.frames.push_back({std::move(image), defaultFrameMs});
         return reading;
     }
+#endif
     // JPEG's decoder reduces as it decodes; scaled sizes other readers take, they take.
     if (factor > 1 && reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "jpeg")
         reader.setScaledSize(reduced(reader.size(), factor));
