@@ -228,7 +228,7 @@ private slots:
         for (QAction *a : m_tools->findChildren<QAction *>())
             if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
                 actions << a;
-        QCOMPARE(actions.size(), 19);
+        QCOMPARE(actions.size(), 24);
         // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
         for (QAction *a : m_window->actions()) {
