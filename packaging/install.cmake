@@ -42,11 +42,17 @@ set(CPACK_PACKAGE_VENDOR "led-matrix-terminal developers")
 set(CPACK_PACKAGE_CONTACT "led-matrix-terminal developers <maintainers@users.noreply.c-seed-fc6e9316.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drive an 8x8 LED matrix (PICAXE and MAX7219) over a serial line")
 set(CPACK_PACKAGE_DESCRIPTION "A bench tool with one window (Czech captions) that opens a
-serial port, switches a MAX7219-driven 8x8 LED matrix on and off, turns all
-LEDs off, sends bytes typed into its value entry box, shows the column bytes
-of a pattern drawn in its grid, and shows what the PICAXE microcontroller
-sends back. It comes with led-matrix-emulator, a virtual PICAXE, MAX7219
-and matrix on a pseudo-terminal, for work without the board.")
+serial port, switches a MAX7219-driven 8x8 LED matrix on and off, sends bytes
+typed into its value entry box, and shows what the PICAXE microcontroller
+sends back. Patterns drawn in its grid go to the matrix column by column, or
+live as they change, and are shifted, turned, mirrored, copied, saved and
+undone step by step. An animation window plays frames on the matrix, makes
+the frames of a running text, and takes animated GIFs; pictures of any
+format are scaled to 8x8. The module's wiring and orientation are found out
+once and sent for. A lost USB adapter is opened again when it comes back and
+the display restored. A session log shows every byte sent and received and
+what the MAX7219 makes of it. It comes with led-matrix-emulator, a virtual
+PICAXE, MAX7219 and matrix on a pseudo-terminal, for work without the board.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
