@@ -25,7 +25,7 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
+    setWindowIcon(QIcon(iconPath()));
     setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
 
     m_controls = buildTerminalForm(this);

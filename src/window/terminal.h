@@ -59,6 +59,9 @@ public:
     Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent = nullptr);
     ~Terminal() override;
 
+    // The program's icon, built into the window's library.
+    static QString iconPath() { return QStringLiteral(":/icons/led-matrix-terminal.ico"); }
+
     const TerminalControls &controls() const { return m_controls; }
     // The grid's picture; the check boxes show it.
     GridModel &grid() { return m_model; }
