@@ -50,6 +50,10 @@ public:
 
     static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
 
+signals:
+    // The animation window told the user this.
+    void noted(const QString &text);
+
 private:
     void showSelectedInGrid();
 

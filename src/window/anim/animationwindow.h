@@ -3,6 +3,7 @@
 #include "window/anim/animationdocument.h"
 #include "show/animationplayer.h"
 #include "window/filepicker.h"
+#include "window/notice.h"
 
 #include <QWidget>
 
@@ -33,8 +34,9 @@ public:
                     PatternSource gridPattern, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
-    // Says something in the window's message line; detail (the system's words) is its tooltip.
-    void showMessage(const QString &text, const QString &detail = {});
+    // Tells something in the window's notice; detail (the system's words) is its tooltip.
+    void showMessage(Notice::Kind kind, const QString &text, const QString &detail = {});
+    Notice &notice() { return *m_notice; }
     QString message() const;
 
     FrameStrip *strip() const { return m_strip; }
@@ -74,7 +76,7 @@ private:
     QSpinBox *m_rounds;
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
-    QLabel *m_message;
+    Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
     FilePicker m_files;
     QStringList m_notices; // this play's stretched frames
