@@ -43,11 +43,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
         parser.addOption(qtOption);
     }
 
-    // The parser names the program by its path, or with no application object yet not at all.
+    // The parser names the program by its path, or with no application object yet not at
+    // all, and knows only "[options]": the usage lines are ours, with both forms.
     const auto usage = [&parser] {
         QString text = parser.helpText();
-        const qsizetype name = text.indexOf(u' ') + 1;
-        return text.replace(name, text.indexOf(QStringLiteral(" [options]")) - name, QCoreApplication::applicationName());
+        const QString name = QCoreApplication::applicationName();
+        return text.replace(0, text.indexOf(u'\n'),
+                            QStringLiteral("Usage: %1 [--port SETTINGS] [--open]\n       %1 --demo").arg(name));
     };
     CommandLine result;
     if (!parser.parse(arguments)) {
