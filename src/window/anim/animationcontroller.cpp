@@ -67,6 +67,7 @@ AnimationWindow *AnimationController::window()
         redo->setShortcut(QKeySequence::Redo);
         m_window->addActions({undo, redo});
         connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
+        connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
     }
     return m_window;
 }

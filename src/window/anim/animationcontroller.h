@@ -53,6 +53,8 @@ public:
 signals:
     // The animation window told the user this.
     void noted(const QString &text);
+    // The window's "Zobrazit předchozí snímek": the cells the grid shows faintly.
+    void previousFrameShown(const ledterm::Pattern &cells);
 
 private:
     void showSelectedInGrid();
