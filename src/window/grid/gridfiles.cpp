@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QThread>
-#include <QToolTip>
 
 #include <memory>
 
@@ -75,14 +74,15 @@ void GridFiles::openImage()
     if (path.isEmpty())
         return;
     const QString name = QFileInfo(path).fileName();
-    m_tell(QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name));
+    const QString busy = QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name);
+    m_busy(busy, true);
     auto reading = std::make_shared<ImageReading>();
     QThread *reader = QThread::create([path, reading] { *reading = readImage(path); });
     m_readers.push_back(reader);
-    connect(reader, &QThread::finished, this, [this, reader, reading, name] {
+    connect(reader, &QThread::finished, this, [this, reader, reading, name, busy] {
         std::erase(m_readers, reader);
         reader->deleteLater();
-        QToolTip::hideText(); // "čtu obrázek…"
+        m_busy(busy, false);
         showImage(std::move(*reading), name);
     });
     reader->start();

@@ -27,6 +27,9 @@ public:
     using Tell = std::function<void(const QString &message)>;
 
     GridFiles(QWidget *window, GridModel &model, Edit edit, Tell tell, QObject *parent = nullptr);
+    // Says what is under way (busy), and takes it back once done (not busy).
+    using BusyTell = std::function<void(const QString &text, bool busy)>;
+    void setBusyTeller(BusyTell tell) { m_busy = std::move(tell); }
     // Waits for pictures still being read.
     ~GridFiles() override;
 
@@ -54,6 +57,7 @@ private:
     GridModel &m_model;
     Edit m_edit;
     Tell m_tell;
+    BusyTell m_busy = [](const QString &, bool) {};
     FilePicker m_patterns;
     FilePicker m_images;
     std::vector<QThread *> m_readers;

@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QFileInfo>
-#include <QToolTip>
+#include "window/notice.h"
 #include <QUndoStack>
 
 using namespace ledterm;
@@ -170,8 +170,8 @@ private slots:
         }
         QVERIFY(!open());
         QVERIFY(m_window->findChild<GridFiles *>()->readingImages() == 0);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reason));
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reason));
         QCOMPARE(pattern(), letterF);
         QCOMPARE(m_app->undo().count(), 0);
     }
@@ -185,8 +185,8 @@ private:
         m_window->findChild<QAction *>("openImage")->trigger();
         const QString name = QFileInfo(m_chosen).fileName();
         if (files->readingImages() != 1 || m_window->findChild<ImagePreview *>()
-            || QToolTip::text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name)) {
-            qWarning("not read off the window's thread, or not told: %s", qPrintable(QToolTip::text()));
+            || m_window->notice().text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name)) {
+            qWarning("not read off the window's thread, or not told: %s", qPrintable(m_window->notice().text()));
             return nullptr;
         }
         if (!QTest::qWaitFor([files] { return files->readingImages() == 0; }, 10000))
