@@ -23,4 +23,8 @@ struct AnimationReading {
 // The first line that cannot be read gives the error and no frames at all.
 AnimationReading readAnimation(const QString &text);
 
+// Ten thousand frames of some fifty characters each, with room for comments; a larger
+// file is no animation of ours.
+inline constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
+
 } // namespace ledterm

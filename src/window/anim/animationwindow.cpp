@@ -27,8 +27,6 @@ namespace ledterm {
 namespace {
 
 const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
-// Ten thousand frames of some fifty characters each, with room for comments.
-constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
 
 } // namespace
 
