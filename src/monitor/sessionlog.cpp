@@ -190,25 +190,21 @@ void SessionLog::portOpened(const QString &settingsText)
     m_waitingSerial = -1;
     m_pairing.restart();
     m_lines.restart();
-    m_portOpen = true;
     portEvent(Kind::Opened, settingsText);
 }
 
 void SessionLog::portOpenFailed(const QString &settingsText, const QString &reason)
 {
-    m_portOpen = false; // an open closes any port that was open first
     portEvent(Kind::OpenFailed, settingsText, reason);
 }
 
 void SessionLog::portClosed(const QString &settingsText)
 {
-    m_portOpen = false;
     portEvent(Kind::Closed, settingsText);
 }
 
 void SessionLog::portLost(const QString &settingsText)
 {
-    m_portOpen = false;
     portEvent(Kind::Lost, settingsText);
 }
 
@@ -219,13 +215,13 @@ void SessionLog::handlerStarts(bool pairsFromStart)
     m_pairsFromStart = pairsFromStart;
 }
 
-void SessionLog::byteSent(quint8 value, const QString &cause)
+void SessionLog::byteSent(quint8 value, const QString &cause, bool portOpen)
 {
     Entry entry{now(), Kind::Sent};
     entry.byte = value;
     entry.text = intern(cause);
     const qint64 place = m_handlerBytes++;
-    if (!m_portOpen) {
+    if (!portOpen) {
         append(std::move(entry));
         return;
     }

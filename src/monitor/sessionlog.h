@@ -47,7 +47,9 @@ public:
     // A handler starts sending; pairsFromStart: it means its first byte as an address (a
     // sequence), rather than one byte at a time that the user pairs (the value entry).
     void handlerStarts(bool pairsFromStart);
-    void byteSent(quint8 value, const QString &cause);
+    // portOpen: whether the byte went out, as the port's owner knows it; a byte sent while
+    // none is open went nowhere.
+    void byteSent(quint8 value, const QString &cause, bool portOpen);
     // Received bytes, stamped with when they came (now when no time is given).
     void bytesReceived(QByteArrayView bytes, ArrivalTime at = {});
     // A line that tells the reader something about what follows; no byte of the line.
@@ -118,7 +120,6 @@ private:
     qint64 m_dropped = 0;
     Clock m_clock;
 
-    bool m_portOpen = false;
     RegisterPairing m_pairing;
     qint64 m_waitingSerial = -1; // the entry of the address that waits for its data
     QString m_waitingCause;

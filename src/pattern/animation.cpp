@@ -1,6 +1,7 @@
 #include "animation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace ledterm {
@@ -81,6 +82,53 @@ bool Animation::replaceAll(const Frames &frames)
         f.ms = boundedFrameMs(f.ms);
     m_selected = 0;
     return true;
+}
+
+namespace {
+
+void splice(Frames &frames, int at, size_t count, const Frames &with)
+{
+    const auto from = frames.begin() + at;
+    // In place when the sizes match: a time changed on a long strip moves nothing.
+    if (count == with.size()) {
+        std::copy(with.begin(), with.end(), from);
+        return;
+    }
+    frames.erase(from, from + std::ptrdiff_t(count));
+    frames.insert(frames.begin() + at, with.begin(), with.end());
+}
+
+} // namespace
+
+void Animation::apply(const StripChange &change)
+{
+    splice(m_frames, change.at, change.before.size(), change.after);
+    m_selected = change.selectedAfter;
+}
+
+void Animation::revert(const StripChange &change)
+{
+    splice(m_frames, change.at, change.after.size(), change.before);
+    m_selected = change.selectedBefore;
+}
+
+StripChange changeBetween(const Animation &before, const Animation &after)
+{
+    const Frames &a = before.frames();
+    const Frames &b = after.frames();
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t head = 0;
+    while (head < shorter && a[head] == b[head])
+        ++head;
+    // The tail may not reach into the head: [A, B] to [A, A, B] is one A put in.
+    size_t tail = 0;
+    while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    return {int(head),
+            Frames(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail)),
+            Frames(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail)),
+            before.selected(),
+            after.selected()};
 }
 
 } // namespace ledterm

@@ -15,6 +15,8 @@ inline constexpr int animationMaxFrames = 10000;
 // A frame time brought into frameMinMs..frameMaxMs.
 int boundedFrameMs(int ms);
 
+struct StripChange;
+
 // The strip of frames an animation window edits, and which of them is selected. It never
 // holds fewer than one frame: a new strip has one dark frame of frameDefaultMs, and the
 // last frame cannot be deleted, so there is always a selected frame to show and edit.
@@ -47,9 +49,29 @@ public:
     // are none or more than animationMaxFrames.
     bool replaceAll(const Frames &frames);
 
+    // The strip as a change left it, or as it found it; the strip must be the one the
+    // change was taken from (or to).
+    void apply(const StripChange &change);
+    void revert(const StripChange &change);
+
 private:
     Frames m_frames;
     int m_selected = 0;
 };
+
+// What an edit changed in a strip and no more, so that a long history of small edits to a
+// long strip stays small: from frame `at` on, the frames `before` gave way to `after`; and
+// the selection on either side.
+struct StripChange {
+    int at = 0;
+    Frames before;
+    Frames after;
+    int selectedBefore = 0;
+    int selectedAfter = 0;
+};
+
+// The frames that differ between two strips, found from either end: a frame's time is one
+// frame, a move two, an insertion none before and one after.
+StripChange changeBetween(const Animation &before, const Animation &after);
 
 } // namespace ledterm

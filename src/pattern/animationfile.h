@@ -8,6 +8,10 @@
 
 namespace ledterm {
 
+// The longest animation file read: ten thousand frames of some fifty characters each, with
+// room for comments.
+inline constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
+
 // The animation as readable text: a comment header, then one frame a line, its time in ms
 // and its eight column bytes ("200  0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C").
 QString animationToText(const Frames &frames);
@@ -22,9 +26,5 @@ struct AnimationReading {
 // or commas. The time is decimal; a byte may also be 0x or $ hex, 0b, % or B binary.
 // The first line that cannot be read gives the error and no frames at all.
 AnimationReading readAnimation(const QString &text);
-
-// Ten thousand frames of some fifty characters each, with room for comments; a larger
-// file is no animation of ours.
-inline constexpr qint64 animationFileMaxBytes = 4 * 1024 * 1024;
 
 } // namespace ledterm

@@ -1,5 +1,6 @@
 #include "monitor/sessionlog.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,26 +13,34 @@ namespace {
 // Plays a session from words: "open", "close", "lost", "fail", "entry 1" (a byte typed
 // into the value entry box), "DISPLEJ ZAP: 12 1" (a handler that sends its own pairs, or
 // one byte).
+// Whether the port is open is the script's to know, as it is the port's owner's in the
+// window; kept on the log, so that a session played in parts goes on as it was.
 void play(SessionLog &log, const QStringList &script)
 {
+    bool open = log.property("testPortOpen").toBool();
+    const auto keep = qScopeGuard([&] { log.setProperty("testPortOpen", open); });
     for (const QString &step : script) {
         if (step == u"open") {
+            open = true;
             log.portOpened(QStringLiteral("COM1:2400,N,8,1"));
         } else if (step == u"close") {
+            open = false;
             log.portClosed(QStringLiteral("COM1:2400,N,8,1"));
         } else if (step == u"lost") {
+            open = false;
             log.portLost(QStringLiteral("COM1:2400,N,8,1"));
         } else if (step == u"fail") {
+            open = false; // an open closes any port that was open first
             log.portOpenFailed(QStringLiteral("COM7:2400,N,8,1"), QStringLiteral("port neexistuje"));
         } else if (step.startsWith(u"entry ")) {
             log.handlerStarts(false);
-            log.byteSent(quint8(step.mid(6).toInt()), QStringLiteral("ZADÁNÍ HODNOTY"));
+            log.byteSent(quint8(step.mid(6).toInt()), QStringLiteral("ZADÁNÍ HODNOTY"), open);
         } else {
             const qsizetype colon = step.indexOf(u':');
             const QStringList bytes = step.mid(colon + 1).split(u' ', Qt::SkipEmptyParts);
             log.handlerStarts(bytes.size() > 1); // as the window tells it; a lone byte may be data
             for (const QString &b : bytes)
-                log.byteSent(quint8(b.toInt()), step.left(colon));
+                log.byteSent(quint8(b.toInt()), step.left(colon), open);
         }
     }
 }

@@ -15,7 +15,8 @@ Pattern marked(int marker)
 }
 
 // Runs "add N", "dup", "del", "left", "right", "sel N", "set N" (the selected frame's
-// pattern) and tells what each returned, 't' or 'f'.
+// pattern), "ms N" (its time), "all N" (N frames marked 1 to N) and tells what each
+// returned, 't' or 'f'.
 QString run(Animation &a, const QStringList &ops)
 {
     QString results;
@@ -37,7 +38,14 @@ QString run(Animation &a, const QStringList &ops)
             ok = a.select(n);
         else if (w[0] == u"set")
             a.setPattern(marked(n));
-        else
+        else if (w[0] == u"ms")
+            a.setMs(n);
+        else if (w[0] == u"all") {
+            Frames frames;
+            for (int i = 1; i <= n; ++i)
+                frames.push_back({marked(i), 100});
+            ok = a.replaceAll(frames);
+        } else
             qFatal("unknown op %s", qPrintable(op));
         results += ok ? u't' : u'f';
     }
@@ -172,6 +180,58 @@ private slots:
         QVERIFY(a.replaceAll(frames));
         QCOMPARE(a.frames(), frames);
         QCOMPARE(a.selected(), 0);
+    }
+
+    // A change holds the frames an edit touched and no others, and takes the strip from
+    // before to after and back, the selection with it.
+    void aChangeHoldsWhatItTouched_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("edit");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        const QStringList five{"all 5", "sel 2"};
+        QTest::newRow("a time") << five << QStringList{"ms 300"} << 2 << 1 << 1;
+        QTest::newRow("a picture") << five << QStringList{"set 9"} << 2 << 1 << 1;
+        QTest::newRow("a time set as it was") << five << QStringList{"ms 100"} << 5 << 0 << 0;
+        QTest::newRow("an added frame") << five << QStringList{"add 7"} << 3 << 0 << 1;
+        QTest::newRow("a duplicate beside its original") << five << QStringList{"dup"} << 3 << 0 << 1;
+        QTest::newRow("a duplicate of a dark frame among dark ones")
+            << QStringList{"add 0", "add 0"} << QStringList{"dup"} << 3 << 0 << 1;
+        QTest::newRow("the first frame deleted") << QStringList{"all 5", "sel 0"} << QStringList{"del"} << 0 << 1 << 0;
+        QTest::newRow("the last frame deleted") << QStringList{"all 5", "sel 4"} << QStringList{"del"} << 4 << 1 << 0;
+        QTest::newRow("a move") << five << QStringList{"right"} << 2 << 2 << 2;
+        QTest::newRow("a selection only") << five << QStringList{"sel 4"} << 5 << 0 << 0;
+        QTest::newRow("every frame, fewer, the first ones kept") << five << QStringList{"all 3"} << 3 << 2 << 0;
+        QTest::newRow("every frame, none kept") << QStringList{"all 5", "sel 4", "set 9", "sel 0", "set 8"} << QStringList{"all 3"} << 0 << 5 << 3;
+        QTest::newRow("every frame, the first ones kept") << five << QStringList{"all 7"} << 5 << 0 << 2;
+    }
+    void aChangeHoldsWhatItTouched()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, edit);
+        QFETCH(int, at);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        Animation a;
+        run(a, setup);
+        const Animation start = a;
+        run(a, edit);
+        const Animation end = a;
+        const StripChange change = changeBetween(start, end);
+        QCOMPARE(change.at, at);
+        QCOMPARE(int(change.before.size()), before);
+        QCOMPARE(int(change.after.size()), after);
+
+        Animation redone = start;
+        redone.apply(change);
+        QCOMPARE(strip(redone), strip(end));
+        QCOMPARE(redone.frames(), end.frames());
+        Animation undone = end;
+        undone.revert(change);
+        QCOMPARE(strip(undone), strip(start));
+        QCOMPARE(undone.frames(), start.frames());
     }
 
     void replaceAllRefusesAndKeeps_data()

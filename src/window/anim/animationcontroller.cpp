@@ -1,6 +1,7 @@
 #include "window/anim/animationcontroller.h"
 
 #include "window/port/portsession.h"
+#include "window/secondwindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,15 +71,7 @@ AnimationWindow *AnimationController::window()
 
 void AnimationController::openWindow()
 {
-    AnimationWindow *w = window();
-    if (!w->isVisible()) {
-        const QRect main = m_mainWindow->frameGeometry();
-        w->resize(std::max(w->sizeHint().width(), 640), w->sizeHint().height());
-        w->move(main.left(), main.bottom() + 8);
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showBeside(window(), m_mainWindow, Beside::Below, 640);
 }
 
 void AnimationController::showSelectedInGrid()

@@ -6,24 +6,22 @@
 namespace ledterm {
 namespace {
 
-// One edit of the strip, kept as the whole strip before and after: a strip is small, and
-// a command that holds both states needs nothing else to undo itself.
+// One edit of the strip, kept as what it changed: a history of a thousand edits to a
+// strip of thousands of frames holds the frames touched, not the strip each time.
 class StripEdit : public QUndoCommand {
 public:
-    StripEdit(AnimationDocument &document, Animation before, Animation after, const QString &text)
+    StripEdit(AnimationDocument &document, StripChange change, const QString &text)
         : QUndoCommand(text)
         , m_document(document)
-        , m_before(std::move(before))
-        , m_after(std::move(after))
+        , m_change(std::move(change))
     {
     }
-    void undo() override { m_document.restore(m_before); }
-    void redo() override { m_document.restore(m_after); }
+    void undo() override { m_document.restore(m_change, false); }
+    void redo() override { m_document.restore(m_change, true); }
 
 private:
     AnimationDocument &m_document;
-    Animation m_before;
-    Animation m_after;
+    StripChange m_change;
 };
 
 bool sameStrip(const Animation &a, const Animation &b)
@@ -44,8 +42,8 @@ bool AnimationDocument::edit(const QString &text, const std::function<bool(Anima
     Animation after = m_animation;
     if (!edit(after) || sameStrip(after, m_animation))
         return false;
-    // push() runs redo(), which shows the new strip.
-    m_undo.push(new StripEdit(*this, m_animation, std::move(after), QStringLiteral("Animace: ") + text));
+    // push() runs redo(), which makes the change and shows the new strip.
+    m_undo.push(new StripEdit(*this, changeBetween(m_animation, after), QStringLiteral("Animace: ") + text));
     return true;
 }
 
@@ -64,9 +62,12 @@ void AnimationDocument::select(int index)
     emit selectionChanged(index);
 }
 
-void AnimationDocument::restore(const Animation &animation)
+void AnimationDocument::restore(const StripChange &change, bool forward)
 {
-    m_animation = animation;
+    if (forward)
+        m_animation.apply(change);
+    else
+        m_animation.revert(change);
     emit changed();
 }
 

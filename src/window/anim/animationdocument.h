@@ -28,8 +28,8 @@ public:
     void setPattern(const Pattern &columns);
     // Selects frame index; not recorded, as a click is not an edit.
     void select(int index);
-    // Sets the whole strip; the undo stack's commands call it.
-    void restore(const Animation &animation);
+    // Makes a change again (forward) or takes it back; the undo stack's commands call it.
+    void restore(const StripChange &change, bool forward);
 
 signals:
     // Frames, their order, times or the selection changed.

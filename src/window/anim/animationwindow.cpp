@@ -3,7 +3,7 @@
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
-#include "window/textfiledialog.h"
+#include "window/filepicker.h"
 
 #include "device/czechcount.h"
 #include "files/saferead.h"
@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -42,12 +41,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_message(new QLabel(this))
-    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
-    })
-    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, fileFilter);
-    })
+    , m_files(fileFilter)
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
@@ -159,8 +153,7 @@ QPushButton *AnimationWindow::button(const char *name, const QString &caption, v
 
 void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_chooseOpen = std::move(open);
-    m_chooseSave = std::move(save);
+    m_files.setChoosers(std::move(open), std::move(save));
 }
 
 void AnimationWindow::showMessage(const QString &text, const QString &detail)
@@ -285,10 +278,9 @@ void AnimationWindow::makeTextFrames()
 
 void AnimationWindow::saveAnimation()
 {
-    const QString path = m_chooseSave(this, QStringLiteral("Uložit animaci"), m_directory);
+    const QString path = m_files.save(this, QStringLiteral("Uložit animaci"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     if (const auto problem = writeFileWhole(path, animationToText(m_document.animation().frames()).toUtf8()))
         showMessage(QStringLiteral("Uložit animaci: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
                     problem->detail);
@@ -298,10 +290,9 @@ void AnimationWindow::saveAnimation()
 
 void AnimationWindow::openAnimation()
 {
-    const QString path = m_chooseOpen(this, QStringLiteral("Otevřít animaci"), m_directory);
+    const QString path = m_files.open(this, QStringLiteral("Otevřít animaci"));
     if (path.isEmpty())
         return;
-    m_directory = QFileInfo(path).absolutePath();
     const QString name = QFileInfo(path).fileName();
     const FileReading file = readRegularFile(path, animationFileMaxBytes);
     if (file.problem) {

@@ -2,6 +2,7 @@
 
 #include "window/anim/animationdocument.h"
 #include "show/animationplayer.h"
+#include "window/filepicker.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class AnimationWindow : public QWidget {
     Q_OBJECT
 public:
     // Asks for a file to open or to save; an empty string when the user cancels.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    using FileChooser = FilePicker::Chooser;
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
@@ -75,9 +76,7 @@ private:
     QPushButton *m_stop = nullptr;
     QLabel *m_message;
     ScrollTextDialog *m_textDialog = nullptr;
-    FileChooser m_chooseOpen;
-    FileChooser m_chooseSave;
-    QString m_directory;
+    FilePicker m_files;
     QStringList m_notices; // this play's stretched frames
 };
 

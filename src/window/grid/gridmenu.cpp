@@ -1,33 +1,23 @@
 #include "window/grid/gridmenu.h"
 
 #include "window/controls.h"
+#include "window/grid/gridclipboard.h"
 #include "window/grid/griddrawing.h"
+#include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
-#include "window/grid/imagepreview.h"
+#include "window/grid/levelandpace.h"
 #include "window/grid/livesender.h"
-#include "window/textfiledialog.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
-#include "device/czechnumber.h"
-#include "device/linepace.h"
-#include "pattern/imageimport.h"
-#include "pattern/patternfile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QActionGroup>
-#include <QInputDialog>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,45 +28,11 @@
 namespace ledterm {
 namespace {
 
-const QString fileFilter = QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)");
-
-// A file error's message with the system's own words under it.
-QString withDetail(const QString &message, const QString &detail)
-{
-    return detail.isEmpty() ? message : message + QStringLiteral("\n(") + detail + u')';
-}
-
 const QString gridTip = QStringLiteral(
     "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
     "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
     "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
     "jejich klávesové zkratky platí v celém okně.");
-
-// The line the open port runs at; a rate of 0 (nothing known) when no port is open.
-SerialSettings openLine(const PortSession &port)
-{
-    if (!port.isOpen())
-        return {};
-    const ParsedSettings parsed = parseSettings(port.openedText().toStdString());
-    if (const auto *settings = std::get_if<SerialSettings>(&parsed))
-        return *settings;
-    return {};
-}
-
-QString paceCaption(double ms)
-{
-    return QStringLiteral("%1 ms").arg(czechNumber(ms));
-}
-
-std::optional<double> askForPace(QWidget *parent, double currentMs)
-{
-    bool ok = false;
-    const double ms = QInputDialog::getDouble(parent, QStringLiteral("Tempo odesílání"),
-                                              QStringLiteral("Pauza po každém bajtu (%1 až %2 ms):")
-                                                  .arg(czechNumber(paceMinMs), czechNumber(paceMaxMs)),
-                                              currentMs, 0, paceMaxMs, 2, &ok);
-    return ok ? std::optional<double>(ms) : std::nullopt;
-}
 
 } // namespace
 
@@ -92,26 +48,17 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
     , m_port(port)
     , m_pace(pace)
     , m_orientation(orientation)
-    , m_chooseOpen([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, fileFilter);
-    })
-    , m_chooseSave([](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, fileFilter);
-    })
-    , m_choosePace(askForPace)
     , m_history(new GridHistory(model, undo, gate, this))
+    , m_files(new GridFiles(
+          window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
+          [this](const QString &message) { showError(message); }, this))
+    , m_clipboard(std::make_unique<GridClipboard>(model, [this](const QString &message) { showError(message); }))
 {
     setObjectName(QStringLiteral("GridMenu"));
     m_live = new LiveSender(
-        gate, link, shadow, pace, [this] { return m_orientation.toSend(m_model.pattern()); },
+        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
-    m_live->setPortOpen(port.isOpen());
-    // A port opened again may lead to a device that was reset: its level is not known.
-    connect(&port, &PortSession::opened, this, [this] {
-        m_levelSent = -1;
-        markLevelSent();
-    });
-    connect(&port, &PortSession::openChanged, m_live, &LiveSender::setPortOpen);
+    connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
@@ -120,11 +67,6 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
     connect(m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
-    // A pace remembered from a faster line: the user learns it on opening this one.
-    connect(&port, &PortSession::opened, this, [this] {
-        if (const auto problem = paceProblem(m_pace.ms(), openLine(m_port)))
-            showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
-    });
 
     buildMenu();
     buildHistoryAndPictureActions();
@@ -156,8 +98,17 @@ GridMenu::~GridMenu() = default;
 
 void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_chooseOpen = std::move(open);
-    m_chooseSave = std::move(save);
+    m_files->patterns().setChoosers(std::move(open), std::move(save));
+}
+
+void GridMenu::setImageChooser(FileChooser open)
+{
+    m_files->images().setOpenChooser(std::move(open));
+}
+
+void GridMenu::setPaceChooser(PaceChooser chooser)
+{
+    m_levelAndPace->setPaceChooser(std::move(chooser));
 }
 
 QAction *GridMenu::addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
@@ -188,31 +139,16 @@ void GridMenu::buildMenu()
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), pairsOf(prepareDisplaySequence)); });
-    QMenu *brightness = m_menu->addMenu(QStringLiteral("Jas"));
-    brightness->setObjectName(QStringLiteral("BrightnessMenu"));
-    // The mark is the level last sent, not the one last chosen: a choice waits in the gate
-    // and sends nothing while the port is closed.
-    m_levels = new QActionGroup(this);
-    m_levels->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (int level = 0; level <= 15; ++level) {
-        auto *action = new QAction(QString::number(level), this);
-        action->setObjectName(QStringLiteral("brightness%1").arg(level));
-        action->setCheckable(true);
-        m_levels->addAction(action);
-        brightness->addAction(action);
-        connect(action, &QAction::triggered, this, [this, level] {
-            // Marked once its write has gone: a choice refused on a closed port, or dropped
-            // by a close before its turn, leaves the mark as it was.
-            sendWrites(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), [this, level] {
-                m_levelSent = level;
-            });
-            markLevelSent();
-        });
-    }
+    m_levelAndPace = new LevelAndPace(
+        m_menu, m_window, m_port, m_pace,
+        [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
+            return m_queue->send(caption, std::move(writes), std::move(sent));
+        },
+        [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
-    buildPaceMenu();
+    m_levelAndPace->addPaceMenu();
 
     m_menu->addSeparator();
     const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
@@ -235,93 +171,26 @@ void GridMenu::buildMenu()
     copy->setObjectName(QStringLiteral("CopyMenu"));
     const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
                                      QString (*format)(const Pattern &)) {
-        addAction(copy, name, caption, key, [this, format] { this->copyAs(format); });
+        addAction(copy, name, caption, key, [this, format] { m_clipboard->copy(format); });
     };
     copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
     copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
     copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
     copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
-    addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { paste(); });
+    addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
     // The file is chosen before the gate is asked: a dialog held open must not hold up the
     // poll tick and the receive box.
     QAction *save = addAction(m_menu, "savePattern", QStringLiteral("Uložit obrazec…"), ctrlShift(Qt::Key_S), {});
-    connect(save, &QAction::triggered, this, &GridMenu::savePattern);
+    connect(save, &QAction::triggered, m_files, &GridFiles::savePattern);
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
-    connect(open, &QAction::triggered, this, &GridMenu::openPattern);
+    connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
 }
 
-void GridMenu::markLevelSent()
+bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 {
-    const QList<QAction *> levels = m_levels->actions();
-    for (int level = 0; level < levels.size(); ++level)
-        levels[level]->setChecked(level == m_levelSent);
-}
-
-void GridMenu::buildPaceMenu()
-{
-    QMenu *paces = m_menu->addMenu(QStringLiteral("Tempo odesílání"));
-    paces->setObjectName(QStringLiteral("PaceMenu"));
-    paces->setToolTip(QStringLiteral("Pauza po každém bajtu, který posílají nástroje mřížky, živé odesílání "
-                                     "a řádek záznamu; tlačítka okna a zadání hodnoty mají své pauzy."));
-    paces->setToolTipsVisible(true);
-    m_paces = new QActionGroup(this);
-    m_paces->setExclusive(true);
-    for (double ms : pacePresetsMs) {
-        auto *action = paces->addAction(paceCaption(ms));
-        action->setObjectName(QStringLiteral("pace%1").arg(ms));
-        action->setCheckable(true);
-        action->setData(ms);
-        m_paces->addAction(action);
-        connect(action, &QAction::triggered, this, [this, ms] { choosePace(ms); });
-    }
-    paces->addSeparator();
-    m_otherPace = paces->addAction(QStringLiteral("Jiné…"));
-    m_otherPace->setObjectName(QStringLiteral("paceOther"));
-    m_otherPace->setCheckable(true);
-    m_paces->addAction(m_otherPace);
-    connect(m_otherPace, &QAction::triggered, this, [this] {
-        const std::optional<double> ms = m_choosePace(m_window, m_pace.ms());
-        if (ms)
-            choosePace(*ms);
-        else
-            showPace();
-    });
-    connect(&m_pace, &Pace::changed, this, &GridMenu::showPace);
-    showPace();
-}
-
-// The pace in force checked; one that is no preset shown on "Jiné…".
-void GridMenu::showPace()
-{
-    const double ms = m_pace.ms();
-    QAction *checked = m_otherPace;
-    for (QAction *a : m_paces->actions())
-        if (a != m_otherPace && a->data().toDouble() == ms)
-            checked = a;
-    checked->setChecked(true);
-    m_otherPace->setText(checked == m_otherPace ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
-}
-
-void GridMenu::choosePace(double ms)
-{
-    if (const auto problem = paceProblem(ms, openLine(m_port)))
-        showError(QStringLiteral("Tempo odesílání: %1").arg(*problem));
-    else
-        m_pace.setMs(ms);
-    showPace();
-}
-
-bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes, std::function<void()> sent)
-{
-    if (!sent)
-        return m_queue->send(caption, std::move(writes));
-    // What waited on the write (the brightness mark) follows once it is through.
-    return m_queue->send(caption, std::move(writes), [this, sent = std::move(sent)] {
-        sent();
-        markLevelSent();
-    });
+    return m_queue->send(caption, std::move(writes));
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)
@@ -337,48 +206,6 @@ void GridMenu::showHeld(std::optional<quint8> address)
 void GridMenu::transform(Pattern (*op)(const Pattern &))
 {
     m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
-}
-
-void GridMenu::copyAs(QString (*format)(const Pattern &))
-{
-    QGuiApplication::clipboard()->setText(format(m_model.pattern()));
-}
-
-void GridMenu::paste()
-{
-    const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
-    if (reading.pattern)
-        m_model.setPattern(*reading.pattern, GridChange::Tool);
-    else
-        showError(QStringLiteral("Vložit: ") + reading.error);
-}
-
-void GridMenu::savePattern()
-{
-    const QString path = m_chooseSave(m_window, QStringLiteral("Uložit obrazec"), m_directory);
-    if (path.isEmpty())
-        return;
-    m_directory = QFileInfo(path).absolutePath();
-    submit(QStringLiteral("Uložit obrazec…"), [this, path] {
-        if (const auto problem = savePatternFile(path, m_model.pattern()))
-            showError(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
-                                 problem->detail));
-    });
-}
-
-void GridMenu::openPattern()
-{
-    const QString path = m_chooseOpen(m_window, QStringLiteral("Otevřít obrazec"), m_directory);
-    if (path.isEmpty())
-        return;
-    m_directory = QFileInfo(path).absolutePath();
-    submit(QStringLiteral("Otevřít obrazec…"), [this, path] {
-        const PatternReading reading = loadPatternFile(path);
-        if (reading.pattern)
-            m_model.setPattern(*reading.pattern, GridChange::Tool);
-        else
-            showError(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
-    });
 }
 
 // A tip under the grid's heading rather than a modal box: nothing waits for the user to
@@ -432,14 +259,7 @@ bool GridMenu::eventFilter(QObject *watched, QEvent *event)
 void GridMenu::buildHistoryAndPictureActions()
 {
     QAction *open = addAction(m_menu, "openImage", QStringLiteral("Otevřít obrázek…"), {}, {});
-    connect(open, &QAction::triggered, this, &GridMenu::openImage);
-    m_chooseImage = [](QWidget *parent, const QString &caption, const QString &directory) {
-        QStringList patterns;
-        for (const QByteArray &format : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-        return QFileDialog::getOpenFileName(parent, caption, directory,
-                                            QStringLiteral("Obrázky (%1);;Všechny soubory (*)").arg(patterns.join(u' ')));
-    };
+    connect(open, &QAction::triggered, m_files, &GridFiles::openImage);
 
     // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
     // text box the keys stay the box's own: the box takes them first.
@@ -515,31 +335,6 @@ OrientationWizard *GridMenu::orientationWizard()
 void GridMenu::showOrientation(ModuleWay way)
 {
     m_orientationAction->setText(QStringLiteral("Natočení modulu: ") + moduleWayCaption(way) + u'…');
-}
-
-// The file is read before the gate is asked, and the preview waits for the user outside
-// it; only "Použít" changes the grid, as one step.
-void GridMenu::openImage()
-{
-    const QString path = m_chooseImage(m_window, QStringLiteral("Otevřít obrázek"), m_imageDirectory);
-    if (path.isEmpty())
-        return;
-    m_imageDirectory = QFileInfo(path).absolutePath();
-    const QString name = QFileInfo(path).fileName();
-    ImageReading reading = readImage(path);
-    if (reading.frames.empty()) {
-        showError(QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reading.error));
-        return;
-    }
-    auto *preview = new ImagePreview(std::move(reading), name, m_window);
-    connect(preview, &ImagePreview::applied, this, [this](const Pattern &first, const Frames &frames) {
-        // Frames are one edit of the strip, whose first frame the grid then shows: one step.
-        if (frames.size() > 1)
-            emit framesImported(frames);
-        else
-            submit(QStringLiteral("Otevřít obrázek"), [this, first] { m_model.setPattern(first, GridChange::Tool); });
-    });
-    preview->show();
 }
 
 } // namespace ledterm

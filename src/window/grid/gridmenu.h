@@ -9,24 +9,27 @@
 #include "pattern/orientation.h"
 #include "pattern/patternops.h"
 #include "show/orientationsetting.h"
+#include "window/filepicker.h"
+#include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
-class QActionGroup;
 class QMenu;
 class QUndoStack;
 class QWidget;
 
 namespace ledterm {
 
+class GridClipboard;
+class GridFiles;
 class GridHistory;
 class LiveSender;
 class OrientationWizard;
@@ -47,14 +50,14 @@ public:
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
     // platform's file dialog unless set otherwise.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    using FileChooser = FilePicker::Chooser;
     void setFileChoosers(FileChooser open, FileChooser save);
     // Asks for a pace of one's own ("Jiné…"), in ms; nothing when the user cancels.
-    using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
-    void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
+    using PaceChooser = LevelAndPace::PaceChooser;
+    void setPaceChooser(PaceChooser chooser);
 
     // Where "Otevřít obrázek…" asks for its file; the platform's file dialog unless set.
-    void setImageChooser(FileChooser open) { m_chooseImage = std::move(open); }
+    void setImageChooser(FileChooser open);
 
     QMenu *menu() const { return m_menu; }
     GridHistory &history() { return *m_history; }
@@ -76,25 +79,16 @@ private:
     QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> work);
     void buildMenu();
-    void markLevelSent();
-    void buildPaceMenu();
-    void showPace();
-    void choosePace(double ms);
     // The grid's register writes go one at a time at the pace, after any still queued; with
     // the port closed nothing is queued and the tip says why (refused).
-    bool sendWrites(const QString &caption, std::vector<Write> writes, std::function<void()> sent = {});
+    bool sendWrites(const QString &caption, std::vector<Write> writes);
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
-    void copyAs(QString (*format)(const Pattern &));
-    void paste();
-    void savePattern();
-    void openPattern();
     void showError(const QString &message);
     void showTip(const QString &message);
     quint64 m_tipsShown = 0;
     void submit(const QString &label, std::function<void()> work);
     void buildHistoryAndPictureActions();
-    void openImage();
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
@@ -106,19 +100,12 @@ private:
     Pace &m_pace;
     OrientationSetting &m_orientation;
     WriteQueue *m_queue = nullptr; // what the tools send, in order
-    QActionGroup *m_paces = nullptr;
-    QAction *m_otherPace = nullptr;
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
-    FileChooser m_chooseOpen;
-    FileChooser m_chooseSave;
-    PaceChooser m_choosePace;
-    QString m_directory; // where the last pattern file was
-    QActionGroup *m_levels = nullptr; // "Jas": the brightness levels, 0 to 15
-    int m_levelSent = -1;             // the level last sent since the port opened, or -1
     GridHistory *m_history = nullptr;
-    FileChooser m_chooseImage;
-    QString m_imageDirectory;
+    GridFiles *m_files = nullptr;
+    std::unique_ptr<GridClipboard> m_clipboard;
+    LevelAndPace *m_levelAndPace = nullptr;
     QAction *m_orientationAction = nullptr;
     OrientationWizard *m_wizard = nullptr;
 };

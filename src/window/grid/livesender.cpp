@@ -5,13 +5,15 @@
 namespace ledterm {
 
 LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-                       Wanted wanted, HandlerCause cause, QObject *parent)
+                       const PortState &port, Wanted wanted, HandlerCause cause, QObject *parent)
     : QObject(parent)
     , m_shadow(shadow)
+    , m_port(port)
     , m_wanted(std::move(wanted))
     , m_run(gate, link, shadow, pace, std::move(cause))
 {
     connect(&m_run, &PairRun::held, this, &LiveSender::held);
+    connect(&port, &PortState::openChanged, this, &LiveSender::update);
 }
 
 void LiveSender::setEnabled(bool on)
@@ -19,14 +21,6 @@ void LiveSender::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    update();
-}
-
-void LiveSender::setPortOpen(bool open)
-{
-    if (open == m_portOpen)
-        return;
-    m_portOpen = open;
     update();
 }
 

@@ -5,6 +5,7 @@
 #include "gate/pacedlink.h"
 #include "show/pacesetting.h"
 #include "gate/pairrun.h"
+#include "gate/portstate.h"
 #include "pattern/patternops.h"
 
 #include <QObject>
@@ -27,12 +28,11 @@ public:
     using Wanted = std::function<Pattern()>;
 
     LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-               Wanted wanted, HandlerCause cause, QObject *parent = nullptr);
+               const PortState &port, Wanted wanted, HandlerCause cause, QObject *parent = nullptr);
 
     // Off, or a closed port, drops the columns that wait; a write under way is completed.
     void setEnabled(bool on);
-    void setPortOpen(bool open);
-    bool active() const { return m_enabled && m_portOpen; }
+    bool active() const { return m_enabled && m_port.isOpen(); }
     // The pattern changed: the columns that now differ from the device go.
     void patternChanged();
 
@@ -48,10 +48,10 @@ private:
     void dropWaiting();
 
     const DeviceShadow &m_shadow;
+    const PortState &m_port;
     Wanted m_wanted;
     PairRun m_run;
     bool m_enabled = false;
-    bool m_portOpen = false;
     std::deque<int> m_waiting; // columns in the order they first changed
     std::array<bool, 8> m_isWaiting{};
 };

@@ -1,5 +1,7 @@
 #include "window/log/sessionlogcontroller.h"
 
+#include "window/secondwindow.h"
+
 #include "window/port/portsession.h"
 #include "window/log/textfile.h"
 
@@ -53,7 +55,7 @@ SessionLogController::SessionLogController(QWidget *window, const TerminalContro
     connect(&port, &PortSession::openFailed, m_log, &SessionLog::portOpenFailed);
     connect(&port, &PortSession::closed, m_log, &SessionLog::portClosed);
     connect(&port, &PortSession::lost, m_log, &SessionLog::portLost);
-    connect(&link, &PacedLink::byteSent, m_log, [this](quint8 value) { m_log->byteSent(value, m_gate.cause().label); });
+    connect(&link, &PacedLink::byteSent, m_log, [this](quint8 value) { m_log->byteSent(value, m_gate.cause().label, m_port.isOpen()); });
     connect(&gate, &HandlerGate::handlerStarting, m_log, [this](const HandlerCause &cause, bool) {
         // The value entry sends one byte per entry, and the user makes the pairs; every
         // other handler sends its own pairs, address first. The send line says for itself
@@ -112,14 +114,7 @@ SessionLogWindow *SessionLogController::window()
 
 void SessionLogController::openWindow()
 {
-    SessionLogWindow *w = window();
-    if (!w->isVisible()) {
-        const QRect main = m_mainWindow->frameGeometry();
-        w->move(main.right() + 8, main.top());
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    showBeside(window(), m_mainWindow, Beside::Right);
 }
 
 void SessionLogController::setFileChooser(SessionLogWindow::FileChooser chooser)

@@ -26,7 +26,6 @@ PortSession::PortSession(HandlerGate &gate, PortState &state, const TerminalCont
     onClick(controls.closePort, &PortSession::close);
     onClick(controls.changePort, &PortSession::close);
 
-    connect(&m_state, &PortState::openChanged, this, &PortSession::openChanged);
     connect(&m_state, &PortState::ended, this, [this](PortEnd reason, const QString &text) {
         if (reason != PortEnd::Lost)
             return;

@@ -39,7 +39,6 @@ signals:
     // The close button, with the settings box's text.
     void closed(const QString &settingsText);
     void lost(const QString &settingsText);
-    void openChanged(bool open);
 
 private:
     void open();

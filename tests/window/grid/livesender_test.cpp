@@ -2,6 +2,7 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
+#include "gate/portstate.h"
 #include "show/pacesetting.h"
 #include "window/grid/livesender.h"
 #include "recordingcomlink.h"
@@ -24,7 +25,8 @@ constexpr double paceMs = 30;
 struct Fixture {
     Fixture()
         : link(recorder)
-        , live(gate, link, shadow, pace, [this] { return columns; },
+        , port(link, gate)
+        , live(gate, link, shadow, pace, port, [this] { return columns; },
                HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
     {
         pace.setMs(paceMs);
@@ -42,7 +44,7 @@ struct Fixture {
             shadow.feed(columns[size_t(c)]);
         }
         live.setEnabled(true);
-        live.setPortOpen(true);
+        port.open(QStringLiteral("/dev/recorded:9600,N,8,1"));
     }
     void change(int column, quint8 value)
     {
@@ -65,6 +67,7 @@ struct Fixture {
     DeviceShadow shadow;
     PaceSetting pace;
     std::array<quint8, 8> columns{};
+    PortState port;
     LiveSender live;
     QElapsedTimer clock;
     std::vector<double> sentAtMs;
@@ -143,7 +146,7 @@ private slots:
     {
         Fixture f;
         f.columns = {1, 2, 3, 4, 5, 6, 7, 8};
-        f.live.setPortOpen(true);
+        f.port.open(QStringLiteral("/dev/recorded:9600,N,8,1"));
         f.live.setEnabled(true);
         QVERIFY(f.settles());
         QCOMPARE(f.sent(), (std::vector<qint16>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}));
@@ -165,7 +168,7 @@ private slots:
         f.startInStep();
         f.live.setEnabled(false);
         f.change(0, 1);
-        f.live.setPortOpen(false);
+        f.port.close();
         f.live.setEnabled(true);
         f.change(1, 2);
         QVERIFY(f.gate.settled());
@@ -175,7 +178,7 @@ private slots:
         f.startInStep();
         f.change(2, 3);
         f.change(3, 4);
-        f.live.setPortOpen(false); // the pair under way completes; column 4 is dropped
+        f.port.close(); // the pair under way completes; column 4 is dropped
         QVERIFY(f.settles());
         QCOMPARE(f.sent(), (std::vector<qint16>{3, 3}));
         QTest::qWait(100);

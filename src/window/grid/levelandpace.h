@@ -1,0 +1,58 @@
+#pragma once
+
+#include "gate/writequeue.h"
+#include "show/pacesetting.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+
+namespace ledterm {
+
+class PortSession;
+
+// The grid menu's "Jas" and "Tempo odesílání": the brightness levels, marked by the level
+// last sent (not the one last chosen), and the pace the tools send at, with one of the
+// user's own ("Jiné…") and a refusal of a pace the open line cannot keep.
+class LevelAndPace : public QObject {
+    Q_OBJECT
+public:
+    // Queues writes under a caption; sent runs once they are through. False when refused.
+    using Send = std::function<bool(const QString &caption, std::vector<Write> writes, std::function<void()> sent)>;
+    using Tell = std::function<void(const QString &message)>;
+    // Asks for a pace of one's own, in ms; nothing when the user cancels.
+    using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
+
+    // The two submenus go on menu; the pace's dialog opens over window.
+    LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port, Pace &pace, Send send, Tell tell,
+                 QObject *parent = nullptr);
+
+    void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
+    // Adds the pace's submenu (after whatever the menu has by then).
+    void addPaceMenu();
+
+private:
+    void markLevelSent();
+    void showPace();
+    void choosePace(double ms);
+
+    QMenu *m_menu;
+    QWidget *m_window;
+    const PortSession &m_port;
+    Pace &m_pace;
+    Send m_send;
+    Tell m_tell;
+    PaceChooser m_choosePace;
+    QActionGroup *m_levels = nullptr; // 0 to 15
+    int m_levelSent = -1;             // the level last sent since the port opened, or -1
+    QActionGroup *m_paces = nullptr;
+    QAction *m_otherPace = nullptr;
+};
+
+} // namespace ledterm

@@ -1,0 +1,83 @@
+#include "device/commandsequences.h"
+#include "gate/pause.h"
+#include "serial/qserialcomlink.h"
+#include "show/matrixdriver.h"
+#include "ptypair.h"
+#include "wirerecorder.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::PtyPair;
+using ledterm::test::WireRecorder;
+
+namespace {
+
+QByteArray bytesOf(std::span<const SentByte> sequence)
+{
+    QByteArray out;
+    for (const SentByte &b : sequence)
+        out.append(char(quint8(b.value)));
+    return out;
+}
+
+} // namespace
+
+// The whole sending stack without a window, as a program without one builds it: a core
+// application, the serial library on a pseudo-terminal, and the bytes read at its far end.
+// This test links no widget library at all.
+class MatrixDriverTest : public QObject {
+    Q_OBJECT
+private slots:
+    void preparesSendsAndPlaysWithoutAWindow()
+    {
+        QVERIFY(!QCoreApplication::instance()->inherits("QGuiApplication"));
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        WireRecorder wire(pty.masterFd()); // reads while the event loop paces the writes
+        const auto arrived = [&wire](qsizetype n) {
+            QTest::qWaitFor([&] { return wire.bytes().size() >= n; }, 10000);
+            return wire.bytes().toHex(' ');
+        };
+        QSerialComLink serial{pauseHandler};
+        MatrixDriver matrix(serial, Remember::No);
+        matrix.pace().setMs(5);
+        matrix.orientation().setWay(ModuleWay::Mirror);
+        QSignalSpy ended(&matrix.port(), &PortState::ended);
+        QSignalSpy queueDone(&matrix.queue(), &WriteQueue::finished);
+
+        QVERIFY(matrix.port().open(pty.settingsText(QStringLiteral("115200,N,8,1"))).ok());
+        QVERIFY(matrix.port().isOpen());
+        QVERIFY(matrix.prepareDisplay());
+        const Pattern corner{0x01, 0, 0, 0, 0, 0, 0, 0};
+        QVERIFY(matrix.sendPattern(corner));
+        // Mirrored: grid column 1 is digit 8.
+        QByteArray expected = bytesOf(prepareDisplaySequence);
+        expected += QByteArray::fromHex("0100020003000400050006000700" "0801");
+        QCOMPARE(arrived(expected.size()), expected.toHex(' '));
+        QVERIFY(QTest::qWaitFor([&] { return queueDone.size() == 1; }, 10000));
+        QCOMPARE(queueDone.at(0).at(0).toBool(), false);
+
+        // Only the columns that change go; the play ends by itself after its round.
+        QSignalSpy played(&matrix.player(), &AnimationPlayer::finished);
+        matrix.player().play({{corner, 10}, {{0x01, 0x02, 0, 0, 0, 0, 0, 0}, 10}}, 1);
+        expected += QByteArray::fromHex("0702");
+        QCOMPARE(arrived(expected.size()), expected.toHex(' '));
+        QVERIFY(QTest::qWaitFor([&] { return played.size() == 1; }, 10000));
+        QCOMPARE(played.at(0).at(0).toBool(), false);
+
+        matrix.port().close();
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).value<PortEnd>(), PortEnd::Closed);
+        QSignalSpy refused(&matrix.queue(), &WriteQueue::refused);
+        QVERIFY(!matrix.sendPattern(corner));
+        QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
+        QTest::qWait(50);
+        QCOMPARE(wire.bytes().toHex(' '), expected.toHex(' '));
+    }
+};
+
+QTEST_GUILESS_MAIN(MatrixDriverTest)
+#include "matrixdriver_test.moc"
