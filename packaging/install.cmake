@@ -44,11 +44,17 @@ set(CPACK_PACKAGE_VENDOR "led-matrix-terminal developers")
 set(CPACK_PACKAGE_CONTACT "led-matrix-terminal developers <maintainers@users.noreply.c-seed-fc6e9316.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drive an 8x8 LED matrix (PICAXE and MAX7219) over a serial line")
 set(CPACK_PACKAGE_DESCRIPTION "A bench tool with one window (Czech captions) that opens a
-serial port, switches a MAX7219-driven 8x8 LED matrix on and off, turns all
-LEDs off, sends bytes typed into its value entry box, shows the column bytes
-of a pattern drawn in its grid, and shows what the PICAXE microcontroller
-sends back. It comes with led-matrix-emulator, a virtual PICAXE, MAX7219
-and matrix on a pseudo-terminal, for work without the board.")
+serial port, switches a MAX7219-driven 8x8 LED matrix on and off, sends bytes
+typed into its value entry box, and shows what the PICAXE microcontroller
+sends back. Patterns drawn in its grid go to the matrix column by column, or
+live as they change, and are shifted, turned, mirrored, copied, saved and
+undone step by step. An animation window plays frames on the matrix, makes
+the frames of a running text, and takes animated GIFs; pictures of any
+format are scaled to 8x8. The module's wiring and orientation are found out
+once and sent for. A lost USB adapter is opened again when it comes back and
+the display restored. A session log shows every byte sent and received and
+what the MAX7219 makes of it. It comes with led-matrix-emulator, a virtual
+PICAXE, MAX7219 and matrix on a pseudo-terminal, for work without the board.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -60,7 +66,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins (xcb, Wayland) the program cannot open its window. Qt's own Czech
 # texts (menus, file dialogs, message boxes) come with qt6-translations-l10n. Liberation has
 # no glyph for U+FFFD, which stands for a byte code page 1250 lacks (wrong-baud garbage):
-# DejaVu draws it, so the receive box shows it.
+# DejaVu draws it, so the receive box shows it. giflib (libgif7), which writes the
+# animations saved as GIF, is a shared library the shlibdeps step finds and adds, as it
+# does Qt's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

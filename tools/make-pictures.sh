@@ -3,7 +3,8 @@
 # docs/demo.png (the window after a short session, beside the emulator's window) and
 # docs/menu.png (the pattern grid's menu), docs/orientation.png (the module orientation
 # wizard) and docs/animation.png (the animation window beside the emulator, playing a
-# running text), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# running text), docs/export.gif and docs/export-sheet.png (what the animation window saves
+# as pictures) and docs/textdialog.png (the running text's dialog), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(mktemp -d)
@@ -35,4 +36,6 @@ build/animation-picture "$link:2400,N,8,1" docs/animation.png
 kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/animation.sh"
-echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png and docs/animation.png"
+tests/support/under-xvfb.sh build/export-picture docs
+echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png, docs/animation.png," \
+     "docs/export.gif, docs/export-sheet.png and docs/textdialog.png"

@@ -5,11 +5,11 @@
 namespace ledterm {
 
 QString askForTextFileToSave(QWidget *parent, const QString &caption, const QString &directory,
-                             const QString &filter)
+                             const QString &filter, const QString &suffix)
 {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDefaultSuffix(suffix);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -65,7 +65,7 @@ private slots:
         QTest::newRow("Qt's own options are Qt's") << QStringList{"-platform", "offscreen", "--port", "COM2:2400,N,8,1", "-reverse", "-style=fusion"}
                                                    << Action::Run << "COM2:2400,N,8,1" << false << QString();
         QTest::newRow("help") << QStringList{"--help"} << Action::ShowHelp << QString() << false
-                              << "Usage: led-matrix-terminal [options]";
+                              << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n       led-matrix-terminal --demo\n";
         QTest::newRow("h") << QStringList{"-h"} << Action::ShowHelp << QString() << false << "Usage: led-matrix-terminal";
         QTest::newRow("version") << QStringList{"--version"} << Action::ShowVersion << QString() << false << "led-matrix-terminal ";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << Action::Fail << QString() << false
@@ -289,7 +289,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: led-matrix-terminal [options]" << QString();
+        QTest::newRow("help: both forms") << QStringList{"--help"} << 0
+                                          << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n"
+                                             "       led-matrix-terminal --demo\nDrives an 8x8 LED matrix"
+                                          << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()
                                         << "led-matrix-terminal: Unknown option 'prot'.\n\nUsage: led-matrix-terminal";

@@ -428,6 +428,25 @@ private slots:
         QVERIFY(emulator.isRunning());
     }
 
+    // Help and version answer and end, also with no display.
+    void helpAndVersionAnswer_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("version") << QStringLiteral("--version") << QByteArray("led-matrix-emulator " LEDTERM_VERSION "\n");
+        QTest::newRow("help names it") << QStringLiteral("--help") << QByteArray("Usage: ");
+    }
+    void helpAndVersionAnswer()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, out);
+        Emulator emulator({option}, withoutADisplay());
+        QCOMPARE(emulator.exitCode(), 0);
+        QVERIFY2(emulator.out().startsWith(out), emulator.out().constData());
+        if (option == u"--help")
+            QVERIFY2(emulator.out().contains("-v, --version"), emulator.out().constData());
+    }
+
     void theWindowAskedForWithoutADisplayIsRefused()
     {
         Emulator emulator({QStringLiteral("--window"), QStringLiteral("--link"), m_link}, withoutADisplay());

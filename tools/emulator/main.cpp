@@ -66,12 +66,14 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(window && displayThere() ? new QApplication(argc, argv)
                                                                    : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A virtual PICAXE + MAX7219 + 8x8 LED matrix at the far end of a pseudo-terminal, "
         "for led-matrix-terminal without the board."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption textOption(QStringLiteral("text"),
         QStringLiteral("Draw in this terminal instead of a window (the default without a display)."));
     const QCommandLineOption windowOption(QStringLiteral("window"),

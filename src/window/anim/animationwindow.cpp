@@ -4,12 +4,14 @@
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
 #include "window/filepicker.h"
+#include "window/textfiledialog.h"
 
 #include "device/czechcount.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"
 #include "pattern/animationfile.h"
+#include "pattern/ledpicture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -42,6 +45,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_rounds(new QSpinBox(this))
     , m_message(new QLabel(this))
     , m_files(fileFilter)
+    , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
+        const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
+        return askForTextFileToSave(parent, caption, directory, filter, suffix);
+    })
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
@@ -95,6 +102,16 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     files->addWidget(button("open", QStringLiteral("Ot&evřít animaci…"), &AnimationWindow::openAnimation));
     files->addWidget(button("copyC", QStringLiteral("Kopírovat jako &C"), &AnimationWindow::copyAsC));
     files->addWidget(button("copyPicaxe", QStringLiteral("Kopírovat pro P&ICAXE"), &AnimationWindow::copyForPicaxe));
+    files->addWidget(button("saveGif", QStringLiteral("Uložit jako &GIF…"), &AnimationWindow::saveGif));
+    // A click opens the choice of what goes into the picture.
+    auto *png = new QPushButton(QStringLiteral("Uložit jako P&NG…"), this);
+    png->setObjectName(QStringLiteral("savePng"));
+    auto *pngMenu = new QMenu(png);
+    pngMenu->setObjectName(QStringLiteral("savePngMenu"));
+    pngMenu->addAction(QStringLiteral("&vybraný snímek…"), this, [this] { savePng(false); })->setObjectName(QStringLiteral("savePngFrame"));
+    pngMenu->addAction(QStringLiteral("&celý pás na jeden obrázek…"), this, [this] { savePng(true); })->setObjectName(QStringLiteral("savePngStrip"));
+    png->setMenu(pngMenu);
+    files->addWidget(png);
     files->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -154,6 +171,11 @@ QPushButton *AnimationWindow::button(const char *name, const QString &caption, v
 void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
 {
     m_files.setChoosers(std::move(open), std::move(save));
+}
+
+void AnimationWindow::setPictureChooser(PictureChooser choose)
+{
+    m_choosePicture = std::move(choose);
 }
 
 void AnimationWindow::showMessage(const QString &text, const QString &detail)
@@ -276,16 +298,64 @@ void AnimationWindow::makeTextFrames()
     showMessage(notes.join(u' '));
 }
 
+void AnimationWindow::writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done)
+{
+    if (const auto problem = writeFileWhole(path, bytes))
+        showMessage(QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
+                    problem->detail);
+    else
+        showMessage(done);
+}
+
 void AnimationWindow::saveAnimation()
 {
     const QString path = m_files.save(this, QStringLiteral("Uložit animaci"));
     if (path.isEmpty())
         return;
-    if (const auto problem = writeFileWhole(path, animationToText(m_document.animation().frames()).toUtf8()))
-        showMessage(QStringLiteral("Uložit animaci: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
-                    problem->detail);
-    else
-        showMessage(QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+    writeOut(path, animationToText(m_document.animation().frames()).toUtf8(), QStringLiteral("Uložit animaci"),
+             QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
+}
+
+QString AnimationWindow::askForPicture(const QString &caption, const QString &suffix)
+{
+    const QString path = m_choosePicture(this, caption, m_pictureDirectory, suffix);
+    if (!path.isEmpty())
+        m_pictureDirectory = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void AnimationWindow::saveGif()
+{
+    const QString caption = QStringLiteral("Uložit jako GIF");
+    const QString path = askForPicture(caption, QStringLiteral("gif"));
+    if (path.isEmpty())
+        return;
+    const Frames &frames = m_document.animation().frames();
+    const PictureBytes gif = animationAsGif(frames);
+    if (!gif.error.isEmpty()) {
+        showMessage(caption + QStringLiteral(": ") + gif.error);
+        return;
+    }
+    writeOut(path, gif.bytes, caption,
+             QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
+}
+
+void AnimationWindow::savePng(bool wholeStrip)
+{
+    const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
+    const QString path = askForPicture(caption, QStringLiteral("png"));
+    if (path.isEmpty())
+        return;
+    const Animation &a = m_document.animation();
+    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
+    if (!png.error.isEmpty()) {
+        showMessage(caption + QStringLiteral(": ") + png.error);
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    writeOut(path, png.bytes, caption,
+             wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
+                        : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name));
 }
 
 void AnimationWindow::openAnimation()

@@ -20,12 +20,15 @@ class PortSession;
 class ScrollTextDialog;
 
 // "Animace": the strip of frames and the buttons that edit, play, save, open, export and
-// write text into it. Edits go to the document; the player plays a copy of the frames.
+// write text into it, and save it as pictures to look at. Edits go to the document; the player plays a copy of the frames.
 class AnimationWindow : public QWidget {
     Q_OBJECT
 public:
     // Asks for a file to open or to save; an empty string when the user cancels.
     using FileChooser = FilePicker::Chooser;
+    // Asks for a picture file to save, of the suffix ("gif", "png"); empty when cancelled.
+    using PictureChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory,
+                                                 const QString &suffix)>;
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
@@ -33,6 +36,7 @@ public:
                     PatternSource gridPattern, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
+    void setPictureChooser(PictureChooser choose);
     // Says something in the window's message line; detail (the system's words) is its tooltip.
     void showMessage(const QString &text, const QString &detail = {});
     QString message() const;
@@ -43,6 +47,10 @@ public:
     void play();
     void saveAnimation();
     void openAnimation();
+    // "Uložit jako GIF…": every frame for its time. "Uložit jako PNG…": the selected frame,
+    // or the whole strip on one sheet.
+    void saveGif();
+    void savePng(bool wholeStrip);
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 
@@ -63,6 +71,10 @@ private:
     void copyForPicaxe();
     void showStrip();
     void showPlayState();
+    // Writes the bytes whole through the safe writer and says how it went; failedAs heads
+    // a refusal.
+    void writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
+    QString askForPicture(const QString &caption, const QString &suffix);
 
     AnimationDocument &m_document;
     AnimationPlayer &m_player;
@@ -77,6 +89,8 @@ private:
     QLabel *m_message;
     ScrollTextDialog *m_textDialog = nullptr;
     FilePicker m_files;
+    PictureChooser m_choosePicture;
+    QString m_pictureDirectory; // where the last picture went
     QStringList m_notices; // this play's stretched frames
 };
 

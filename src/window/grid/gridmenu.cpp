@@ -296,7 +296,7 @@ void GridMenu::buildHistoryAndPictureActions()
                   &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
     historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
                   &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
-    new TextBoxUndoKeys(m_window, undoKeys + redoKeys, this);
+    new TextBoxUndoKeys(m_window, undoKeys, redoKeys, this);
 
     m_menu->addSeparator();
     m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});

@@ -8,13 +8,14 @@ class QWidget;
 
 namespace ledterm {
 
-// Leaves the undo and redo keys to the text box in window that has the focus, also those
-// the platform's text boxes do not claim for themselves (Ctrl+Y here), so that the
-// window's own undo never takes them from a box.
+// Leaves the undo and redo keys to the text box in window that has the focus, so that the
+// window's own undo never takes them from a box; those the platform's text boxes do not
+// know as theirs (Ctrl+Y on Linux) undo or redo the box here.
 class TextBoxUndoKeys : public QObject {
     Q_OBJECT
 public:
-    TextBoxUndoKeys(QWidget *window, QList<QKeySequence> keys, QObject *parent = nullptr);
+    TextBoxUndoKeys(QWidget *window, QList<QKeySequence> undoKeys, QList<QKeySequence> redoKeys,
+                    QObject *parent = nullptr);
     ~TextBoxUndoKeys() override;
 
 protected:
@@ -22,7 +23,8 @@ protected:
 
 private:
     QWidget *m_window;
-    QList<QKeySequence> m_keys;
+    QList<QKeySequence> m_undoKeys;
+    QList<QKeySequence> m_redoKeys;
 };
 
 } // namespace ledterm

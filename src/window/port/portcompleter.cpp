@@ -12,7 +12,12 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace ledterm {
 
@@ -121,6 +126,18 @@ void PortCompleter::refreshIfStale()
         if (port.device != rememberedPort)
             add(port.device + u':' + m_lineSettings, port.description);
     }
+    // The list is as wide as the box, which cuts an adapter's long name: it is made wide
+    // enough for its longest entry, with the frame and a scroll bar, up to the screen.
+    QAbstractItemView *list = m_completer->popup();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_model->item(row)->text()));
+    const int room = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width()
+                     + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    const QScreen *screen = m_box->screen();
+    const int most = screen ? screen->availableGeometry().width() : widest + room;
+    list->setMinimumWidth(std::min(widest + room, most));
 }
 
 } // namespace ledterm

@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "pattern/ledpicture.h"
 #include "pattern/scrolltext.h"
 #include "gate/pause.h"
 #include "serial/qserialcomlink.h"
@@ -10,10 +11,12 @@
 #include "xinput.h"
 
 #include <QAction>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -120,6 +123,41 @@ private slots:
         QCOMPARE(int(expected.size()), 5 + 1 + 5 + 8);
         Frames frames = m_app->animation().document().animation().frames();
         QCOMPARE(Frames(frames.begin() + 3, frames.end()), expected);
+    }
+
+    // "Uložit jako PNG…" clicked opens its menu; the key of "celý pás" saves every frame
+    // on one sheet, and "Uložit jako GIF…" by its Alt key the animation.
+    void picturesSavedByClicksAndKeys()
+    {
+        start({});
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(ledterm::test::showForRealInput(w));
+        QTemporaryDir dir;
+        QString asked;
+        w->setPictureChooser([&](QWidget *, const QString &caption, const QString &, const QString &suffix) {
+            asked = caption;
+            return dir.filePath(QStringLiteral("obrazek.") + suffix);
+        });
+        // The menu runs a loop of its own until it closes, so the key comes in the same
+        // script, once the menu shows.
+        bool menuShown = false;
+        QMenu *menu = w->findChild<QMenu *>("savePngMenu");
+        connect(menu, &QMenu::aboutToShow, this, [&] { menuShown = true; });
+        ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QPushButton *>("savePng"))
+                               + QStringLiteral(" sleep 1 key c"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("obrazek.png"))), 10000);
+        QVERIFY(menuShown);
+        QCOMPARE(asked, QStringLiteral("Uložit pás jako PNG"));
+        const QImage sheet(dir.filePath(QStringLiteral("obrazek.png")));
+        const SheetLayout layout = sheetLayout(3);
+        // Three frames: two on the first row, one on the second.
+        QCOMPARE(sheet.size(), QSize(layout.frameAt(1).x() + layout.frameSide() + layout.gap,
+                                     layout.frameAt(2).y() + layout.frameSide() + layout.gap));
+
+        ledterm::test::xdotool(QStringLiteral("xdotool key alt+g"));
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("obrazek.gif"))));
+        QCOMPARE(asked, QStringLiteral("Uložit jako GIF"));
+        QCOMPARE(QImageReader(dir.filePath(QStringLiteral("obrazek.gif"))).imageCount(), 3);
     }
 
 private:

@@ -1,18 +1,24 @@
 #include "pattern/font.h"
+#include "pattern/gifscan.h"
+#include "pattern/ledpicture.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/controls.h"
 #include "window/grid/gridmenu.h"
 #include "window/port/portsession.h"
+#include "ledpixels.h"
 #include "patterntostring.h"
 #include "terminalonpty.h"
+#include "tmpfsmount.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,7 +28,9 @@
 #include <QUndoStack>
 
 using namespace ledterm;
+using ledterm::test::ledsDiffer;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::TmpfsMount;
 
 namespace {
 
@@ -37,6 +45,10 @@ struct Fixture {
         w = anim.window();
         w->setFileChoosers([this](QWidget *, const QString &, const QString &) { return path; },
                            [this](QWidget *, const QString &, const QString &) { return path; });
+        w->setPictureChooser([this](QWidget *, const QString &, const QString &, const QString &suffix) {
+            askedSuffix = suffix;
+            return path;
+        });
     }
     QPushButton *button(const char *name) const { return w->findChild<QPushButton *>(name); }
     QCheckBox *cell(int c, int r) const { return t.window.findChild<QCheckBox *>(cellName(c, r)); }
@@ -48,6 +60,7 @@ struct Fixture {
     AnimationController &anim;
     AnimationWindow *w = nullptr;
     QString path;
+    QString askedSuffix;
 };
 
 } // namespace
@@ -124,6 +137,86 @@ private slots:
         QCOMPARE(f.frames(), saved);
         QCOMPARE(f.anim.document().animation().selected(), 0);
         QCOMPARE(f.gridPattern(), saved[0].columns);
+    }
+
+    // The strip saved as pictures from the window: the GIF has every frame for its time,
+    // the PNG the selected frame, or every frame on one sheet.
+    void savesPictures()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.setGrid(inverted(heart));
+        f.w->findChild<QSpinBox *>("frameMs")->setValue(1234);
+        const Frames frames = f.frames();
+        QCOMPARE(frames.size(), size_t(2));
+
+        f.path = dir.filePath(QStringLiteral("srdce.gif"));
+        f.button("saveGif")->click();
+        QCOMPARE(f.askedSuffix, QStringLiteral("gif"));
+        QVERIFY2(f.w->message().contains(QStringLiteral("„srdce.gif“: 2 snímky")), qPrintable(f.w->message()));
+        QImageReader gif(f.path, "gif");
+        QCOMPARE(gif.imageCount(), 2);
+        for (const Frame &frame : frames) {
+            const QString differ = ledsDiffer(gif.read(), {0, 0}, ledPitch, frame.columns);
+            QVERIFY2(differ.isEmpty(), qPrintable(differ));
+        }
+        QFile file(f.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(scanGif(file, 10).delays, (std::vector<int>{gifDelay(frames[0].ms), 123}));
+
+        f.path = dir.filePath(QStringLiteral("snimek.png"));
+        f.w->findChild<QAction *>("savePngFrame")->trigger();
+        QCOMPARE(f.askedSuffix, QStringLiteral("png"));
+        QVERIFY2(f.w->message().contains(QStringLiteral("Snímek 2")), qPrintable(f.w->message()));
+        const QImage frame(f.path, "png");
+        QCOMPARE(frame.size(), QSize(9 * ledPitch, 9 * ledPitch));
+        QString differ = ledsDiffer(frame, {0, 0}, ledPitch, inverted(heart));
+        QVERIFY2(differ.isEmpty(), qPrintable(differ));
+
+        f.path = dir.filePath(QStringLiteral("pas.png"));
+        f.w->findChild<QAction *>("savePngStrip")->trigger();
+        const QImage sheet(f.path, "png");
+        const SheetLayout layout = sheetLayout(2);
+        for (int i = 0; i < 2; ++i) {
+            differ = ledsDiffer(sheet, layout.frameAt(i), layout.pitch, frames[size_t(i)].columns);
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i + 1).arg(differ)));
+        }
+        // Saving pictures leaves the strip as it was.
+        QCOMPARE(f.frames(), frames);
+    }
+
+    // On a full disk each save is refused with the reason, and no file is left behind.
+    void aFullDiskRefusesPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("GIF") << QStringLiteral("a.gif") << QStringLiteral("saveGif") << QStringLiteral("Uložit jako GIF: a.gif: ");
+        QTest::newRow("PNG of a frame") << QStringLiteral("a.png") << QStringLiteral("savePngFrame")
+                                        << QStringLiteral("Uložit snímek jako PNG: a.png: ");
+        QTest::newRow("PNG of the strip") << QStringLiteral("a.png") << QStringLiteral("savePngStrip")
+                                          << QStringLiteral("Uložit pás jako PNG: a.png: ");
+    }
+    void aFullDiskRefusesPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, save);
+        QFETCH(QString, said);
+        TmpfsMount disk(64 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        Fixture f;
+        f.setGrid(heart);
+        f.path = disk.filePath(name);
+        QVERIFY(disk.fill(0));
+        if (QPushButton *b = f.button(qPrintable(save)))
+            b->click();
+        else
+            f.w->findChild<QAction *>(save)->trigger();
+        QCOMPARE(f.w->message(), said + QStringLiteral("soubor nelze zapsat: na disku není místo"));
+        QVERIFY(!QFile::exists(f.path));
     }
 
     // A file that cannot be read says which line and why, and the strip stays as it was.

@@ -101,6 +101,21 @@ private slots:
         QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
     }
 
+    // An adapter's name longer than the box shows whole: the list is wider than the box.
+    void theListIsWideEnoughForTheAdaptersName()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"),
+                    QStringLiteral("Prolific Technology Inc. USB-Serial Controller D")},
+                   {QStringLiteral("/dev/ttyS4"), QString()}};
+        refocus();
+        QTest::keyClick(m_box, Qt::Key_Down);
+        QAbstractItemView *popup = this->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup).size(), 2);
+        QCOMPARE_GT(popup->width(), m_box->width());
+        QCOMPARE_GE(popup->viewport()->width(), popup->sizeHintForColumn(0));
+    }
+
     void theListIsReadAgainOnTheNextVisit()
     {
         m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("first adapter")}};

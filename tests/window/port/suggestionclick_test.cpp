@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace ledterm;
 using ledterm::test::clickAt;
 using ledterm::test::RecordingComLink;
@@ -49,7 +51,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(box->text(), typed, 10000);
         QTRY_VERIFY(popup->isVisible());
 
-        xdotool(clickAt(window.findChild<QPushButton *>("Command8")));
+        // The list, wide enough for the adapter's name, covers the button's lower part: the
+        // click goes where a person aims, at the part still in sight.
+        auto *open = window.findChild<QPushButton *>("Command8");
+        const QRect button(open->mapToGlobal(QPoint(0, 0)), open->size());
+        const QRect list(popup->window()->geometry());
+        const int visibleBottom = list.intersects(button) ? std::min(button.bottom(), list.top() - 1) : button.bottom();
+        QVERIFY(visibleBottom - button.top() >= 4);
+        const QPoint aim(button.center().x(), (button.top() + visibleBottom) / 2);
+        QVERIFY(!list.contains(aim));
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(aim.x()).arg(aim.y()));
         QTRY_COMPARE_WITH_TIMEOUT(status->text(), typed + QStringLiteral(" : OTEVŘEN"), 5000);
         QVERIFY(!popup->isVisible());
         QCOMPARE(link.calls.first(), QStringLiteral("OPENCOM ") + typed);
