@@ -16,17 +16,19 @@ namespace {
 const QString description = QStringLiteral(
     "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
     "\n"
-    "  led-matrix-terminal [--port SETTINGS] [--open]\n"
-    "  led-matrix-terminal --demo\n"
-    "  led-matrix-terminal --port SETTINGS [--prepare] --send FILE\n"
-    "  led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
-    "  led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-    "      with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-    "  led-matrix-terminal --list-ports\n"
-    "\n"
-    "The first two open the window; --send, --play and --text run without one (no display\n"
-    "needed) and end with status 0 when everything was sent, 1 when the port or a file\n"
-    "fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+    "The first two forms open the window; --send, --play and --text run without one (no\n"
+    "display needed) and end with status 0 when everything was sent, 1 when the port or a\n"
+    "file fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+
+// Every form, in place of the parser's one "[options]" line.
+const QString forms = QStringLiteral(
+    "Usage: %1 [--port SETTINGS] [--open]\n"
+    "       %1 --demo\n"
+    "       %1 --port SETTINGS [--prepare] --send FILE\n"
+    "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
+    "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
+    "       %1 --list-ports");
 
 // A whole number from low to high, nothing otherwise.
 std::optional<int> wholeNumber(const QString &text, int low, int high)
@@ -123,11 +125,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
         parser.addOption(qtOption);
     }
 
-    // The parser names the program by its path, or with no application object yet not at all.
+    // The parser names the program by its path, or with no application object yet not at
+    // all, and knows only "[options]": the usage lines are ours, with every form.
     const auto usage = [&parser] {
         QString text = parser.helpText();
-        const qsizetype name = text.indexOf(u' ') + 1;
-        return text.replace(name, text.indexOf(QStringLiteral(" [options]")) - name, QCoreApplication::applicationName());
+        return text.replace(0, text.indexOf(u'\n'), forms.arg(QCoreApplication::applicationName()));
     };
     CommandLine result;
     const auto fail = [&](const QString &why) {

@@ -289,9 +289,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("help: both forms") << QStringList{"--help"} << 0
+        QTest::newRow("help: every form") << QStringList{"--help"} << 0
                                           << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n"
-                                             "       led-matrix-terminal --demo\nDrives an 8x8 LED matrix"
+                                             "       led-matrix-terminal --demo\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --send FILE\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+                                             "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
+                                             "       led-matrix-terminal --list-ports\nDrives an 8x8 LED matrix"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()
