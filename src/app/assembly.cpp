@@ -4,12 +4,16 @@
 #include "app/windowgonewatch.h"
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/animationwindow.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
+#include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
+#include "window/log/sessionlogwindow.h"
 #include "window/port/portcompleter.h"
 #include "window/port/portsession.h"
 #include "window/port/reconnect.h"
+#include "window/secondwindow.h"
 
 #include <QAction>
 
@@ -53,6 +57,7 @@ Assembly::Assembly(ComLink &link)
         m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
                                      [&frames](Animation &strip) { return strip.replaceAll(frames); });
     });
+    addHelp();
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);
     m_completer = new PortCompleter(c.settings, systemPorts);
@@ -63,6 +68,28 @@ Assembly::~Assembly()
 {
     m_goneWatch.reset();
     m_window.reset(); // its features with it, before the gate and the link they use
+}
+
+// F1 anywhere: the menus and keys of every window, as their actions are when it opens.
+void Assembly::addHelp()
+{
+    Terminal &w = *m_window;
+    auto *help = new HelpWindow(&w);
+    help->addWindow([&w] { return &w; });
+    help->addMenu(QStringLiteral("Mřížka (pravé tlačítko)"), m_grid->menu());
+    help->addMenu(QStringLiteral("Okno příjmu (pravé tlačítko)"), [this] { return m_log->receiveBoxMenu({}); });
+    help->addMenu(QStringLiteral("Stavový řádek (pravé tlačítko)"), [this] { return m_reconnect->makeMenu(); });
+    help->addWindow([&w]() -> QWidget * { return w.findChild<AnimationWindow *>(); });
+    help->addWindow([&w]() -> QWidget * { return w.findChild<SessionLogWindow *>(); });
+    auto *key = new QAction(QStringLiteral("Nápověda: nabídky a klávesy"), &w);
+    key->setObjectName(QStringLiteral("help"));
+    key->setShortcut(QKeySequence::HelpContents);
+    key->setShortcutContext(Qt::ApplicationShortcut);
+    w.addAction(key);
+    QObject::connect(key, &QAction::triggered, help, [help, &w] {
+        help->refresh(); // also when it is open already
+        showBeside(help, &w, Beside::Right, 480);
+    });
 }
 
 void Assembly::setPortLister(PortLister lister)

@@ -54,6 +54,8 @@ public:
     void setPortLister(PortLister lister);
 
 private:
+    void addHelp();
+
     MatrixDriver m_driver;
     QUndoStack m_undo;
     GridModel m_gridModel; // the grid's picture, which outlives the window and its features

@@ -129,6 +129,14 @@ int SessionLog::timeOf(ArrivalTime at) const
     return int(((now() - ago) % day + day) % day);
 }
 
+// Whether time of day a comes after b, across midnight too (by less than half a day).
+bool SessionLog::isLater(int a, int b)
+{
+    constexpr int day = 24 * 60 * 60 * 1000;
+    const int ahead = ((a - b) % day + day) % day;
+    return ahead > 0 && ahead < day / 2;
+}
+
 void SessionLog::append(Entry entry)
 {
     m_entries.push_back(std::move(entry));
@@ -276,9 +284,25 @@ void SessionLog::bytesReceived(QByteArrayView bytes, ArrivalTime at)
     }
     if (added.empty())
         return;
-    for (Entry &entry : added)
-        m_entries.push_back(std::move(entry));
-    m_lineSerial = m_firstSerial + qint64(m_entries.size()) - 1;
+    // The drain that brings received bytes may run after bytes were sent (a sequence's
+    // pauses hold it back): the lines go where their time puts them, before the bytes sent
+    // and the notes made since they came, never before another received line or a port's
+    // event.
+    size_t place = m_entries.size();
+    while (place > 0 && (m_entries[place - 1].kind == Kind::Sent || m_entries[place - 1].kind == Kind::Note)
+           && isLater(m_entries[place - 1].msOfDay, time))
+        --place;
+    const qint64 serial = m_firstSerial + qint64(place);
+    const auto count = qint64(added.size());
+    const bool inside = place < m_entries.size();
+    m_entries.insert(m_entries.begin() + qsizetype(place), std::make_move_iterator(added.begin()),
+                     std::make_move_iterator(added.end()));
+    if (m_waitingSerial >= serial)
+        m_waitingSerial += count;
+    m_lineSerial = serial + count - 1;
+    // The views hear of it as rows added at the end and every row from here on changed.
+    if (inside)
+        changed(serial);
     dropOldest();
     schedulePublish();
 }

@@ -110,6 +110,7 @@ private:
     void portEvent(Kind kind, const QString &settingsText, const QString &detail = {});
     int now() const;
     int timeOf(ArrivalTime at) const;
+    static bool isLater(int a, int b);
 
     std::deque<Entry> m_entries;
     std::deque<char> m_bytes;  // received lines' bytes, oldest first

@@ -1,5 +1,6 @@
 #include "monitor/sessionlog.h"
 
+#include <QAbstractItemModelTester>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -166,6 +167,44 @@ private slots:
         QCOMPARE(times.size(), 2);
         QVERIFY2(times[0] >= u"12:34:55.200" && times[0] <= u"12:34:55.289", qPrintable(times[0]));
         QVERIFY2(times[1] >= u"12:34:55.900" && times[1] <= u"12:34:55.989", qPrintable(times[1]));
+    }
+
+    // A reply drained only after bytes were sent since it came stands before them, where its
+    // time puts it; one that came after them stays after them. Views that knew the rows
+    // before see the same entries as the log.
+    void entriesStandInTheOrderOfTime()
+    {
+        SessionLog log;
+        QAbstractItemModelTester tester(&log, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTime clock(12, 0, 0, 500);
+        log.setClock([&clock] { return clock; });
+        const auto cameAgo = [&](int ms) { return std::chrono::steady_clock::now() - std::chrono::milliseconds(ms); };
+        play(log, {"open"});
+        clock = QTime(12, 0, 1, 0);
+        play(log, {"DISPLEJ ZAP: 12 1"});
+        clock = QTime(12, 0, 1, 300);
+        log.bytesReceived("D12=1\r\n", cameAgo(200)); // at 1.100, after the pair
+        clock = QTime(12, 0, 2, 0);
+        play(log, {"VYPNOUT LED: 1 0 2"});
+        log.publish();
+        clock = QTime(12, 0, 2, 500);
+        log.bytesReceived("D1=0\r\nD", cameAgo(700)); // at 1.800, before the three bytes
+        log.bytesReceived("2=0\r\n", cameAgo(100));   // the same line goes on
+        log.publish();
+        QStringList kinds;
+        for (const QString &e : entries(log))
+            kinds << e.section(QStringLiteral("   ["), 0, 0).section(QStringLiteral("  ["), 0, 0);
+        QCOMPARE(kinds, QStringList({kinds[0], "→ 12 (0x0C)", "→ 1 (0x01)", "← D12=1", "← D1=0", "← D2=0", "→ 1 (0x01)",
+                                     "→ 0 (0x00)", "→ 2 (0x02)"}));
+        QVERIFY2(kinds[0].contains(u"otevřen"), qPrintable(kinds[0]));
+        // The address still waiting for its data is the one the log marks, after the move.
+        QVERIFY2(log.entryText(8).endsWith(u"adresa, čeká na data"), qPrintable(log.entryText(8)));
+        QCOMPARE(log.rowCount(), int(log.size()));
+        for (int row = 0; row < log.rowCount(); ++row)
+            QCOMPARE(log.index(row).data().toString(), log.entryText(row));
+        // Sent on: the data pairs with the waiting address, whose entry is marked paired.
+        log.byteSent(5, QStringLiteral("VYPNOUT LED"), true);
+        QVERIFY2(!log.entryText(8).contains(u"čeká"), qPrintable(log.entryText(8)));
     }
 
     void receivedBytesBecomeLinesWithTheirBytes()

@@ -146,7 +146,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     layout->addLayout(sendRow);
 
     // Copy also from the keyboard while the list has the focus.
-    auto *copyKey = new QAction(this);
+    auto *copyKey = new QAction(QStringLiteral("Kopírovat vybrané záznamy"), this);
     copyKey->setShortcut(QKeySequence::Copy);
     copyKey->setShortcutContext(Qt::WidgetShortcut);
     m_list->addAction(copyKey);

@@ -1,0 +1,121 @@
+#include "window/help/helpwindow.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ledterm {
+
+QString actionCaption(const QAction *action)
+{
+    QString text = action->text();
+    // "&&" stands for a "&" itself; a lone "&" marks the mnemonic.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+QString actionKeys(const QAction *action)
+{
+    QStringList keys;
+    for (const QKeySequence &key : action->shortcuts())
+        keys << key.toString(QKeySequence::NativeText);
+    return keys.join(QStringLiteral(", "));
+}
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_list(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("Nápověda: nabídky a klávesy"));
+    m_list->setObjectName(QStringLiteral("helpList"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("Položka"), QStringLiteral("Klávesy")});
+    m_list->setAccessibleName(QStringLiteral("Nabídky a klávesy oken"));
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    resize(560, 640);
+}
+
+void HelpWindow::addWindow(const WindowSource &window)
+{
+    m_parts.push_back({window, {}});
+}
+
+void HelpWindow::addMenu(const QString &heading, QMenu *menu)
+{
+    Q_ASSERT(!m_parts.empty());
+    m_parts.back().menus.push_back({heading, menu, {}});
+}
+
+void HelpWindow::addMenu(const QString &heading, const MenuSource &build)
+{
+    Q_ASSERT(!m_parts.empty());
+    m_parts.back().menus.push_back({heading, nullptr, build});
+}
+
+void HelpWindow::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void HelpWindow::addEntries(QTreeWidgetItem *parent, const QMenu *menu, QList<const QAction *> &listed)
+{
+    for (const QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || actionCaption(action).isEmpty())
+            continue;
+        listed << action;
+        auto *item = new QTreeWidgetItem(parent, {actionCaption(action), actionKeys(action)});
+        if (const QMenu *sub = action->menu())
+            addEntries(item, sub, listed);
+    }
+}
+
+void HelpWindow::refresh()
+{
+    m_list->clear();
+    for (const Part &part : m_parts) {
+        QWidget *window = part.window();
+        if (!window)
+            continue;
+        auto *top = new QTreeWidgetItem(m_list, {window->windowTitle()});
+        QList<const QAction *> listed;
+        for (const Menu &menu : part.menus) {
+            QMenu *built = menu.menu ? menu.menu.data() : (menu.build ? menu.build() : nullptr);
+            if (!built)
+                continue;
+            auto *heading = new QTreeWidgetItem(top, {menu.heading});
+            addEntries(heading, built, listed);
+            if (!menu.menu)
+                delete built;
+        }
+        // The window's keys that no menu shows: on the window and on its widgets, not on
+        // a window of its own that lies inside it.
+        auto *keys = new QTreeWidgetItem(top, {QStringLiteral("Klávesy okna")});
+        QList<QWidget *> widgets{window};
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (child->window() == window)
+                widgets << child;
+        }
+        for (const QWidget *widget : widgets) {
+            for (const QAction *action : widget->actions()) {
+                if (action->shortcuts().isEmpty() || actionCaption(action).isEmpty() || listed.contains(action)
+                    || qobject_cast<const QMenu *>(widget))
+                    continue;
+                listed << action;
+                new QTreeWidgetItem(keys, {actionCaption(action), actionKeys(action)});
+            }
+        }
+        if (keys->childCount() == 0)
+            delete keys;
+    }
+    m_list->expandToDepth(1); // the windows and their menus; a submenu opens on a click
+}
+
+} // namespace ledterm
