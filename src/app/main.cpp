@@ -6,7 +6,7 @@
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
-#include "serial/qserialcomlink.h"
+#include "serial/systemcomlink.h"
 #include "window/port/openedsettings.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         settingsText = demo->settingsText();
     }
 
-    ledterm::QSerialComLink link{ledterm::pauseHandler};
+    ledterm::SystemComLink link{ledterm::pauseHandler};
     ledterm::Assembly assembly(link);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);

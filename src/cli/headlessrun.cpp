@@ -7,7 +7,7 @@
 #include "device/linepace.h"
 #include "gate/pause.h"
 #include "serial/portstatus.h"
-#include "serial/qserialcomlink.h"
+#include "serial/systemcomlink.h"
 #include "show/matrixdriver.h"
 
 #include <QCoreApplication>
@@ -240,7 +240,7 @@ private:
 
     const CommandLine &m_commandLine;
     const Frames m_frames;
-    QSerialComLink m_serial{pauseHandler};
+    SystemComLink m_serial{pauseHandler};
     MatrixDriver m_driver;
     EndingSignals m_signals;
     ProgressLine m_progress;
