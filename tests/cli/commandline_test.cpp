@@ -200,7 +200,7 @@ private slots:
         QTest::newRow("a step of a play") << QStringList{"--port", port, "--play", "a", "--step", "50"} << "'--step' goes with '--text'";
         QTest::newRow("a step below a frame's least") << QStringList{"--port", port, "--text", "a", "--step", "9"} << "'--step' takes whole milliseconds from 10 to 60000";
         QTest::newRow("a step in parts") << QStringList{"--port", port, "--text", "a", "--step", "20.5"} << "'--step' takes whole milliseconds";
-        QTest::newRow("a pace below the least") << QStringList{"--port", port, "--send", "a", "--pace", "4.9"} << "'--pace' takes milliseconds from 5 to 1000";
+        QTest::newRow("a pace below the least") << QStringList{"--port", "COM1:115200,N,8,1", "--send", "a", "--pace", "0.9"} << "'--pace' takes milliseconds from 1 to 1000";
         QTest::newRow("a pace past the most") << QStringList{"--port", port, "--send", "a", "--pace", "1001"} << "'--pace' takes milliseconds";
         QTest::newRow("a pace that is no number") << QStringList{"--port", port, "--send", "a", "--pace", "nan"} << "'--pace' takes milliseconds";
         QTest::newRow("a pace below the line's byte") << QStringList{"--port", "COM1:1200,N,8,1", "--send", "a", "--pace", "5"}
