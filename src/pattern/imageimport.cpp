@@ -220,8 +220,8 @@ ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
     reading.size = gif.screen.isValid() ? gif.screen : reader.size();
     const int factor = reductionOf(reader.size(), limits.keptSide);
 #ifdef LEDTERM_HAVE_LIBPNG
-    if (factor > 1 && reader.format() == "png" && !interlacedPng(read.bytes)) {
-        QImage image = readPngReduced(read.bytes, factor);
+    if (factor > 1 && reader.format() == "png" && !interlacedPng(data)) {
+        QImage image = readPngReduced(data, factor);
         if (image.isNull())
             return refusal(damaged());
         reading.frames.push_back({std::move(image), defaultFrameMs});
