@@ -5,6 +5,7 @@
 #include "app/demoemulator.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
+#include "files/settingsstore.h"
 #include "gate/pause.h"
 #include "serial/systemcomlink.h"
 #include "window/port/openedsettings.h"
@@ -19,7 +20,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication::setApplicationName(QStringLiteral("led-matrix-terminal"));
+    QApplication::setApplicationName(QString::fromUtf16(ledterm::appName));
     QApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
     ledterm::useCzechLocale();
     // Read before the application object exists: help, version and errors need no display.
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
         std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
+    QApplication::setWindowIcon(QIcon(ledterm::Terminal::iconPath()));
 
     // Made before the window, so that it ends after the window has closed its port.
     std::unique_ptr<ledterm::DemoEmulator> demo;

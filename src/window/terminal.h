@@ -40,6 +40,7 @@
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/portstate.h"
+#include "window/notice.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
 #include "window/receivebox.h"
@@ -62,10 +63,15 @@ public:
     Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent = nullptr);
     ~Terminal() override;
 
+    // The program's icon, built into the window's library.
+    static QString iconPath() { return QStringLiteral(":/icons/led-matrix-terminal.ico"); }
+
     const TerminalControls &controls() const { return m_controls; }
     // The grid's picture; the check boxes show it.
     GridModel &grid() { return m_model; }
     PollScheduler &poll() { return *m_poll; }
+    // Where the window tells a refusal, an error or a result.
+    Notice &notice() { return *m_notice; }
     // Starts the tick; once everything that listens is connected.
     void start();
 
@@ -92,6 +98,7 @@ private:
     PatternGrid *m_grid = nullptr;
     std::unique_ptr<ReceiveBox> m_receiveBox;
     PollScheduler *m_poll = nullptr;
+    Notice *m_notice = nullptr;
 
     QString m_entrySeen; // the value entry's text when its handler last looked
     bool m_inCloseEvent = false;
