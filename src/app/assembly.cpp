@@ -5,6 +5,7 @@
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationwindow.h"
+#include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
 #include "window/help/helpwindow.h"
@@ -32,12 +33,14 @@ Assembly::Assembly(ComLink &link)
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
     m_log = new SessionLogController(&w, c, gate, paced, *m_port, shadow, pace());
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
+    // What the windows tell the user goes into the log too.
+    QObject::connect(&w.notice(), &Notice::noted, &m_log->log(), &SessionLog::note);
     m_reconnect = new Reconnect(*m_port, c, &w);
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
@@ -48,9 +51,14 @@ Assembly::Assembly(ComLink &link)
     });
     m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
                                           {gate, paced, shadow, pace(), orientation(), *m_port, m_undo});
+    // The frame before the selected one shows faintly behind the grid's cells.
+    QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
+        m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
+    });
     // A step of the grid is undone on the frame it was made on.
     m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
                                [this](int frame) { m_animation->document().select(frame); });
+    QObject::connect(m_animation, &AnimationController::noted, &m_log->log(), &SessionLog::note);
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on

@@ -7,10 +7,18 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
+
+#ifdef LEDTERM_HAVE_LIBPNG
+#include <png.h>
+
+#include <csetjmp>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ledterm {
 
@@ -49,6 +57,113 @@ int allocationLimitMiB(const ImageLimits &limits)
     return int(std::clamp<qint64>((bytes + (1 << 20) - 1) >> 20, 1, 1 << 20));
 }
 
+// The whole factor that brings the longer side within the kept side.
+int reductionOf(QSize size, int keptSide)
+{
+    const int longer = std::max(size.width(), size.height());
+    if (!size.isValid() || keptSide <= 0 || longer <= keptSide)
+        return 1;
+    return (longer + keptSide - 1) / keptSide;
+}
+
+QSize reduced(QSize size, int factor)
+{
+    return {(size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor};
+}
+
+// A picture held whole, reduced by Qt's smooth (box-averaging) scaling; the whole one goes
+// as soon as the reduced one is made.
+QImage reducedImage(QImage image, int keptSide)
+{
+    const int factor = reductionOf(image.size(), keptSide);
+    if (factor == 1)
+        return image;
+    return image.scaled(reduced(image.size(), factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+#ifdef LEDTERM_HAVE_LIBPNG
+struct PngSource {
+    const QByteArray &bytes;
+    size_t at = 0;
+};
+
+// A non-interlaced PNG, decoded by libpng a row at a time into 8-bit RGBA and averaged
+// box by box (factor x factor pixels, premultiplied, so that what shows through stays
+// what it was) into the reduced picture: the whole picture is never held. A null image
+// when the file is damaged; an interlaced PNG, whose rows come in passes, is not for this.
+QImage readPngReduced(const QByteArray &bytes, int factor)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                             [](png_structp, png_const_charp) {}); // warnings say nothing
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes};
+    QImage out;
+    std::vector<png_byte> row;
+    std::vector<quint64> sums; // per reduced pixel of the box row under way: a, r*a, g*a, b*a
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return {};
+    }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep data, size_t length) {
+        auto *src = static_cast<PngSource *>(png_get_io_ptr(p));
+        if (src->at + length > size_t(src->bytes.size()))
+            png_error(p, "cut off");
+        std::memcpy(data, src->bytes.constData() + src->at, length);
+        src->at += length;
+    });
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        png_error(png, "interlaced");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const int width = int(png_get_image_width(png, info));
+    const int height = int(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        png_error(png, "unexpected row");
+    const QSize size = reduced({width, height}, factor);
+    out = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        png_error(png, "no memory");
+    row.resize(size_t(width) * 4);
+    sums.assign(size_t(size.width()) * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        for (int x = 0; x < width; ++x) {
+            const png_byte *p = &row[size_t(x) * 4];
+            quint64 *s = &sums[size_t(x / factor) * 4];
+            s[0] += p[3];
+            s[1] += quint64(p[0]) * p[3];
+            s[2] += quint64(p[1]) * p[3];
+            s[3] += quint64(p[2]) * p[3];
+        }
+        if ((y + 1) % factor != 0 && y + 1 != height)
+            continue;
+        const int boxRows = y % factor + 1;
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y / factor));
+        for (int bx = 0; bx < size.width(); ++bx) {
+            const quint64 area = quint64(std::min(factor, width - bx * factor)) * quint64(boxRows);
+            const quint64 *s = &sums[size_t(bx) * 4];
+            const auto mean = [area](quint64 v) { return uint((v + area / 2) / area); };
+            line[bx] = qRgba(int(mean(s[1]) / 255), int(mean(s[2]) / 255), int(mean(s[3]) / 255), int(mean(s[0])));
+        }
+        std::fill(sums.begin(), sums.end(), 0);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+// Whether a PNG's header says its rows come in passes.
+bool interlacedPng(const QByteArray &bytes)
+{
+    return bytes.size() > 28 && bytes[28] != 0;
+}
+#endif
+
 } // namespace
 
 ImageReading readImage(const QString &path, const ImageLimits &limits)
@@ -64,7 +179,23 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     FileReading read = readRegularFile(path, limits.maxFileBytes);
     if (read.problem)
         return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(read.problem->reason()));
-    QBuffer file(&read.bytes);
+    return readImageBytes(read.bytes, limits);
+}
+
+bool isImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return !QImageReader::imageFormat(&buffer).isEmpty();
+}
+
+ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
+{
+    if (bytes.size() > limits.maxFileBytes)
+        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(fileProblemReason(FileProblem::Kind::TooLarge)));
+    QByteArray data = bytes;
+    QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
 
     QImageReader reader(&file);
@@ -76,7 +207,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     // logical screen, whose size only the file's own header gives.
     GifScan gif;
     if (reader.format() == "gif") {
-        QBuffer again(&read.bytes);
+        QBuffer again(&data);
         again.open(QIODevice::ReadOnly);
         gif = scanGif(again, limits.maxFrames);
     }
@@ -86,6 +217,20 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     }
 
     ImageReading reading;
+    reading.size = gif.screen.isValid() ? gif.screen : reader.size();
+    const int factor = reductionOf(reader.size(), limits.keptSide);
+#ifdef LEDTERM_HAVE_LIBPNG
+    if (factor > 1 && reader.format() == "png" && !interlacedPng(data)) {
+        QImage image = readPngReduced(data, factor);
+        if (image.isNull())
+            return refusal(damaged());
+        reading.frames.push_back({std::move(image), defaultFrameMs});
+        return reading;
+    }
+#endif
+    // JPEG's decoder reduces as it decodes; scaled sizes other readers take, they take.
+    if (factor > 1 && reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "jpeg")
+        reader.setScaledSize(reduced(reader.size(), factor));
     qint64 totalPixels = 0;
     enum class Cut { No, Frames, Pixels } cut = Cut::No;
     for (;;) {
@@ -101,7 +246,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
             cut = Cut::Pixels;
             break;
         }
-        reading.frames.push_back({std::move(image), reader.nextImageDelay()});
+        reading.frames.push_back({reducedImage(std::move(image), limits.keptSide), reader.nextImageDelay()});
         if (!reader.supportsAnimation() || !reader.canRead())
             break;
         if (int(reading.frames.size()) >= limits.maxFrames) {
@@ -160,7 +305,7 @@ std::vector<std::vector<Span>> spansAlong(int n, int longer)
     for (int i = 0; i < n; ++i) {
         const qint64 start = offset + 16 * qint64(i);
         const qint64 end = start + 16;
-        for (qint64 k = start / cell; k < 8 && k * cell < end; ++k) {
+        for (qint64 k = start / cell; k < gridSize && k * cell < end; ++k) {
             const qint64 overlap = std::min(end, (k + 1) * cell) - std::max(start, k * cell);
             if (overlap > 0)
                 spans[i].push_back({int(k), overlap});
@@ -215,10 +360,10 @@ GrayLevels grayLevels(const QImage &image)
     const auto across = spansAlong(width, longer);
     const auto down = spansAlong(height, longer);
 
-    std::array<std::array<qint64, 8>, 8> sums{};    // [column][row], seen luminance by area
-    std::array<std::array<qint64, 8>, 8> covered{}; // [column][row], area the picture covers
-    std::array<qint64, 8> rowSums{};
-    std::array<qint64, 8> rowCover{};
+    std::array<std::array<qint64, gridSize>, gridSize> sums{};    // [column][row], seen luminance by area
+    std::array<std::array<qint64, gridSize>, gridSize> covered{}; // [column][row], area the picture covers
+    std::array<qint64, gridSize> rowSums{};
+    std::array<qint64, gridSize> rowCover{};
     forEachRow(image, [&](int y, const QRgb *line) {
         rowSums.fill(0);
         rowCover.fill(0);
@@ -230,7 +375,7 @@ GrayLevels grayLevels(const QImage &image)
             }
         }
         for (const Span &r : down[y]) {
-            for (int c = 0; c < 8; ++c) {
+            for (int c = 0; c < gridSize; ++c) {
                 sums[c][r.cell] += r.weight * rowSums[c];
                 covered[c][r.cell] += r.weight * rowCover[c];
             }
@@ -239,8 +384,8 @@ GrayLevels grayLevels(const QImage &image)
 
     // In floating point: a very long thin picture's cell area overflows 64 bits.
     const double cellArea = 4.0 * double(longer) * double(longer);
-    for (int c = 0; c < 8; ++c) {
-        for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < gridSize; ++c) {
+        for (int r = 0; r < gridSize; ++r) {
             const double paper = (cellArea - double(covered[c][r])) * 255;
             const double mean = (double(sums[c][r]) / seenScale + paper) / cellArea;
             levels[c][r] = quint8(std::clamp(std::lround(mean), 0L, 255L));
@@ -252,8 +397,8 @@ GrayLevels grayLevels(const QImage &image)
 Pattern toPattern(const GrayLevels &levels, int threshold, bool invert)
 {
     Pattern p{};
-    for (int c = 0; c < 8; ++c) {
-        for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < gridSize; ++c) {
+        for (int r = 0; r < gridSize; ++r) {
             if ((levels[c][r] < threshold) != invert)
                 p[c] |= quint8(1u << r);
         }

@@ -3,7 +3,9 @@
 #include "frame.h"
 #include "patternops.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,6 +27,7 @@ struct ImageFrame {
 
 struct ImageReading {
     std::vector<ImageFrame> frames; // empty when the file was refused
+    QSize size;                     // the picture's own size; its frames may be kept smaller
     QString error;                  // why it was refused, in the user's words
     QStringList notes;              // what was changed on the way in: delays given, frames left out
 };
@@ -36,7 +39,16 @@ struct ImageLimits {
     int maxFrames = 1000;               // of an animation; the rest are left out
     qint64 maxTotalPixels = 64'000'000; // of all frames together; the rest are left out
     qint64 maxFileBytes = 64 << 20;     // of the file, read whole before anything is decoded
+    // A larger picture is kept reduced by a whole factor to at most this on its longer
+    // side, averaged box by box: more than enough for 8x8 cells and a preview. A PNG is
+    // reduced row by row as it decodes and a JPEG decodes at the reduced size, so neither
+    // is ever held whole; other formats are held whole once, while they are reduced. 0:
+    // kept whole.
+    int keptSide = 1024;
 };
+
+// A cell darker than this lights, unless the user chooses otherwise.
+inline constexpr int defaultImageThreshold = 128;
 
 // A frame of an animation that gives no time of its own (0 or none) stays this long.
 inline constexpr int defaultFrameMs = 100;
@@ -45,6 +57,10 @@ inline constexpr int defaultFrameMs = 100;
 // frame of an animated GIF. Only a regular file is opened. A refusal leaves no frames and
 // says why.
 ImageReading readImage(const QString &path, const ImageLimits &limits = {});
+// The same for a file's bytes already read (standard input, say).
+ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits = {});
+// Whether the bytes begin as one of the picture formats Qt reads.
+bool isImage(const QByteArray &bytes);
 
 // The mean luminance (0 black .. 255 white) of each of the 8x8 cells, [column][row] as in
 // a pattern: the area average over each cell's share of the picture. The picture is fitted

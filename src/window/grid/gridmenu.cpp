@@ -1,6 +1,7 @@
 #include "window/grid/gridmenu.h"
 
 #include "window/controls.h"
+#include "window/grid/celltints.h"
 #include "window/grid/gridclipboard.h"
 #include "window/grid/griddrawing.h"
 #include "window/grid/gridfiles.h"
@@ -14,6 +15,7 @@
 #include "device/commandsequences.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QToolTip>
 #include <QUndoStack>
 
 namespace ledterm {
@@ -36,11 +37,12 @@ const QString gridTip = QStringLiteral(
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
                    const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
                    OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
+    , m_notice(notice)
     , m_model(model)
     , m_controls(controls)
     , m_gate(gate)
@@ -59,6 +61,13 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
         gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
+    // While a picture is read: said, and taken back once it is read.
+    m_files->setBusyTeller([this](const QString &text, bool busy) {
+        if (busy)
+            m_notice.show(Notice::Kind::Result, text);
+        else
+            m_notice.withdraw(text);
+    });
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
@@ -68,11 +77,12 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
 
+    m_tints = std::make_unique<CellTints>(controls.cells);
+    m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
+    connect(m_drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
+    connect(m_drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
     buildMenu();
     buildHistoryAndPictureActions();
-    auto *drawing = new GridDrawing(model, controls.cells, this);
-    connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
-    connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -149,6 +159,7 @@ void GridMenu::buildMenu()
     live->setCheckable(true);
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
     m_levelAndPace->addPaceMenu();
+    buildDrawMenu();
 
     m_menu->addSeparator();
     const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
@@ -188,6 +199,25 @@ void GridMenu::buildMenu()
     connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
 }
 
+void GridMenu::buildDrawMenu()
+{
+    QMenu *draw = m_menu->addMenu(QStringLiteral("Kreslit"));
+    draw->setObjectName(QStringLiteral("DrawMenu"));
+    auto *tools = new QActionGroup(this);
+    const auto tool = [&](const char *name, const char *caption, Qt::Key key, DrawTool which) {
+        QAction *action = addAction(draw, name, QString::fromUtf8(caption), Qt::ControlModifier | Qt::ShiftModifier | key, {});
+        action->setCheckable(true);
+        action->setChecked(which == m_drawing->tool());
+        tools->addAction(action);
+        connect(action, &QAction::triggered, this, [this, which] { m_drawing->setTool(which); });
+    };
+    tool("drawPencil", "tužkou", Qt::Key_U, DrawTool::Pencil);
+    tool("drawLine", "čáru", Qt::Key_L, DrawTool::Line);
+    tool("drawRectangle", "obdélník", Qt::Key_E, DrawTool::Rectangle);
+    tool("drawFilledRectangle", "vyplněný obdélník", Qt::Key_W, DrawTool::FilledRectangle);
+    tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
+}
+
 bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 {
     return m_queue->send(caption, std::move(writes));
@@ -195,12 +225,11 @@ bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 
 void GridMenu::showHeld(std::optional<quint8> address)
 {
-    // Short: a longer tip would cover the value entry box, where the data is typed.
     const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        showError(waiting.arg(*address));
-    else if (QToolTip::isVisible() && QToolTip::text().startsWith(waiting.left(10)))
-        QToolTip::hideText();
+        m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
+    else
+        m_notice.withdraw(waiting.left(10));
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
@@ -208,28 +237,9 @@ void GridMenu::transform(Pattern (*op)(const Pattern &))
     m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
 }
 
-// A tip under the grid's heading rather than a modal box: nothing waits for the user to
-// dismiss it, and the status line keeps telling the port's state.
 void GridMenu::showError(const QString &message)
 {
-    showTip(message);
-    // A menu that chose the entry may still be closing, and the window's being activated
-    // again hides the tip: it is shown again once the menu has gone, unless a newer one
-    // took its place.
-    const quint64 shown = ++m_tipsShown;
-    QTimer::singleShot(300, this, [this, message, shown] {
-        if (shown == m_tipsShown && !QToolTip::isVisible() && !QApplication::activePopupWidget())
-            showTip(message);
-    });
-}
-
-void GridMenu::showTip(const QString &message)
-{
-    const QWidget *cell = m_controls.cells[0][0];
-    const QPoint at = m_window->mapToGlobal(cell->geometry().topLeft() - QPoint(0, cell->height() * 2));
-    // No widget: the tip must not go when the pointer leaves one (as it does when the menu
-    // that chose the entry closes over the window).
-    QToolTip::showText(at, message, nullptr, {}, 10000 + 40 * int(message.size()));
+    m_notice.show(Notice::Kind::Error, message);
 }
 
 void GridMenu::submit(const QString &label, std::function<void()> work)

@@ -10,6 +10,7 @@
 #include "pattern/patternops.h"
 #include "show/orientationsetting.h"
 #include "window/filepicker.h"
+#include "window/notice.h"
 #include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
@@ -28,7 +29,9 @@ class QWidget;
 
 namespace ledterm {
 
+class CellTints;
 class GridClipboard;
+class GridDrawing;
 class GridFiles;
 class GridHistory;
 class LiveSender;
@@ -43,7 +46,8 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+    // Its refusals and errors are told by notice.
+    GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
              const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
@@ -61,6 +65,9 @@ public:
 
     QMenu *menu() const { return m_menu; }
     GridHistory &history() { return *m_history; }
+    GridDrawing &drawing() { return *m_drawing; }
+    // The colours behind the cells: a shape being drawn, the animation's previous frame.
+    CellTints &tints() { return *m_tints; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
 
@@ -79,19 +86,19 @@ private:
     QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> work);
     void buildMenu();
+    void buildDrawMenu();
     // The grid's register writes go one at a time at the pace, after any still queued; with
     // the port closed nothing is queued and the tip says why (refused).
     bool sendWrites(const QString &caption, std::vector<Write> writes);
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void showError(const QString &message);
-    void showTip(const QString &message);
-    quint64 m_tipsShown = 0;
     void submit(const QString &label, std::function<void()> work);
     void buildHistoryAndPictureActions();
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
+    Notice &m_notice;
     GridModel &m_model;
     GridControls m_controls;
     HandlerGate &m_gate;
@@ -103,6 +110,8 @@ private:
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     GridHistory *m_history = nullptr;
+    std::unique_ptr<CellTints> m_tints;
+    GridDrawing *m_drawing = nullptr;
     GridFiles *m_files = nullptr;
     std::unique_ptr<GridClipboard> m_clipboard;
     LevelAndPace *m_levelAndPace = nullptr;

@@ -24,7 +24,7 @@
 #include <cerrno>
 
 #include "patterntostring.h"
-#include <QToolTip>
+#include "window/notice.h"
 
 using namespace ledterm;
 using ledterm::test::RecordingComLink;
@@ -82,7 +82,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
         QCOMPARE(captions(menu), QStringList({
-            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "",
+            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
             "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
@@ -92,6 +92,13 @@ private slots:
             levels << QString::number(n);
         QCOMPARE(captions(m_window->findChild<QMenu *>("BrightnessMenu")), levels);
         QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE"}));
+        // The drawing tools, a radio group, each with its key beside it; the pencil first on.
+        QMenu *draw = m_window->findChild<QMenu *>("DrawMenu");
+        QCOMPARE(captions(draw), QStringList({"tužkou", "čáru", "obdélník", "vyplněný obdélník", "vyplnit oblast"}));
+        for (QAction *tool : draw->actions()) {
+            QVERIFY2(!tool->shortcut().isEmpty() && tool->isCheckable() && tool->actionGroup(), qPrintable(tool->text()));
+            QCOMPARE(tool->isChecked(), tool->text() == QStringLiteral("tužkou"));
+        }
         QVERIFY(!action("liveSending")->isChecked());
         xdotool(QStringLiteral("xdotool key Escape"));
         QTRY_VERIFY(!menu->isVisible());
@@ -167,9 +174,9 @@ private slots:
         const QPoint p = m_tools->menu()->mapToGlobal(entry.center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(p.x()).arg(p.y()));
         QTRY_VERIFY(!m_tools->menu()->isVisible());
-        QTRY_VERIFY2_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text().contains(u"port není otevřen"), qPrintable(QStringLiteral("visible %1, text %2").arg(QToolTip::isVisible()).arg(QToolTip::text())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_window->notice().text().isEmpty() && m_window->notice().text().contains(u"port není otevřen"), qPrintable(m_window->notice().text()), 5000);
         QTest::qWait(500);
-        QVERIFY(QToolTip::isVisible()); // and it stays
+        QVERIFY(!m_window->notice().text().isEmpty()); // and it stays
         QVERIFY(m_link->sent.empty());
     }
 
@@ -228,7 +235,7 @@ private slots:
         for (QAction *a : m_tools->findChildren<QAction *>())
             if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
                 actions << a;
-        QCOMPARE(actions.size(), 19);
+        QCOMPARE(actions.size(), 24);
         // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
         for (QAction *a : m_window->actions()) {
@@ -290,8 +297,8 @@ private slots:
         clipboard->setText(QStringLiteral("1 2 3"));
         action("paste")->trigger();
         QCOMPARE(pattern(), letterF);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -323,13 +330,13 @@ private slots:
         action("invert")->trigger();
         action("openPattern")->trigger();
         QCOMPARE(pattern(), inverted(letterF));
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
         // The reason in Czech, the system's words under it.
-        QCOMPARE(QToolTip::text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
                                        .arg(qt_error_string(ENOENT)));
         chosen = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
         action("savePattern")->trigger();
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
+        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
                                            .arg(qt_error_string(ENOENT)));
 
         chosen.clear(); // cancelled: nothing happens
