@@ -9,6 +9,9 @@ test_packages=(xvfb xauth xdotool x11-utils socat dbus at-spi2-core gir1.2-atspi
 fuzz_packages=(clang libclang-rt-14-dev)
 package_packages=(dpkg-dev file)
 check_packages=(desktop-file-utils appstream lintian)
+# The Windows side only (tools/windows, ./package-windows, ./test --windows): the MinGW
+# cross-compiler, dpkg-source to unpack Qt's source, zip, and Wine to run the tests.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev zip wine64 wine)
 
 ensure_packages() {
     local missing=()

@@ -5,7 +5,7 @@
 #include "app/demoemulator.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
-#include "serial/qserialcomlink.h"
+#include "serial/systemcomlink.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         settingsText = demo->settingsText();
     }
 
-    ledterm::QSerialComLink link{ledterm::pauseHandler};
+    ledterm::SystemComLink link{ledterm::pauseHandler};
     ledterm::Assembly assembly(link);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);

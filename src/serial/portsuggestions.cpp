@@ -1,18 +1,18 @@
 #include "portsuggestions.h"
 
+#ifndef Q_OS_WIN
 #include <QSerialPortInfo>
+#endif
 
 namespace ledterm {
 
+// On Windows the list comes from the registry (win32ports.cpp): no Qt Serial Port there.
+#ifndef Q_OS_WIN
 QList<PortSuggestion> systemPorts()
 {
     QList<PortSuggestion> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-        const QString device = info.portName(); // COM3; the \\.\ form is the system's business
-#else
         const QString device = info.systemLocation();
-#endif
         QString description = info.description();
         if (description.isEmpty())
             description = info.manufacturer();
@@ -20,6 +20,7 @@ QList<PortSuggestion> systemPorts()
     }
     return ports;
 }
+#endif
 
 QString lineSettingsOf(const QString &settingsText)
 {

@@ -11,7 +11,6 @@ if(NOT EXISTS ${LEDTERM_NARROW_FONT})
     message(FATAL_ERROR "The font ${LEDTERM_NARROW_FONT} is missing: install the Debian package xfonts-base")
 endif()
 find_program(GZIP gzip REQUIRED)
-find_package(Freetype REQUIRED)
 
 # The PSF reader is a library of its own, so that its test reads hand-made fonts with it.
 add_library(psf_reader STATIC ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.h)
@@ -19,12 +18,23 @@ target_include_directories(psf_reader PUBLIC ${PROJECT_SOURCE_DIR}/tools/fontgen
 target_link_libraries(psf_reader PUBLIC Qt6::Core)
 target_compile_options(psf_reader PRIVATE -Wall -Wextra -Wpedantic)
 
-add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.cpp
-               ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.h ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
-               ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
-target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(fontgen PRIVATE psf_reader Freetype::Freetype)
-target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+if(CMAKE_CROSSCOMPILING)
+    # A Windows build cannot run its own fontgen: it takes the one of a host build.
+    set(LEDTERM_HOST_FONTGEN "" CACHE FILEPATH "fontgen of a host build, for a cross build")
+    if(NOT EXISTS "${LEDTERM_HOST_FONTGEN}")
+        message(FATAL_ERROR "A cross build needs LEDTERM_HOST_FONTGEN, the fontgen of a host build")
+    endif()
+    set(fontgen_command ${LEDTERM_HOST_FONTGEN})
+else()
+    find_package(Freetype REQUIRED)
+    add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.cpp
+                   ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.h ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
+                   ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
+    target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(fontgen PRIVATE psf_reader Freetype::Freetype)
+    target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
+    set(fontgen_command fontgen)
+endif()
 
 get_filename_component(unpacked_font ${LEDTERM_FONT} NAME_WLE)
 set(unpacked_font ${CMAKE_CURRENT_BINARY_DIR}/${unpacked_font})
@@ -32,14 +42,14 @@ set(ledterm_font_glyphs ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp ${CMAKE_CU
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp
     COMMAND ${GZIP} -dc ${LEDTERM_FONT} > ${unpacked_font}
-    COMMAND fontgen ${unpacked_font} ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp font8x8
-    DEPENDS ${LEDTERM_FONT} fontgen
+    COMMAND ${fontgen_command} ${unpacked_font} ${CMAKE_CURRENT_BINARY_DIR}/font8x8glyphs.cpp font8x8
+    DEPENDS ${LEDTERM_FONT} ${fontgen_command}
     COMMENT "Reading the 8x8 glyphs out of ${LEDTERM_FONT}"
     VERBATIM)
 # FreeType reads the gzipped font as it is.
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/font5x8glyphs.cpp
-    COMMAND fontgen ${LEDTERM_NARROW_FONT} ${CMAKE_CURRENT_BINARY_DIR}/font5x8glyphs.cpp font5x8
-    DEPENDS ${LEDTERM_NARROW_FONT} fontgen
+    COMMAND ${fontgen_command} ${LEDTERM_NARROW_FONT} ${CMAKE_CURRENT_BINARY_DIR}/font5x8glyphs.cpp font5x8
+    DEPENDS ${LEDTERM_NARROW_FONT} ${fontgen_command}
     COMMENT "Reading the 5x8 glyphs out of ${LEDTERM_NARROW_FONT}"
     VERBATIM)

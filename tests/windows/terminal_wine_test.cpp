@@ -1,0 +1,144 @@
+#include "app/assembly.h"
+#include "app/qttranslations.h"
+#include "gate/pause.h"
+#include "pattern/patternops.h"
+#include "serial/win32comlink.h"
+#include "window/controls.h"
+#include "window/terminal.h"
+#include "emulatorstream.h" // rowsOf
+#include "winetest.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+
+#include <windows.h>
+
+using namespace ledterm;
+using ledterm::test::clickAt;
+using ledterm::test::fromHarness;
+using ledterm::test::rowsOf;
+using ledterm::test::onUnixSide;
+using ledterm::test::wineSide;
+
+namespace {
+
+// The emulator's state lines so far, as run-wine-tests writes them to a file: register
+// writes, and any byte it could not place.
+struct EmulatorLog {
+    std::vector<QJsonObject> writes;
+    std::vector<QJsonObject> lost;
+};
+
+EmulatorLog readEmulator()
+{
+    EmulatorLog log;
+    QFile file(wineSide(fromHarness("LEDTERM_WINE_EMULATOR_STATE")));
+    if (!file.open(QIODevice::ReadOnly))
+        return log;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.contains(u"lost"))
+            log.lost.push_back(object);
+        else if (object.contains(u"register"))
+            log.writes.push_back(object);
+    }
+    return log;
+}
+
+} // namespace
+
+// The program's window under Wine, on Wine's COM5, whose far end is the device emulator:
+// opened and driven by real X input, as a person at a Windows machine would.
+class TerminalWineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Qt's Czech texts are found through the qt.conf beside the program, as the zip has them.
+        QVERIFY(installQtCzech(*qApp));
+        m_app = std::make_unique<Assembly>(m_link);
+        m_window = &m_app->window();
+        m_window->move(20, 20);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // No window manager on the test display: a click gives the window the focus.
+        QVERIFY(onUnixSide(clickAt(m_window->findChild<QLineEdit *>("Text2"))));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), 15000);
+    }
+    void cleanupTestCase() { m_app.reset(); }
+
+    void windowHasItsDesignedClientSizeAndTitle()
+    {
+        // What Windows itself holds for the window, not only Qt's idea of it.
+        RECT client{};
+        QVERIFY(GetClientRect(reinterpret_cast<HWND>(m_window->winId()), &client));
+        QCOMPARE(QSize(client.right - client.left, client.bottom - client.top), QSize(466, 379));
+        wchar_t title[256];
+        const int n = GetWindowTextW(reinterpret_cast<HWND>(m_window->winId()), title, 256);
+        QCOMPARE(QString::fromWCharArray(title, n), QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
+
+        // The screen as Wine shows it, for a person to look at; blank or one-coloured
+        // would mean nothing was drawn.
+        const QImage shot = m_window->screen()->grabWindow(0).toImage();
+        QVERIFY(!shot.isNull());
+        const QRect area(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+        QSet<QRgb> colours;
+        for (int y = area.top(); y <= area.bottom(); y += 3)
+            for (int x = area.left(); x <= area.right(); x += 3)
+                colours.insert(shot.pixel(x, y));
+        QVERIFY2(colours.size() > 4, qPrintable(QString::number(colours.size())));
+        QVERIFY(shot.save(wineSide(fromHarness("LEDTERM_WINE_WORK") + QStringLiteral("/terminal-under-wine.png"))));
+    }
+
+    void openingCom5AndSendingPutsTheDesignedBytesOnTheWire()
+    {
+        auto *settings = m_window->findChild<QLineEdit *>("Text1");
+        auto *status = m_window->findChild<QLineEdit *>("Text2");
+        const QString text = fromHarness("LEDTERM_WINE_PORT_A") + QStringLiteral(":2400,N,8,1");
+        QVERIFY(onUnixSide(clickAt(settings) + QStringLiteral(" key ctrl+a type --delay 20 '%1'").arg(text)));
+        QTRY_COMPARE_WITH_TIMEOUT(settings->text(), text, 15000);
+        QVERIFY(onUnixSide(clickAt(m_window->findChild<QPushButton *>("Command8"))));
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), text + QStringLiteral(" : OTEVŘEN"), 15000);
+
+        // Not symmetric, so that columns and rows mixed up would show.
+        QString clicks = QStringLiteral("true");
+        for (const auto &[c, r] : QList<QPair<int, int>>{{1, 1}, {2, 3}, {8, 2}, {5, 8}})
+            clicks += QStringLiteral(" && ") + clickAt(m_window->findChild<QCheckBox *>(cellName(c, r)));
+        QVERIFY(onUnixSide(clicks));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_window->grid().pattern()),
+                     QStringList({"10000000", "00000001", "01000000", "00000000", "00000000", "00000000", "00000000", "00001000"}),
+                                  15000);
+
+        QVERIFY(onUnixSide(QStringLiteral("xdotool key F6 sleep 0.2 key F5")));
+        // Prepare is five register writes, the pattern one per column.
+        EmulatorLog log;
+        QTRY_VERIFY_WITH_TIMEOUT((log = readEmulator()).writes.size() >= 13, 30000);
+        QTest::qWait(1000); // nothing more follows
+        log = readEmulator();
+        QCOMPARE(log.writes.size(), size_t(13));
+        QVERIFY(log.lost.empty());
+        QCOMPARE(log.writes[0][u"register"].toString(), QStringLiteral("TEST"));
+        const QJsonObject prepared = log.writes[4];
+        QCOMPARE(prepared[u"shutdown"].toBool(), false);
+        QCOMPARE(prepared[u"scanLimit"].toInt(), 7);
+        QCOMPARE(prepared[u"decodeMode"].toInt(), 0);
+        QCOMPARE(prepared[u"intensity"].toInt(), 7);
+        QCOMPARE(rowsOf(log.writes.back()), rowsOf(m_window->grid().pattern()));
+    }
+
+private:
+    Win32ComLink m_link{pauseHandler};
+    std::unique_ptr<Assembly> m_app;
+    Terminal *m_window = nullptr;
+};
+
+QTEST_MAIN(TerminalWineTest)
+#include "terminal_wine_test.moc"
