@@ -57,6 +57,16 @@ Pattern GridDrawing::shape() const
 // release toggles none. The cells change on the release only, together.
 bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
 {
+    // Only a mouse event is one: any other that comes by is no QMouseEvent to cast.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
     auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
