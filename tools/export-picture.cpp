@@ -1,11 +1,16 @@
 // Makes the README's pictures of what the animation window saves and of the text dialog:
 // a running text in the narrow font saved by "Uložit jako GIF…" (export.gif), a heartbeat's
 // strip by "Uložit jako PNG…" as one sheet (export-sheet.png), and the "Text…" dialog with
-// the narrow font chosen (textdialog.png). Run by tools/make-pictures.sh on a display of its
-// own: export-picture DIR
+// the narrow font chosen (textdialog.png), and the grid drawing a rectangle over the previous
+// frame shown faintly (drawing.png). Run by tools/make-pictures.sh on a display of its own:
+// export-picture DIR
 #include "app/assembly.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/scrolltextdialog.h"
+#include "window/grid/celltints.h"
+#include "window/grid/gridmenu.h"
+#include "window/terminal.h"
+#include "pattern/shapes.h"
 #include "noport.h"
 
 #include <QApplication>
@@ -13,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 
 using namespace ledterm;
@@ -55,7 +61,18 @@ int main(int argc, char *argv[])
         target = dir.filePath(QStringLiteral("export-sheet.png"));
         w->savePng(true);
         qInfo("%s", qPrintable(w->message()));
-        QCoreApplication::exit(0);
+
+        // The heart's beat drawn over the heart, the previous frame; a rectangle on its way.
+        w->findChild<QCheckBox *>("previousFrame")->setChecked(true);
+        anim.document().select(1);
+        Terminal &window = assembly.window();
+        window.move(0, 0);
+        window.show();
+        assembly.grid().tints().set(CellTints::Layer::Shape, rectangleCells({5, 5}, {7, 7}, false));
+        QTimer::singleShot(500, &window, [&] {
+            window.grab().save(dir.filePath(QStringLiteral("drawing.png")));
+            QCoreApplication::exit(0);
+        });
     });
     return QApplication::exec();
 }

@@ -4,7 +4,8 @@
 # docs/menu.png (the pattern grid's menu), docs/orientation.png (the module orientation
 # wizard) and docs/animation.png (the animation window beside the emulator, playing a
 # running text), docs/export.gif and docs/export-sheet.png (what the animation window saves
-# as pictures) and docs/textdialog.png (the running text's dialog), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# as pictures), docs/textdialog.png (the running text's dialog) and docs/drawing.png (a shape
+# drawn over the previous frame), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(mktemp -d)
@@ -38,4 +39,4 @@ EOT
 tests/support/under-xvfb.sh bash "$dir/animation.sh"
 tests/support/under-xvfb.sh build/export-picture docs
 echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png, docs/animation.png," \
-     "docs/export.gif, docs/export-sheet.png and docs/textdialog.png"
+     "docs/export.gif, docs/export-sheet.png, docs/textdialog.png and docs/drawing.png"

@@ -5,6 +5,7 @@
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationwindow.h"
+#include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
 #include "window/help/helpwindow.h"
@@ -48,6 +49,10 @@ Assembly::Assembly(ComLink &link)
     });
     m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
                                           {gate, paced, shadow, pace(), orientation(), *m_port, m_undo});
+    // The frame before the selected one shows faintly behind the grid's cells.
+    QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
+        m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
+    });
     // A step of the grid is undone on the frame it was made on.
     m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
                                [this](int frame) { m_animation->document().select(frame); });

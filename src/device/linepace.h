@@ -11,9 +11,10 @@ namespace ledterm {
 
 // "Tempo odesílání": the pause after each byte the program's own tools send, so that the
 // microcontroller has passed one byte on before the next arrives. The default is the pace
-// that always worked; the shortest is for a microcontroller that keeps up with the line.
+// that always worked; the shortest is for a microcontroller that keeps up with the line,
+// whose own byte time (paceProblem) is the limit that counts on any slower line.
 inline constexpr double paceDefaultMs = 400;
-inline constexpr double paceMinMs = 5;
+inline constexpr double paceMinMs = 1;
 inline constexpr double paceMaxMs = 1000;
 inline constexpr std::array<double, 6> pacePresetsMs{400, 100, 50, 20, 10, 5};
 

@@ -40,6 +40,7 @@ void PacedLink::SENDBYTE(qint16 value)
     }
     m_link.SENDBYTE(value);
     m_sinceLastByte.start();
+    m_lastByteAt = std::chrono::steady_clock::now();
     emit byteSent(quint8(value));
 }
 

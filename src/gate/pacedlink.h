@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <optional>
+
 namespace ledterm {
 
 // The link as the window's handlers use it: every call goes on to the real link, and a
@@ -18,6 +21,8 @@ public:
     void spaceNextByte(bool space) { m_spaceNext = space; }
     // Milliseconds since the last byte went out; a large number before the first.
     qint64 msSinceLastByte() const;
+    // When the last byte was handed on, on the steady clock; nothing before the first.
+    std::optional<std::chrono::steady_clock::time_point> lastByteAt() const { return m_lastByteAt; }
 
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override;
@@ -35,6 +40,7 @@ signals:
 private:
     ComLink &m_link;
     QElapsedTimer m_sinceLastByte;
+    std::optional<std::chrono::steady_clock::time_point> m_lastByteAt;
     bool m_spaceNext = false;
 };
 

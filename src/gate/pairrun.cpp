@@ -1,6 +1,6 @@
 #include "gate/pairrun.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace ledterm {
 
@@ -13,19 +13,6 @@ PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow,
     , m_pace(pace)
     , m_cause(std::move(cause))
 {
-    m_timer.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early; a pause on the wire must never be short.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        const double left = m_waitMs - double(m_since.nsecsElapsed()) / 1e6;
-        if (left > 0) {
-            m_timer.start(int(std::ceil(left)));
-            return;
-        }
-        std::function<void()> then = std::move(m_then);
-        m_then = {};
-        then();
-    });
     // The byte that completes the user's pair lets a held run go on. Queued, so that the
     // device's shadow has taken the byte first, whoever else listens.
     connect(&m_link, &PacedLink::byteSent, this, [this] {
@@ -105,17 +92,35 @@ void PairRun::turn(std::function<void()> done)
     sendFrom(*step, 0);
 }
 
+PairRun::Clock::time_point PairRun::nextByteAt() const
+{
+    const std::optional<Clock::time_point> last = m_link.lastByteAt();
+    if (!last)
+        return Clock::now();
+    const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_pace.ms()));
+    // The microcontroller must have passed the byte before on, whoever sent it.
+    if (!m_pace.atLineSpeed() || last != m_lastSent)
+        return *last + pace;
+    // Ours, at the line's speed: from when it was due, so that a byte handed on late does
+    // not make every later one late; but never a burst to catch up after a stall.
+    const Clock::time_point due = m_lastDue + pace;
+    return std::max(due, *last + pace / 2);
+}
+
 void PairRun::sendFrom(const Step &step, size_t index)
 {
-    // The microcontroller must have passed the byte before on, whoever sent it.
-    after(m_pace.ms() - double(m_link.msSinceLastByte()), [this, step, index] {
+    const Clock::time_point due = nextByteAt();
+    at(due, [this, step, index, due] {
         m_link.SENDBYTE(step[index]);
+        m_lastDue = std::max(due, Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double, std::milli>(m_pace.ms())));
+        m_lastSent = m_link.lastByteAt();
         ++m_sent;
         if (index + 1 < step.size()) {
             sendFrom(step, index + 1);
             return;
         }
-        after(m_pace.ms(), [this] {
+        at(nextByteAt(), [this] {
             emit progress(m_sent, m_total);
             endTurn(After::Next);
         });
@@ -155,16 +160,13 @@ void PairRun::setHeld(std::optional<quint8> address)
     emit held(address);
 }
 
-void PairRun::after(double ms, std::function<void()> then)
+void PairRun::at(Clock::time_point when, std::function<void()> then)
 {
-    if (!(ms > 0)) {
+    if (when <= Clock::now()) {
         then();
         return;
     }
-    m_then = std::move(then);
-    m_waitMs = ms;
-    m_since.start();
-    m_timer.start(int(std::ceil(ms)));
+    m_wait.start(when, std::move(then));
 }
 
 } // namespace ledterm

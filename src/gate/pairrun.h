@@ -1,13 +1,12 @@
 #pragma once
 
 #include "device/deviceshadow.h"
+#include "gate/deadlinetimer.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/pace.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -16,7 +15,8 @@
 namespace ledterm {
 
 // Sends what one of the program's own tools has to send as register writes, one write
-// (address, pause, data, pause at the line's pace) per turn of the gate, paced by timers:
+// (address, pause, data, pause at the pace) per turn of the gate, paced by a timer that
+// wakes at each byte's time, to the microsecond:
 // between two writes the window answers, a button waits only for the write under way, and
 // a stop or a close holds nothing longer than that write. While the device holds an
 // address typed by hand and waits for its data, no write of ours starts: it would split
@@ -76,8 +76,12 @@ private:
     void endTurn(After next);
     void finish(bool stopped);
     void setHeld(std::optional<quint8> address);
-    // Runs then once at least ms have passed, never sooner, without blocking.
-    void after(double ms, std::function<void()> then);
+    using Clock = DeadlineTimer::Clock;
+    // When the next byte may go: the pace after the byte before, whoever sent it; at the
+    // line's speed, a byte time after the last of ours, so the spacing does not slip.
+    Clock::time_point nextByteAt() const;
+    // Runs then at that point, never sooner, without blocking; at once for a point passed.
+    void at(Clock::time_point when, std::function<void()> then);
 
     HandlerGate &m_gate;
     PacedLink &m_link;
@@ -95,10 +99,9 @@ private:
     std::optional<Step> m_heldStep; // taken from the source, waits for the user's data
     std::function<void()> m_done;
 
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_waitMs = 0;
-    std::function<void()> m_then;
+    DeadlineTimer m_wait;
+    Clock::time_point m_lastDue{};                // when our last byte was due
+    std::optional<Clock::time_point> m_lastSent; // the link's time of our last byte
 };
 
 } // namespace ledterm

@@ -33,6 +33,18 @@ void GridModel::setCell(int column, int row, int state, GridChange why)
     set(lit, third, why);
 }
 
+void GridModel::setCells(const Pattern &cells, bool lit, GridChange why)
+{
+    Pattern newLit = m_lit;
+    Pattern third = m_third;
+    for (size_t c = 0; c < gridSize; ++c) {
+        newLit[c] = quint8(lit ? newLit[c] | cells[c] : newLit[c] & ~cells[c]);
+        if (lit)
+            third[c] = quint8(third[c] & ~cells[c]);
+    }
+    set(newLit, third, why);
+}
+
 void GridModel::clear(GridChange why)
 {
     set(Pattern{}, m_third, why);

@@ -35,6 +35,9 @@ public:
     // Every cell set from p; a cell in the third state takes p's state too.
     void setPattern(const Pattern &p, GridChange why = GridChange::Tool);
     void setCell(int column, int row, int state, GridChange why);
+    // The cells given (a pattern's bits) lit, or dark, in one change; drawn dark, a cell in
+    // the third state keeps it, as it does under a stroke.
+    void setCells(const Pattern &cells, bool lit, GridChange why);
     // Lit cells go dark; cells in the third state stay.
     void clear(GridChange why);
 

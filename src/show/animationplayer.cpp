@@ -1,5 +1,7 @@
 #include "show/animationplayer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace ledterm {
@@ -26,10 +28,6 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
         stop();
         emit cutOff(reason);
     });
-    m_wait.setSingleShot(true);
-    // A coarse timer may fire up to 5 % early, which would cut every frame short.
-    m_wait.setTimerType(Qt::PreciseTimer);
-    connect(&m_wait, &QTimer::timeout, this, &AnimationPlayer::next);
     connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();
@@ -47,6 +45,8 @@ void AnimationPlayer::play(const Frames &frames, int rounds)
     m_index = 0;
     m_playing = true;
     m_notices.reset();
+    m_due = Clock::now();
+    m_anchorPending = true;
     startFrame();
 }
 
@@ -65,59 +65,51 @@ Pattern AnimationPlayer::wanted() const
 
 void AnimationPlayer::startFrame()
 {
-    const Frame &frame = m_frames[size_t(m_index)];
+    const int frameMs = m_frames[size_t(m_index)].ms;
     const int pairs = int(m_shadow.columnsToSend(wanted()).size());
-    emit frameStarted(m_index);
-    if (const auto notice = m_notices.take(m_index, frame.ms, pairs, m_pace.ms()))
-        emit stretched(*notice);
-    // A frame that changes nothing counts its time from now.
-    m_frameClock.start();
-    m_firstByteAfterMs = 0;
-    m_firstBytePending = pairs > 0;
+    const int index = m_index;
     // Asked column by column, so that a column a button changed meanwhile is sent again.
     const bool taken = m_queue.follow(playCause, [this]() -> std::optional<Write> {
         const std::vector<int> columns = m_shadow.columnsToSend(wanted());
         if (columns.empty())
             return std::nullopt;
-        if (m_firstBytePending) {
+        if (m_anchorPending) {
             // The run hands the byte to the link once the pace since the byte before has
-            // passed; that is when it leaves (the link reports it only once it is written,
-            // a byte time later at 2400 baud).
-            m_firstBytePending = false;
-            m_frameClock.start();
-            m_firstByteAfterMs = std::max(0.0, m_pace.ms() - double(m_link.msSinceLastByte()));
+            // passed; that is when the play starts (the link reports it only once it is
+            // written, a byte time later at 2400 baud).
+            m_anchorPending = false;
+            const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_pace.ms()));
+            const std::optional<Clock::time_point> last = m_link.lastByteAt();
+            m_due = std::max(Clock::now(), last ? *last + pace : Clock::now());
         }
         return columnWrite(columns.front(), wanted());
     });
+    // Told once the first byte is on its way: what the window does with it (the strip, the
+    // grid) must not make the frame late.
+    emit frameStarted(index);
+    if (const auto notice = m_notices.take(index, frameMs, pairs, m_pace.ms()))
+        emit stretched(*notice);
     // No port to play to: the play ends as a stop does.
     if (!taken)
         end(true);
 }
 
-double AnimationPlayer::frameElapsedMs() const
-{
-    return double(m_frameClock.nsecsElapsed()) / 1e6 - m_firstByteAfterMs;
-}
-
 void AnimationPlayer::frameSent()
 {
-    const double left = m_frames[size_t(m_index)].ms - frameElapsedMs();
-    if (left > 0)
-        m_wait.start(int(std::ceil(left)));
-    else
-        next();
+    // A play whose first frame sends nothing starts its clock when that frame started.
+    m_anchorPending = false;
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(m_frames[size_t(m_index)].ms));
+    // Later than the next frame's time: the writes outlasted the frame, and every later
+    // frame moves by that overrun, no more.
+    m_due = std::max(m_due + length, Clock::now());
+    m_wait.start(m_due, [this] { next(); });
 }
 
 void AnimationPlayer::next()
 {
     if (!m_playing)
         return;
-    // The precise timer may still fire a fraction of a millisecond early.
-    const double left = m_frames[size_t(m_index)].ms - frameElapsedMs();
-    if (left > 0) {
-        m_wait.start(int(std::ceil(left)));
-        return;
-    }
     if (++m_index >= int(m_frames.size())) {
         m_index = 0;
         if (m_rounds != 0 && ++m_round >= m_rounds) {
@@ -132,7 +124,7 @@ void AnimationPlayer::end(bool stopped)
 {
     m_wait.stop();
     m_playing = false;
-    m_firstBytePending = false;
+    m_anchorPending = false;
     emit finished(stopped);
 }
 

@@ -10,16 +10,17 @@
 #include "pattern/frametiming.h"
 #include "show/orientationsetting.h"
 
-#include <QElapsedTimer>
+#include "gate/deadlinetimer.h"
+
 #include <QObject>
-#include <QTimer>
 
 namespace ledterm {
 
 // Plays frames on the matrix: each frame's columns that differ from what the device last
-// received go as register writes through a write queue of its own at the pace, and the next
-// frame waits until the frame's time has passed since its first byte, on a timer. The play
-// ends with the port's session.
+// received go as register writes through a write queue of its own at the pace. Frame k is
+// due at the play's first byte plus the times of the frames before it, on the steady
+// clock, so lateness never adds up; a frame whose writes outlast its time moves the later
+// ones by its overrun only. The play ends with the port's session.
 class AnimationPlayer : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +35,7 @@ public:
     bool playing() const { return m_playing; }
 
 signals:
-    // Frame index (counted from 0) is about to go on the matrix.
+    // Frame index (counted from 0) goes on the matrix: its first byte is on its way.
     void frameStarted(int index);
     // A frame's writes take longer than its time; told once per frame per play.
     void stretched(const QString &notice);
@@ -48,7 +49,8 @@ private:
     void next();
     void end(bool stopped);
     Pattern wanted() const;
-    double frameElapsedMs() const;
+
+    using Clock = DeadlineTimer::Clock;
 
     PacedLink &m_link;
     const DeviceShadow &m_shadow;
@@ -60,10 +62,9 @@ private:
     int m_round = 0;
     int m_index = 0;
     bool m_playing = false;
-    bool m_firstBytePending = false; // the frame's clock starts with its first byte
-    QElapsedTimer m_frameClock;
-    double m_firstByteAfterMs = 0; // from the clock's start to the frame's first byte
-    QTimer m_wait;
+    bool m_anchorPending = false; // the play's clock starts with its first byte
+    Clock::time_point m_due;      // when the frame now playing was due
+    DeadlineTimer m_wait;
     StretchNotices m_notices;
 };
 

@@ -1,6 +1,8 @@
 #include "show/matrixdriver.h"
 
 #include "device/commandsequences.h"
+#include "device/linepace.h"
+#include "serial/serialsettings.h"
 
 namespace ledterm {
 
@@ -14,8 +16,14 @@ MatrixDriver::MatrixDriver(ComLink &link, Remember remember, QObject *parent)
     , m_player(m_gate, m_link, m_shadow, m_pace, m_port, m_orientation)
 {
     connect(&m_link, &PacedLink::byteSent, this, [this](quint8 byte) { m_shadow.feed(byte); });
-    // The device behind a port just opened is not known: it may have been reset.
-    connect(&m_port, &PortState::opened, this, [this] { m_shadow.reset(); });
+    connect(&m_port, &PortState::opened, this, [this](const QString &settingsText) {
+        // The device behind a port just opened is not known: it may have been reset.
+        m_shadow.reset();
+        // What "rychlostí linky" means on this line.
+        const ParsedSettings parsed = parseSettings(settingsText.toStdString());
+        const auto *settings = std::get_if<SerialSettings>(&parsed);
+        m_pace.setLineByteMs(settings ? lineByteMs(*settings) : 0);
+    });
 }
 
 bool MatrixDriver::prepareDisplay()

@@ -11,10 +11,18 @@ PaceSetting::PaceSetting(Remember remember, QObject *parent)
         const double ms = stored.toDouble(&ok);
         return Pace::bounded(ok ? ms : fallback);
     })
+    , m_lineSpeedStored(QStringLiteral("sending/atLineSpeed"), false)
 {
     setMs(m_stored.load());
-    if (remember == Remember::Yes)
-        connect(this, &Pace::changed, this, [this](double ms) { m_stored.store(ms); });
+    setAtLineSpeed(m_lineSpeedStored.load());
+    if (remember == Remember::Yes) {
+        connect(this, &Pace::changed, this, [this] {
+            if (m_stored.load() != chosenMs())
+                m_stored.store(chosenMs());
+            if (m_lineSpeedStored.load() != atLineSpeed())
+                m_lineSpeedStored.store(atLineSpeed());
+        });
+    }
 }
 
 } // namespace ledterm

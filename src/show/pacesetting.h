@@ -5,7 +5,7 @@
 
 namespace ledterm {
 
-// The pace, remembered between runs under sending/paceMs.
+// The pace, remembered between runs: sending/paceMs, and sending/atLineSpeed.
 class PaceSetting : public Pace {
     Q_OBJECT
 public:
@@ -13,6 +13,7 @@ public:
 
 private:
     Remembered<double> m_stored;
+    Remembered<bool> m_lineSpeedStored;
 };
 
 } // namespace ledterm

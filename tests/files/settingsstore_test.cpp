@@ -75,7 +75,7 @@ private slots:
         QTest::newRow("nothing stored") << QVariant() << 400.0;
         QTest::newRow("a pace") << QVariant(37.5) << 37.5;
         QTest::newRow("text") << QVariant(QStringLiteral("rychle")) << 400.0;
-        QTest::newRow("below the shortest") << QVariant(0.5) << 5.0;
+        QTest::newRow("below the shortest") << QVariant(0.5) << 1.0;
         QTest::newRow("above the longest") << QVariant(1e9) << 1000.0;
         QTest::newRow("not a number") << QVariant(QStringLiteral("nan")) << 400.0;
     }

@@ -9,6 +9,8 @@
 #include "recordingcomlink.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,8 +41,16 @@ struct Fixture {
         QObject::connect(&player, &AnimationPlayer::frameStarted, [this](int i) { started.push_back(i); });
         QObject::connect(&player, &AnimationPlayer::stretched, [this](const QString &n) { notices << n; });
     }
+    // In an event loop of its own, as the program runs: QTest::qWaitFor sleeps 10 ms between
+    // its looks, and every timer it delays would make a frame late.
     bool finishes(int timeoutMs = 10000)
     {
+        if (player.playing()) {
+            QEventLoop loop;
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+            QObject::connect(&player, &AnimationPlayer::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         return QTest::qWaitFor([this] { return !player.playing() && gate.settled(); }, timeoutMs);
     }
 
@@ -121,8 +131,9 @@ private slots:
         QCOMPARE(f.started, order);
     }
 
-    // Each byte at least the pace after the one before, and each frame's first byte at
-    // least the frame's time after the frame before's first byte.
+    // Each byte at least the pace after the one before, and each frame's first byte no
+    // sooner than it is due: the play's first byte plus the times of the frames before it,
+    // the first frame's stretched to what its writes took.
     void keepsThePaceAndTheFrameTimes()
     {
         Fixture f(20);
@@ -140,10 +151,10 @@ private slots:
             QVERIFY2(f.sentAtMs[i] - f.sentAtMs[i - 1] >= 20.0, qPrintable(QString::number(i)));
         const std::vector<size_t> firstBytes{0, 16, 20, 24};
         for (size_t k = 1; k < firstBytes.size(); ++k) {
-            const double apart = f.sentAtMs[firstBytes[k]] - f.sentAtMs[firstBytes[k - 1]];
+            const double after = f.sentAtMs[firstBytes[k]] - f.sentAtMs[0];
             // The first frame's eight writes take 320 ms: stretched past its 150 ms.
-            const double least = k == 1 ? 8 * 2 * 20.0 : 150.0;
-            QVERIFY2(apart >= least, qPrintable(QStringLiteral("frame %1 after %2 ms").arg(k + 1).arg(apart)));
+            const double due = 8 * 2 * 20.0 + 150.0 * double(k - 1);
+            QVERIFY2(after >= due, qPrintable(QStringLiteral("frame %1 after %2 ms").arg(k + 1).arg(after)));
         }
     }
 

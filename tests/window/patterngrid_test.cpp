@@ -131,6 +131,30 @@ private slots:
         QCOMPARE(g.texts(), QStringList({"0", "4", "0", "0", "0", "0", "0", "0"}));
     }
 
+    // A shape's cells set at once: one change for all of them. Drawn lit, a cell in the
+    // third state is lit; drawn dark, it keeps its state, as under a stroke.
+    void setCellsIsOneChange()
+    {
+        Grid g;
+        g.cell(2)->setCheckState(Qt::PartiallyChecked); // column 1, row 2
+        g.cell(3)->setCheckState(Qt::PartiallyChecked); // column 1, row 3
+        int changes = 0;
+        connect(&g.model, &GridModel::changed, this, [&] { ++changes; });
+        g.model.setCells({0x03, 0xFF, 0, 0, 0, 0, 0, 0}, true, GridChange::Stroke);
+        QCOMPARE(changes, 1);
+        QCOMPARE(g.model.pattern(), (Pattern{0x03, 0xFF, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(g.model.cellState(0, 1), 1);
+        QCOMPARE(g.model.cellState(0, 2), 2);
+        g.model.setCells({0x07, 0x0F, 0, 0, 0, 0, 0, 0}, false, GridChange::Stroke);
+        QCOMPARE(changes, 2);
+        QCOMPARE(g.model.pattern(), (Pattern{0, 0xF0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(g.model.cellState(0, 2), 2);
+        QCOMPARE(g.cell(3)->checkState(), Qt::PartiallyChecked);
+        // Nothing to change: no change told.
+        g.model.setCells({0, 0xF0, 0, 0, 0, 0, 0, 0}, true, GridChange::Stroke);
+        QCOMPARE(changes, 2);
+    }
+
     void inTheWindowABoxFollowsAClickAtTheNextTick()
     {
         test::RecordingComLink link;

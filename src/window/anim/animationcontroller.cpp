@@ -65,6 +65,7 @@ AnimationWindow *AnimationController::window()
         QAction *redo = m_undo.createRedoAction(m_window, QStringLiteral("Znovu"));
         redo->setShortcut(QKeySequence::Redo);
         m_window->addActions({undo, redo});
+        connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
     }
     return m_window;
 }

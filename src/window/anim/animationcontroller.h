@@ -50,6 +50,10 @@ public:
 
     static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
 
+signals:
+    // The window's "Zobrazit předchozí snímek": the cells the grid shows faintly.
+    void previousFrameShown(const ledterm::Pattern &cells);
+
 private:
     void showSelectedInGrid();
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ledterm {
@@ -43,6 +44,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_ms(new QSpinBox(this))
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
+    , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
     , m_message(new QLabel(this))
     , m_files(fileFilter)
     , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
@@ -82,6 +84,11 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     msLabel->setBuddy(m_ms);
     edit->addWidget(msLabel);
     edit->addWidget(m_ms);
+    edit->addSpacing(12);
+    m_previousFrame->setObjectName(QStringLiteral("previousFrame"));
+    m_previousFrame->setToolTip(QStringLiteral("Mřížka ukáže rozsvícené LED předchozího snímku slabou barvou; "
+                                               "odesílá se dál jen vybraný snímek."));
+    edit->addWidget(m_previousFrame);
     edit->addStretch();
 
     auto *play = new QHBoxLayout;
@@ -129,6 +136,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
         });
     });
     connect(m_loop, &QCheckBox::toggled, m_rounds, &QWidget::setEnabled);
+    connect(m_previousFrame, &QCheckBox::toggled, this, &AnimationWindow::showPreviousFrame);
+    connect(&m_document, &AnimationDocument::changed, this, &AnimationWindow::showPreviousFrame);
+    connect(&m_document, &AnimationDocument::selectionChanged, this, &AnimationWindow::showPreviousFrame);
+    connect(&m_document, &AnimationDocument::patternChanged, this, &AnimationWindow::showPreviousFrame);
     connect(&m_document, &AnimationDocument::changed, this, &AnimationWindow::showStrip);
     connect(&m_document, &AnimationDocument::selectionChanged, this, [this](int index) {
         m_strip->showSelected(index);
@@ -406,11 +417,32 @@ void AnimationWindow::copyForPicaxe()
     showMessage(QStringLiteral("Program pro PICAXE je ve schránce."));
 }
 
+void AnimationWindow::showPreviousFrame()
+{
+    const Animation &a = m_document.animation();
+    Pattern cells{};
+    if (m_previousFrame->isChecked() && isVisible() && a.selected() > 0)
+        cells = a.frames()[size_t(a.selected() - 1)].columns;
+    if (cells == m_previousShown)
+        return;
+    m_previousShown = cells;
+    emit previousFrameShown(cells);
+}
+
 void AnimationWindow::closeEvent(QCloseEvent *event)
 {
     if (m_player.playing())
         m_player.stop();
     QWidget::closeEvent(event);
+    // Hidden by now: the grid is on its own again.
+    if (event->isAccepted())
+        QTimer::singleShot(0, this, &AnimationWindow::showPreviousFrame);
+}
+
+void AnimationWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showPreviousFrame();
 }
 
 } // namespace ledterm

@@ -54,9 +54,16 @@ public:
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 
+signals:
+    // "Zobrazit předchozí snímek": the cells of the frame before the selected one, for the
+    // grid to show faintly while this window is open; none when it is off, for the first
+    // frame, and once the window closes.
+    void previousFrameShown(const ledterm::Pattern &cells);
+
 protected:
     // Closing the window stops playing: nothing would show that the matrix still moves.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QPushButton *button(const char *name, const QString &caption, void (AnimationWindow::*work)());
@@ -71,6 +78,7 @@ private:
     void copyForPicaxe();
     void showStrip();
     void showPlayState();
+    void showPreviousFrame();
     // Writes the bytes whole through the safe writer and says how it went; failedAs heads
     // a refusal.
     void writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
@@ -84,6 +92,8 @@ private:
     QSpinBox *m_ms;
     QCheckBox *m_loop;
     QSpinBox *m_rounds;
+    QCheckBox *m_previousFrame;
+    Pattern m_previousShown{};
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
     QLabel *m_message;

@@ -1,5 +1,7 @@
 #include "window/grid/griddrawing.h"
 
+#include "pattern/shapes.h"
+
 #include <QCheckBox>
 #include <QMouseEvent>
 
@@ -8,14 +10,94 @@
 
 namespace ledterm {
 
-GridDrawing::GridDrawing(GridModel &model, const PatternGrid::Cells &cells, QObject *parent)
+GridDrawing::GridDrawing(GridModel &model, const PatternGrid::Cells &cells, CellTints &tints, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_cells(cells)
+    , m_tints(tints)
 {
     for (const auto &column : m_cells)
         for (QCheckBox *cell : column)
             cell->installEventFilter(this);
+}
+
+void GridDrawing::setTool(DrawTool tool)
+{
+    // A drag under way ends here, drawing nothing more.
+    if (m_pressed && m_dragging)
+        emit strokeEnded();
+    m_pressed = nullptr;
+    m_dragging = false;
+    m_tints.set(CellTints::Layer::Shape, {});
+    m_tool = tool;
+}
+
+QPoint GridDrawing::indexOf(const QCheckBox *cell) const
+{
+    for (size_t c = 0; c < gridSize; ++c)
+        for (size_t r = 0; r < gridSize; ++r)
+            if (m_cells[c][r] == cell)
+                return {int(c), int(r)};
+    return {-1, -1};
+}
+
+Pattern GridDrawing::shape() const
+{
+    switch (m_tool) {
+    case DrawTool::Line: return lineCells(m_from, m_to);
+    case DrawTool::Rectangle: return rectangleCells(m_from, m_to, false);
+    case DrawTool::FilledRectangle: return rectangleCells(m_from, m_to, true);
+    case DrawTool::Fill: return regionCells(m_model.pattern(), m_from);
+    case DrawTool::Pencil: break;
+    }
+    return {};
+}
+
+// A shape takes the mouse from the check boxes: a press does not push a box down, and a
+// release toggles none. The cells change on the release only, together.
+bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_pressed = cell;
+        m_from = m_to = indexOf(cell);
+        // A fill gives the region the other state; a shape draws what its first cell lacks.
+        m_state = !((m_model.pattern()[size_t(m_from.x())] >> m_from.y()) & 1);
+        if (m_tool != DrawTool::Fill)
+            m_tints.set(CellTints::Layer::Shape, shape());
+        return true;
+    case QEvent::MouseMove: {
+        if (cell != m_pressed || m_tool == DrawTool::Fill)
+            return m_pressed != nullptr;
+        // Over a gap between cells the shape stays as it was.
+        if (QCheckBox *under = cellAt(cell->mapToParent(mouse->position().toPoint()))) {
+            m_to = indexOf(under);
+            m_tints.set(CellTints::Layer::Shape, shape());
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (cell != m_pressed || mouse->button() != Qt::LeftButton)
+            return m_pressed != nullptr;
+        m_pressed = nullptr;
+        m_tints.set(CellTints::Layer::Shape, {});
+        const Pattern cells = shape();
+        const Pattern before = m_model.pattern();
+        if (withCells(before, cells, m_state) == before)
+            return true;
+        // All at once: live sending sends each changed column once, with its final byte.
+        emit strokeStarted();
+        m_model.setCells(cells, m_state, GridChange::Stroke);
+        emit strokeEnded();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 QCheckBox *GridDrawing::cellAt(QPoint inParent) const
@@ -52,6 +134,8 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
     auto *cell = qobject_cast<QCheckBox *>(watched);
     if (!cell)
         return false;
+    if (m_tool != DrawTool::Pencil)
+        return shapeEvent(cell, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -1,6 +1,7 @@
 #include "window/grid/gridmenu.h"
 
 #include "window/controls.h"
+#include "window/grid/celltints.h"
 #include "window/grid/gridclipboard.h"
 #include "window/grid/griddrawing.h"
 #include "window/grid/gridfiles.h"
@@ -14,6 +15,7 @@
 #include "device/commandsequences.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -68,11 +70,12 @@ GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &contro
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
 
+    m_tints = std::make_unique<CellTints>(controls.cells);
+    m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
+    connect(m_drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
+    connect(m_drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
     buildMenu();
     buildHistoryAndPictureActions();
-    auto *drawing = new GridDrawing(model, controls.cells, this);
-    connect(drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
-    connect(drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -149,6 +152,7 @@ void GridMenu::buildMenu()
     live->setCheckable(true);
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
     m_levelAndPace->addPaceMenu();
+    buildDrawMenu();
 
     m_menu->addSeparator();
     const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
@@ -186,6 +190,25 @@ void GridMenu::buildMenu()
     connect(save, &QAction::triggered, m_files, &GridFiles::savePattern);
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
     connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
+}
+
+void GridMenu::buildDrawMenu()
+{
+    QMenu *draw = m_menu->addMenu(QStringLiteral("Kreslit"));
+    draw->setObjectName(QStringLiteral("DrawMenu"));
+    auto *tools = new QActionGroup(this);
+    const auto tool = [&](const char *name, const char *caption, Qt::Key key, DrawTool which) {
+        QAction *action = addAction(draw, name, QString::fromUtf8(caption), Qt::ControlModifier | Qt::ShiftModifier | key, {});
+        action->setCheckable(true);
+        action->setChecked(which == m_drawing->tool());
+        tools->addAction(action);
+        connect(action, &QAction::triggered, this, [this, which] { m_drawing->setTool(which); });
+    };
+    tool("drawPencil", "tužkou", Qt::Key_U, DrawTool::Pencil);
+    tool("drawLine", "čáru", Qt::Key_L, DrawTool::Line);
+    tool("drawRectangle", "obdélník", Qt::Key_E, DrawTool::Rectangle);
+    tool("drawFilledRectangle", "vyplněný obdélník", Qt::Key_W, DrawTool::FilledRectangle);
+    tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
 }
 
 bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)

@@ -28,7 +28,9 @@ class QWidget;
 
 namespace ledterm {
 
+class CellTints;
 class GridClipboard;
+class GridDrawing;
 class GridFiles;
 class GridHistory;
 class LiveSender;
@@ -61,6 +63,9 @@ public:
 
     QMenu *menu() const { return m_menu; }
     GridHistory &history() { return *m_history; }
+    GridDrawing &drawing() { return *m_drawing; }
+    // The colours behind the cells: a shape being drawn, the animation's previous frame.
+    CellTints &tints() { return *m_tints; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
 
@@ -79,6 +84,7 @@ private:
     QAction *addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> work);
     void buildMenu();
+    void buildDrawMenu();
     // The grid's register writes go one at a time at the pace, after any still queued; with
     // the port closed nothing is queued and the tip says why (refused).
     bool sendWrites(const QString &caption, std::vector<Write> writes);
@@ -103,6 +109,8 @@ private:
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     GridHistory *m_history = nullptr;
+    std::unique_ptr<CellTints> m_tints;
+    GridDrawing *m_drawing = nullptr;
     GridFiles *m_files = nullptr;
     std::unique_ptr<GridClipboard> m_clipboard;
     LevelAndPace *m_levelAndPace = nullptr;

@@ -112,6 +112,15 @@ void LevelAndPace::addPaceMenu()
         m_paces->addAction(action);
         connect(action, &QAction::triggered, this, [this, ms] { choosePace(ms); });
     }
+    // Each byte as soon as the one before has left the line: the line's own byte time.
+    m_linePace = paces->addAction(QStringLiteral("rychlostí linky"));
+    m_linePace->setObjectName(QStringLiteral("paceLine"));
+    m_linePace->setCheckable(true);
+    m_paces->addAction(m_linePace);
+    connect(m_linePace, &QAction::triggered, this, [this] {
+        m_pace.setAtLineSpeed();
+        showPace();
+    });
     paces->addSeparator();
     m_otherPace = paces->addAction(QStringLiteral("Jiné…"));
     m_otherPace->setObjectName(QStringLiteral("paceOther"));
@@ -134,8 +143,10 @@ void LevelAndPace::showPace()
     const double ms = m_pace.ms();
     QAction *checked = m_otherPace;
     for (QAction *a : m_paces->actions())
-        if (a != m_otherPace && a->data().toDouble() == ms)
+        if (a != m_otherPace && a != m_linePace && a->data().toDouble() == ms)
             checked = a;
+    if (m_pace.atLineSpeed())
+        checked = m_linePace;
     checked->setChecked(true);
     m_otherPace->setText(checked == m_otherPace ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
 }

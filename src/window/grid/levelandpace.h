@@ -53,6 +53,7 @@ private:
     int m_levelSent = -1;             // the level last sent since the port opened, or -1
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;
+    QAction *m_linePace = nullptr; // "rychlostí linky"
 };
 
 } // namespace ledterm

@@ -5,6 +5,7 @@
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/controls.h"
+#include "window/grid/celltints.h"
 #include "window/grid/gridmenu.h"
 #include "window/port/portsession.h"
 #include "ledpixels.h"
@@ -23,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -62,6 +65,34 @@ struct Fixture {
     QString path;
     QString askedSuffix;
 };
+
+// The cells whose box is drawn on the previous frame's tint: the colour at the box's
+// inner corner, where no check mark reaches.
+Pattern tintedCells(const Fixture &f)
+{
+    Pattern tinted{};
+    const QColor tint = CellTints::colourOf(CellTints::Layer::PreviousFrame);
+    for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= 8; ++r) {
+            QCheckBox *box = f.cell(c, r);
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            if (box->grab().toImage().pixelColor(indicator.topLeft() + QPoint(2, 2)) == tint)
+                tinted[size_t(c - 1)] |= quint8(1 << (r - 1));
+        }
+    return tinted;
+}
+
+Pattern checkedCells(const Fixture &f)
+{
+    Pattern checked{};
+    for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= 8; ++r)
+            if (f.cell(c, r)->isChecked())
+                checked[size_t(c - 1)] |= quint8(1 << (r - 1));
+    return checked;
+}
 
 } // namespace
 
@@ -217,6 +248,83 @@ private slots:
             f.w->findChild<QAction *>(save)->trigger();
         QCOMPARE(f.w->message(), said + QStringLiteral("soubor nelze zapsat: na disku není místo"));
         QVERIFY(!QFile::exists(f.path));
+    }
+
+    // "Zobrazit předchozí snímek": the cells lit in the frame before the selected one show
+    // in the faint tint behind their boxes, read off the boxes as drawn; the check marks
+    // stay the selected frame's. The first frame has none before it; off, and once the
+    // window closes, no cell is tinted.
+    void theOnionSkinShowsThePreviousFrame()
+    {
+        Fixture f;
+        const Pattern corner{0x0D, 0, 0, 0, 0, 0, 0, 0x80}; // column 1 shares two cells with the heart
+        f.anim.document().edit(QStringLiteral("test"), [&](Animation &a) {
+            return a.replaceAll({{heart, 100}, {corner, 100}, {Pattern{}, 100}});
+        });
+        QCheckBox *onion = f.w->findChild<QCheckBox *>("previousFrame");
+        QVERIFY(onion);
+        f.anim.document().select(1);
+        QCOMPARE(tintedCells(f), Pattern{}); // off
+        onion->setChecked(true);
+        QCOMPARE(tintedCells(f), heart);
+        QCOMPARE(f.gridPattern(), corner);
+        QCOMPARE(checkedCells(f), corner);
+
+        f.anim.document().select(2);
+        QCOMPARE(tintedCells(f), corner);
+        QCOMPARE(checkedCells(f), Pattern{});
+        f.anim.document().select(0);
+        QCOMPARE(tintedCells(f), Pattern{});
+        // An edit of the frame before shows at once.
+        f.anim.document().select(2);
+        f.anim.document().select(1);
+        f.setGrid(inverted(corner));
+        f.anim.document().select(2);
+        QCOMPARE(tintedCells(f), inverted(corner));
+
+        f.w->close();
+        QTRY_COMPARE(tintedCells(f), Pattern{});
+        f.anim.openWindow();
+        QTRY_COMPARE(tintedCells(f), inverted(corner));
+        onion->setChecked(false);
+        QCOMPARE(tintedCells(f), Pattern{});
+    }
+
+    // What is sent and what is saved are the same with the onion skin on or off: turning it
+    // on sends nothing, and the strip's file and GIF come out byte for byte the same.
+    void theOnionSkinChangesNothingSentOrSaved()
+    {
+        Fixture f;
+        QTemporaryDir dir;
+        f.anim.document().edit(QStringLiteral("test"), [&](Animation &a) {
+            return a.replaceAll({{heart, 100}, {inverted(heart), 250}});
+        });
+        f.anim.document().select(1);
+        QAction *live = f.t.window.findChild<QAction *>("liveSending");
+        live->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(f.t.wire->bytes().size() >= 16, 10000);
+        QTest::qWait(300);
+        const QByteArray before = f.t.wire->bytes();
+
+        QByteArray saved[2][2];
+        for (bool on : {false, true}) {
+            f.w->findChild<QCheckBox *>("previousFrame")->setChecked(on);
+            f.path = dir.filePath(QStringLiteral("a.txt"));
+            f.button("save")->click();
+            f.path = dir.filePath(QStringLiteral("a.gif"));
+            f.button("saveGif")->click();
+            for (int i = 0; i < 2; ++i) {
+                QFile file(dir.filePath(i == 0 ? QStringLiteral("a.txt") : QStringLiteral("a.gif")));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                saved[on][i] = file.readAll();
+                QVERIFY(!saved[on][i].isEmpty());
+            }
+        }
+        QCOMPARE(saved[1][0], saved[0][0]);
+        QCOMPARE(saved[1][1], saved[0][1]);
+        QTest::qWait(300);
+        QCOMPARE(f.t.wire->bytes(), before);
+        QCOMPARE(f.gridPattern(), inverted(heart));
     }
 
     // A file that cannot be read says which line and why, and the strip stays as it was.

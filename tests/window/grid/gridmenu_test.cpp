@@ -82,7 +82,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
         QCOMPARE(captions(menu), QStringList({
-            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "",
+            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
             "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
@@ -92,6 +92,13 @@ private slots:
             levels << QString::number(n);
         QCOMPARE(captions(m_window->findChild<QMenu *>("BrightnessMenu")), levels);
         QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE"}));
+        // The drawing tools, a radio group, each with its key beside it; the pencil first on.
+        QMenu *draw = m_window->findChild<QMenu *>("DrawMenu");
+        QCOMPARE(captions(draw), QStringList({"tužkou", "čáru", "obdélník", "vyplněný obdélník", "vyplnit oblast"}));
+        for (QAction *tool : draw->actions()) {
+            QVERIFY2(!tool->shortcut().isEmpty() && tool->isCheckable() && tool->actionGroup(), qPrintable(tool->text()));
+            QCOMPARE(tool->isChecked(), tool->text() == QStringLiteral("tužkou"));
+        }
         QVERIFY(!action("liveSending")->isChecked());
         xdotool(QStringLiteral("xdotool key Escape"));
         QTRY_VERIFY(!menu->isVisible());
@@ -228,7 +235,7 @@ private slots:
         for (QAction *a : m_tools->findChildren<QAction *>())
             if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
                 actions << a;
-        QCOMPARE(actions.size(), 19);
+        QCOMPARE(actions.size(), 24);
         // Not one key twice in the window, the session log's included: a clash fires neither.
         QSet<QKeySequence> keys;
         for (QAction *a : m_window->actions()) {

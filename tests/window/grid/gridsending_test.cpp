@@ -128,14 +128,42 @@ private slots:
         QCOMPARE(bytesOf(m_t->wire->bytes()), (std::vector<qint16>{1, 1, 2, 2}));
     }
 
+    // "rychlostí linky": each byte a byte time (10 bits at 2400 Bd) after the one before,
+    // kept by the program itself, since a pseudo-terminal passes bytes on at once; chosen
+    // in the menu and remembered; a pace of one's own ends it.
+    void atTheLinesSpeedTheProgramKeepsTheByteTime()
+    {
+        const double byteMs = 10 * 1000.0 / 2400;
+        action("paceLine")->trigger();
+        QVERIFY(action("paceLine")->isChecked());
+        QVERIFY(m_t->app.pace().atLineSpeed());
+        QCOMPARE(m_t->app.pace().ms(), byteMs);
+        QCOMPARE(settingsStore().value("sending/atLineSpeed").toBool(), true);
+        setPattern({0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40});
+        action("sendPattern")->trigger();
+        QVERIFY(arrived(16, 10000));
+        const auto arrivals = m_t->wire->arrivals();
+        const double took = std::chrono::duration<double, std::milli>(arrivals.back().at - arrivals.front().at).count();
+        // Not a burst: at least fourteen byte times for the fifteen gaps, even when the
+        // first byte went late and the next one made up for it.
+        QVERIFY2(took >= 14 * byteMs, qPrintable(QStringLiteral("16 bytes in %1 ms").arg(took)));
+
+        action("pace20")->trigger();
+        QVERIFY(!m_t->app.pace().atLineSpeed());
+        QVERIFY(!action("paceLine")->isChecked());
+        QCOMPARE(m_t->app.pace().ms(), 20.0);
+        QCOMPARE(settingsStore().value("sending/atLineSpeed").toBool(), false);
+    }
+
     void aPaceTheLineCannotCarryIsRefusedWithTheReason_data()
     {
         QTest::addColumn<double>("chosen");
         QTest::addColumn<double>("kept");
         QTest::addColumn<QString>("said");
         QTest::newRow("below a byte at 2400 Bd") << 3.0 << 400.0 << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,17 ms; tempo 3 ms je kratší";
-        QTest::newRow("above the longest") << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 5 až 1 000 ms";
+        QTest::newRow("above the longest") << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 1 až 1 000 ms";
         QTest::newRow("one of one's own") << 37.5 << 37.5 << "";
+        QTest::newRow("the line's own byte time at 2400 Bd") << 4.17 << 4.17 << "";
     }
     void aPaceTheLineCannotCarryIsRefusedWithTheReason()
     {
@@ -148,7 +176,7 @@ private slots:
         QCOMPARE(settingsStore().value("sending/paceMs", 400.0).toDouble(), kept);
         if (said.isEmpty()) {
             QVERIFY(action("paceOther")->isChecked());
-            QCOMPARE(action("paceOther")->text(), QStringLiteral("Jiné… (37,5 ms)"));
+            QCOMPARE(action("paceOther")->text(), QStringLiteral("Jiné… (%1 ms)").arg(QString::number(kept).replace(u'.', u',')));
         } else {
             QVERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text().replace(QChar(0xA0), u' '), said);
