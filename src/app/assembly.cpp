@@ -33,12 +33,14 @@ Assembly::Assembly(ComLink &link)
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
     m_log = new SessionLogController(&w, c, gate, paced, *m_port, shadow, pace());
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
+    // What the windows tell the user goes into the log too.
+    QObject::connect(&w.notice(), &Notice::noted, &m_log->log(), &SessionLog::note);
     m_reconnect = new Reconnect(*m_port, c, &w);
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
@@ -56,6 +58,7 @@ Assembly::Assembly(ComLink &link)
     // A step of the grid is undone on the frame it was made on.
     m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
                                [this](int frame) { m_animation->document().select(frame); });
+    QObject::connect(m_animation, &AnimationController::noted, &m_log->log(), &SessionLog::note);
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on

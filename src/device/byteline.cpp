@@ -24,10 +24,9 @@ std::optional<ByteLineError::Reason> readToken(QStringView token, quint8 &out)
 
 } // namespace
 
-ByteLine parseByteLine(QStringView line)
+std::vector<QStringView> lineWords(QStringView line)
 {
-    ByteLine result;
-    int token = 0;
+    std::vector<QStringView> words;
     for (qsizetype i = 0; i < line.size();) {
         if (isSeparator(line[i])) {
             ++i;
@@ -36,15 +35,25 @@ ByteLine parseByteLine(QStringView line)
         qsizetype end = i;
         while (end < line.size() && !isSeparator(line[end]))
             ++end;
+        words.push_back(line.sliced(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+ByteLine parseByteLine(QStringView line)
+{
+    ByteLine result;
+    int token = 0;
+    for (QStringView word : lineWords(line)) {
         ++token;
         quint8 byte = 0;
-        if (const auto reason = readToken(line.sliced(i, end - i), byte)) {
+        if (const auto reason = readToken(word, byte)) {
             result.bytes.clear();
-            result.error = ByteLineError{*reason, token, i, end - i};
+            result.error = ByteLineError{*reason, token, word.data() - line.data(), word.size()};
             return result;
         }
         result.bytes.push_back(byte);
-        i = end;
     }
     return result;
 }

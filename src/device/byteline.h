@@ -25,6 +25,9 @@ struct ByteLine {
     std::optional<ByteLineError> error; // set: the line sends nothing
 };
 
+// The words of a line, apart by spaces, tabs or commas: each a view into the line.
+std::vector<QStringView> lineWords(QStringView line);
+
 // Reads a line of bytes such as "11 7 $0C 1" or "0x0f,0,%1001": decimal, 0x or $
 // hexadecimal, 0b or % binary, letters in either case, separated by spaces, tabs or
 // commas. The first token that is no byte stops the reading.

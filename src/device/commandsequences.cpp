@@ -23,7 +23,7 @@ std::vector<SentByte> columnWrites(const std::array<quint8, max7219::digitCount>
 
 std::array<SentByte, 2> intensityWrite(int level)
 {
-    return {{{max7219::intensityRegister, sequencePauseMs}, {qint16(level & 0x0F), sequencePauseMs}}};
+    return {{{max7219::intensityRegister, sequencePauseMs}, {qint16(level & max7219::intensityMask), sequencePauseMs}}};
 }
 
 void DeviceCommands::allLedsOff()

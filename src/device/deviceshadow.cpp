@@ -1,5 +1,7 @@
 #include "deviceshadow.h"
 
+#include "max7219registers.h"
+
 namespace ledterm {
 
 void DeviceShadow::reset()
@@ -18,9 +20,9 @@ void DeviceShadow::feed(quint8 byte)
     }
     m_waiting.reset();
     // The MAX7219 reads only the address's low nibble; digit registers 1..8 are the columns.
-    const int reg = *address & 0x0F;
-    if (reg >= 1 && reg <= 8)
-        m_columns[size_t(reg - 1)] = byte;
+    const int reg = *address & max7219::addressMask;
+    if (reg >= max7219::firstDigitRegister && reg <= max7219::lastDigitRegister)
+        m_columns[size_t(reg - max7219::firstDigitRegister)] = byte;
 }
 
 void DeviceShadow::feed(QByteArrayView bytes)

@@ -15,6 +15,9 @@ inline constexpr qint16 scanLimitRegister = 0x0B;   // 7: all eight digits (colu
 inline constexpr qint16 shutdownRegister = 0x0C;    // data 1: normal operation, 0: shutdown
 inline constexpr qint16 displayTestRegister = 0x0F; // 1 lights every LED, whatever the digits hold
 inline constexpr quint8 addressMask = 0x0F;
+// The intensity register reads only the low four bits of its data: levels 0 to 15.
+inline constexpr quint8 intensityMask = 0x0F;
+inline constexpr int intensityMax = intensityMask;
 inline constexpr int digitCount = lastDigitRegister - firstDigitRegister + 1;
 
 } // namespace ledterm::max7219

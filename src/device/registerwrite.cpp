@@ -17,7 +17,7 @@ QString describeRegister(quint8 address, quint8 data)
         return QStringLiteral("dekódování: ") + value;
     case max7219::intensityRegister:
         // Only the low four bits set the duty cycle.
-        return QStringLiteral("jas: ") + value + (data > 15 ? QStringLiteral(" (platí %1)").arg(data & 0x0F) : QString());
+        return QStringLiteral("jas: ") + value + (data > max7219::intensityMax ? QStringLiteral(" (platí %1)").arg(data & max7219::intensityMask) : QString());
     case max7219::scanLimitRegister: {
         const int columns = (data & 0x07) + 1;
         return QStringLiteral("počet sloupců: ") + value

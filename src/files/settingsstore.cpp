@@ -7,7 +7,7 @@
 namespace ledterm {
 namespace {
 
-const QString name = QStringLiteral("led-matrix-terminal");
+const QString name = QString::fromUtf16(appName);
 
 // Where a default-constructed store put the pace and the orientation before the program named
 // its organisation.

@@ -15,6 +15,9 @@ namespace ledterm {
 // first time the store is asked for in a process.
 QSettings settingsStore();
 
+// The program's name: its settings folder and file, and the application's name.
+inline constexpr char16_t appName[] = u"led-matrix-terminal";
+
 // Whether a setting chosen in this process is written to the file; a program that sets a
 // pace for one run only reads the remembered one.
 enum class Remember { Yes, No };

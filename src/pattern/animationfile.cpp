@@ -2,6 +2,7 @@
 
 #include "animation.h"
 #include "device/czechnumber.h"
+#include "device/byteline.h"
 #include "device/numberforms.h"
 #include "device/textcut.h"
 
@@ -14,28 +15,6 @@ namespace {
 QString hex(quint8 b)
 {
     return QStringLiteral("0x") + QString::number(b, 16).rightJustified(2, u'0').toUpper();
-}
-
-bool isSeparator(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u',';
-}
-
-QList<QStringView> tokens(QStringView line)
-{
-    QList<QStringView> out;
-    for (qsizetype i = 0; i < line.size();) {
-        if (isSeparator(line[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < line.size() && !isSeparator(line[end]))
-            ++end;
-        out << line.sliced(i, end - i);
-        i = end;
-    }
-    return out;
 }
 
 // Decimal digits only; past the longest time it stops counting, so no digit string overflows.
@@ -93,8 +72,8 @@ AnimationReading readAnimation(const QString &text)
         QStringView line = lines[n];
         if (const qsizetype hash = line.indexOf(u'#'); hash >= 0)
             line.truncate(hash);
-        const QList<QStringView> words = tokens(line.trimmed());
-        if (words.isEmpty())
+        const std::vector<QStringView> words = lineWords(line.trimmed());
+        if (words.empty())
             continue;
         const auto failed = [n](const QString &why) {
             return AnimationReading{std::nullopt, QStringLiteral("řádek %1: %2").arg(n + 1).arg(why)};
@@ -109,15 +88,15 @@ AnimationReading readAnimation(const QString &text)
             return failed(QStringLiteral("čas %1 ms je mimo %2 až %3")
                               .arg(quoted(words[0])).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs)));
         Frame frame{Pattern{}, *ms};
-        for (qsizetype i = 1; i < words.size(); ++i) {
+        for (size_t i = 1; i < words.size(); ++i) {
             const std::optional<quint8> byte = readByte(words[i]);
             if (!byte)
                 return failed(QStringLiteral("%1 není bajt").arg(quoted(words[i])));
-            if (i <= qsizetype(frame.columns.size()))
-                frame.columns[size_t(i - 1)] = *byte;
+            if (i <= frame.columns.size())
+                frame.columns[i - 1] = *byte;
         }
-        if (words.size() - 1 != qsizetype(frame.columns.size()))
-            return failed(QStringLiteral("čekám 8 bajtů, je jich %1").arg(words.size() - 1));
+        if (words.size() - 1 != frame.columns.size())
+            return failed(QStringLiteral("čekám 8 bajtů, je jich %1").arg(qsizetype(words.size()) - 1));
         frames.push_back(frame);
     }
     if (frames.empty())

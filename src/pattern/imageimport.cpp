@@ -64,7 +64,23 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     FileReading read = readRegularFile(path, limits.maxFileBytes);
     if (read.problem)
         return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(read.problem->reason()));
-    QBuffer file(&read.bytes);
+    return readImageBytes(read.bytes, limits);
+}
+
+bool isImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return !QImageReader::imageFormat(&buffer).isEmpty();
+}
+
+ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
+{
+    if (bytes.size() > limits.maxFileBytes)
+        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(fileProblemReason(FileProblem::Kind::TooLarge)));
+    QByteArray data = bytes;
+    QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
 
     QImageReader reader(&file);
@@ -76,7 +92,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     // logical screen, whose size only the file's own header gives.
     GifScan gif;
     if (reader.format() == "gif") {
-        QBuffer again(&read.bytes);
+        QBuffer again(&data);
         again.open(QIODevice::ReadOnly);
         gif = scanGif(again, limits.maxFrames);
     }
@@ -160,7 +176,7 @@ std::vector<std::vector<Span>> spansAlong(int n, int longer)
     for (int i = 0; i < n; ++i) {
         const qint64 start = offset + 16 * qint64(i);
         const qint64 end = start + 16;
-        for (qint64 k = start / cell; k < 8 && k * cell < end; ++k) {
+        for (qint64 k = start / cell; k < gridSize && k * cell < end; ++k) {
             const qint64 overlap = std::min(end, (k + 1) * cell) - std::max(start, k * cell);
             if (overlap > 0)
                 spans[i].push_back({int(k), overlap});
@@ -215,10 +231,10 @@ GrayLevels grayLevels(const QImage &image)
     const auto across = spansAlong(width, longer);
     const auto down = spansAlong(height, longer);
 
-    std::array<std::array<qint64, 8>, 8> sums{};    // [column][row], seen luminance by area
-    std::array<std::array<qint64, 8>, 8> covered{}; // [column][row], area the picture covers
-    std::array<qint64, 8> rowSums{};
-    std::array<qint64, 8> rowCover{};
+    std::array<std::array<qint64, gridSize>, gridSize> sums{};    // [column][row], seen luminance by area
+    std::array<std::array<qint64, gridSize>, gridSize> covered{}; // [column][row], area the picture covers
+    std::array<qint64, gridSize> rowSums{};
+    std::array<qint64, gridSize> rowCover{};
     forEachRow(image, [&](int y, const QRgb *line) {
         rowSums.fill(0);
         rowCover.fill(0);
@@ -230,7 +246,7 @@ GrayLevels grayLevels(const QImage &image)
             }
         }
         for (const Span &r : down[y]) {
-            for (int c = 0; c < 8; ++c) {
+            for (int c = 0; c < gridSize; ++c) {
                 sums[c][r.cell] += r.weight * rowSums[c];
                 covered[c][r.cell] += r.weight * rowCover[c];
             }
@@ -239,8 +255,8 @@ GrayLevels grayLevels(const QImage &image)
 
     // In floating point: a very long thin picture's cell area overflows 64 bits.
     const double cellArea = 4.0 * double(longer) * double(longer);
-    for (int c = 0; c < 8; ++c) {
-        for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < gridSize; ++c) {
+        for (int r = 0; r < gridSize; ++r) {
             const double paper = (cellArea - double(covered[c][r])) * 255;
             const double mean = (double(sums[c][r]) / seenScale + paper) / cellArea;
             levels[c][r] = quint8(std::clamp(std::lround(mean), 0L, 255L));
@@ -252,8 +268,8 @@ GrayLevels grayLevels(const QImage &image)
 Pattern toPattern(const GrayLevels &levels, int threshold, bool invert)
 {
     Pattern p{};
-    for (int c = 0; c < 8; ++c) {
-        for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < gridSize; ++c) {
+        for (int r = 0; r < gridSize; ++r) {
             if ((levels[c][r] < threshold) != invert)
                 p[c] |= quint8(1u << r);
         }

@@ -30,10 +30,10 @@ ScrollText makeScrollFrames(const QString &text, const ScrollOptions &options)
             strip.insert(strip.end(), size_t(gap), 0);
         strip.insert(strip.end(), glyph->columns.begin(), glyph->columns.end());
     }
-    const int textColumns = int(strip.size()) - 8;
+    const int textColumns = int(strip.size()) - gridSize;
     if (textColumns == 0)
         return result;
-    strip.insert(strip.end(), 8, 0);
+    strip.insert(strip.end(), size_t(gridSize), 0);
 
     const int ms = std::max(options.stepMs, 1);
     const auto frameAt = [&](int start) {

@@ -75,7 +75,7 @@ QStringList buildTabOrder()
     // Each of the first five columns is followed by its column box; the last three
     // columns run together and their boxes follow them.
     for (int c = 1; c <= 5; ++c) {
-        cells(8 * (c - 1) + 1, 8 * c);
+        cells(gridSize * (c - 1) + 1, gridSize * c);
         order << columnBoxName(c);
     }
     cells(41, 64);

@@ -25,13 +25,14 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/led-matrix-terminal.ico")));
+    setWindowIcon(QIcon(iconPath()));
     setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
 
     m_controls = buildTerminalForm(this);
     m_grid = new PatternGrid(m_model, m_controls.grid.cells, m_controls.grid.columnBoxes, this);
     m_receiveBox = std::make_unique<ReceiveBox>(m_link, m_controls.received);
     m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_model);
+    m_notice = new Notice(this);
     connect(m_poll, &PollScheduler::bytesReceived, this, &Terminal::bytesReceived);
     connectHandlers();
     m_controls.settings->setFocus();

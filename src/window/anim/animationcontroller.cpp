@@ -41,7 +41,8 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     connect(m_player, &AnimationPlayer::cutOff, this, [this](PortEnd reason) {
         if (!m_window)
             return;
-        m_window->showMessage(reason == PortEnd::Closed     ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
+        m_window->showMessage(Notice::Kind::Refusal,
+                              reason == PortEnd::Closed     ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
                               : reason == PortEnd::Reopened ? QStringLiteral("Přehrávání skončilo: port byl otevřen znovu.")
                                                             : QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
     });
@@ -65,6 +66,7 @@ AnimationWindow *AnimationController::window()
         QAction *redo = m_undo.createRedoAction(m_window, QStringLiteral("Znovu"));
         redo->setShortcut(QKeySequence::Redo);
         m_window->addActions({undo, redo});
+        connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
     }
     return m_window;

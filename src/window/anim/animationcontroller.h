@@ -51,6 +51,8 @@ public:
     static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
 
 signals:
+    // The animation window told the user this.
+    void noted(const QString &text);
     // The window's "Zobrazit předchozí snímek": the cells the grid shows faintly.
     void previousFrameShown(const ledterm::Pattern &cells);
 

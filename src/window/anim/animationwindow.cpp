@@ -45,7 +45,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
-    , m_message(new QLabel(this))
+    , m_notice(new Notice(this))
     , m_files(fileFilter)
     , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
         const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
@@ -69,9 +69,6 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     m_rounds->setSpecialValueText(QStringLiteral("stále"));
     m_rounds->setSuffix(QStringLiteral("×"));
     m_rounds->setEnabled(false);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *edit = new QHBoxLayout;
     edit->addWidget(button("add", QStringLiteral("&Přidat"), &AnimationWindow::add));
@@ -126,7 +123,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     layout->addLayout(edit);
     layout->addLayout(play);
     layout->addLayout(files);
-    layout->addWidget(m_message);
+    // Room at the bottom for the notice, so that it covers no button.
+    layout->addSpacing(2 * fontMetrics().lineSpacing() + 12);
 
     connect(m_strip, &FrameStrip::frameClicked, &m_document, &AnimationDocument::select);
     connect(m_ms, &QSpinBox::valueChanged, this, [this](int ms) {
@@ -161,7 +159,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
             lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší „Tempo odesílání“ "
                                     "(pravé tlačítko na mřížce) nebo delší čas snímku.")
                          .arg(m_notices.size());
-        showMessage(lines.join(u'\n'), m_notices.join(u'\n'));
+        showMessage(Notice::Kind::Refusal, lines.join(u'\n'), m_notices.join(u'\n'));
     });
     connect(&m_player, &AnimationPlayer::finished, this, [this] {
         m_strip->showPlaying(-1);
@@ -189,15 +187,14 @@ void AnimationWindow::setPictureChooser(PictureChooser choose)
     m_choosePicture = std::move(choose);
 }
 
-void AnimationWindow::showMessage(const QString &text, const QString &detail)
+void AnimationWindow::showMessage(Notice::Kind kind, const QString &text, const QString &detail)
 {
-    m_message->setText(text);
-    m_message->setToolTip(detail);
+    m_notice->show(kind, text, detail);
 }
 
 QString AnimationWindow::message() const
 {
-    return m_message->text();
+    return m_notice->text();
 }
 
 void AnimationWindow::showStrip()
@@ -218,19 +215,19 @@ void AnimationWindow::add()
 {
     const Pattern columns = m_gridPattern();
     if (!m_document.edit(QStringLiteral("přidat snímek"), [&](Animation &a) { return a.add(columns, frameDefaultMs); }))
-        showMessage(QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
 }
 
 void AnimationWindow::duplicate()
 {
     if (!m_document.edit(QStringLiteral("duplikovat snímek"), [](Animation &a) { return a.duplicate(); }))
-        showMessage(QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
 }
 
 void AnimationWindow::remove()
 {
     if (!m_document.edit(QStringLiteral("smazat snímek"), [](Animation &a) { return a.remove(); }))
-        showMessage(QStringLiteral("Poslední snímek smazat nelze: animace má vždy aspoň jeden."));
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Poslední snímek smazat nelze: animace má vždy aspoň jeden."));
 }
 
 void AnimationWindow::moveLeft()
@@ -246,11 +243,11 @@ void AnimationWindow::moveRight()
 void AnimationWindow::play()
 {
     if (!m_port.isOpen()) {
-        showMessage(QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
         return;
     }
     m_notices.clear();
-    showMessage(QString());
+    showMessage(Notice::Kind::Result, QString());
     m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
     showPlayState();
 }
@@ -280,7 +277,7 @@ void AnimationWindow::makeTextFrames()
     const ScrollTextDialog *dialog = textDialog();
     const ScrollText made = makeScrollFrames(dialog->text(), dialog->options());
     if (made.frames.empty()) {
-        showMessage(QStringLiteral("Text je prázdný: žádné snímky nevznikly."));
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Text je prázdný: žádné snímky nevznikly."));
         return;
     }
     const bool replaces = dialog->replaces();
@@ -297,7 +294,7 @@ void AnimationWindow::makeTextFrames()
         return true;
     });
     if (!done) {
-        showMessage(QStringLiteral("Text by dal víc snímků než %1; zkraťte ho nebo nahraďte jím všechny snímky.")
+        showMessage(Notice::Kind::Refusal, QStringLiteral("Text by dal víc snímků než %1; zkraťte ho nebo nahraďte jím všechny snímky.")
                         .arg(animationMaxFrames));
         return;
     }
@@ -306,16 +303,16 @@ void AnimationWindow::makeTextFrames()
         notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
     if (!made.missing.isEmpty())
         notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1").arg(made.missing.join(QStringLiteral(", ")));
-    showMessage(notes.join(u' '));
+    showMessage(Notice::Kind::Result, notes.join(u' '));
 }
 
 void AnimationWindow::writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done)
 {
     if (const auto problem = writeFileWhole(path, bytes))
-        showMessage(QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
+        showMessage(Notice::Kind::Error, QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
                     problem->detail);
     else
-        showMessage(done);
+        showMessage(Notice::Kind::Result, done);
 }
 
 void AnimationWindow::saveAnimation()
@@ -344,7 +341,7 @@ void AnimationWindow::saveGif()
     const Frames &frames = m_document.animation().frames();
     const PictureBytes gif = animationAsGif(frames);
     if (!gif.error.isEmpty()) {
-        showMessage(caption + QStringLiteral(": ") + gif.error);
+        showMessage(Notice::Kind::Error, caption + QStringLiteral(": ") + gif.error);
         return;
     }
     writeOut(path, gif.bytes, caption,
@@ -360,7 +357,7 @@ void AnimationWindow::savePng(bool wholeStrip)
     const Animation &a = m_document.animation();
     const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
     if (!png.error.isEmpty()) {
-        showMessage(caption + QStringLiteral(": ") + png.error);
+        showMessage(Notice::Kind::Error, caption + QStringLiteral(": ") + png.error);
         return;
     }
     const QString name = QFileInfo(path).fileName();
@@ -379,42 +376,42 @@ void AnimationWindow::openAnimation()
     if (file.problem) {
         const QString why = file.problem->kind == FileProblem::Kind::TooLarge ? QStringLiteral("soubor je na animaci příliš velký")
                                                                               : QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
-        showMessage(QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
+        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
         return;
     }
     const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
     if (!reading.frames) {
-        showMessage(QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
+        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
         return;
     }
     if (!m_document.edit(QStringLiteral("otevřít animaci"), [&](Animation &a) { return a.replaceAll(*reading.frames); })
         && m_document.animation().frames() != *reading.frames) {
-        showMessage(QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
+        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
         return;
     }
-    showMessage(QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
+    showMessage(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
 }
 
 void AnimationWindow::copyAsC()
 {
     const AnimationExport out = animationAsCArray(m_document.animation().frames());
     if (!out.error.isEmpty()) {
-        showMessage(QStringLiteral("Kopírovat jako C: ") + out.error);
+        showMessage(Notice::Kind::Error, QStringLiteral("Kopírovat jako C: ") + out.error);
         return;
     }
     QGuiApplication::clipboard()->setText(out.text);
-    showMessage(QStringLiteral("Pole C je ve schránce."));
+    showMessage(Notice::Kind::Result, QStringLiteral("Pole C je ve schránce."));
 }
 
 void AnimationWindow::copyForPicaxe()
 {
     const AnimationExport out = animationAsPicaxe(m_document.animation().frames());
     if (!out.error.isEmpty()) {
-        showMessage(QStringLiteral("Kopírovat pro PICAXE: ") + out.error);
+        showMessage(Notice::Kind::Error, QStringLiteral("Kopírovat pro PICAXE: ") + out.error);
         return;
     }
     QGuiApplication::clipboard()->setText(out.text);
-    showMessage(QStringLiteral("Program pro PICAXE je ve schránce."));
+    showMessage(Notice::Kind::Result, QStringLiteral("Program pro PICAXE je ve schránce."));
 }
 
 void AnimationWindow::showPreviousFrame()

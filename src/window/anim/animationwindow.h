@@ -3,6 +3,7 @@
 #include "window/anim/animationdocument.h"
 #include "show/animationplayer.h"
 #include "window/filepicker.h"
+#include "window/notice.h"
 
 #include <QWidget>
 
@@ -37,8 +38,9 @@ public:
 
     void setFileChoosers(FileChooser open, FileChooser save);
     void setPictureChooser(PictureChooser choose);
-    // Says something in the window's message line; detail (the system's words) is its tooltip.
-    void showMessage(const QString &text, const QString &detail = {});
+    // Tells something in the window's notice; detail (the system's words) stands under it.
+    void showMessage(Notice::Kind kind, const QString &text, const QString &detail = {});
+    Notice &notice() { return *m_notice; }
     QString message() const;
 
     FrameStrip *strip() const { return m_strip; }
@@ -96,7 +98,7 @@ private:
     Pattern m_previousShown{};
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
-    QLabel *m_message;
+    Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
     FilePicker m_files;
     PictureChooser m_choosePicture;

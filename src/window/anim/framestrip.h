@@ -39,7 +39,6 @@ public:
     void showSelected(int index);
     // Marks the frame that plays (its caption on a yellow ground); -1: none.
     void showPlaying(int index);
-    int selectedFrame() const { return currentIndex().row(); }
     // Where frame index is drawn, in the viewport's coordinates.
     QRect frameRect(int index) const { return visualRect(m_model.index(index)); }
 

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QToolTip>
 #include <QUndoStack>
 
 namespace ledterm {
@@ -38,11 +37,12 @@ const QString gridTip = QStringLiteral(
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
                    const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
                    OrientationSetting &orientation)
     : QObject(window)
     , m_window(window)
+    , m_notice(notice)
     , m_model(model)
     , m_controls(controls)
     , m_gate(gate)
@@ -218,12 +218,11 @@ bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 
 void GridMenu::showHeld(std::optional<quint8> address)
 {
-    // Short: a longer tip would cover the value entry box, where the data is typed.
     const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        showError(waiting.arg(*address));
-    else if (QToolTip::isVisible() && QToolTip::text().startsWith(waiting.left(10)))
-        QToolTip::hideText();
+        m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
+    else
+        m_notice.withdraw(waiting.left(10));
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
@@ -231,28 +230,9 @@ void GridMenu::transform(Pattern (*op)(const Pattern &))
     m_model.setPattern(op(m_model.pattern()), GridChange::Tool);
 }
 
-// A tip under the grid's heading rather than a modal box: nothing waits for the user to
-// dismiss it, and the status line keeps telling the port's state.
 void GridMenu::showError(const QString &message)
 {
-    showTip(message);
-    // A menu that chose the entry may still be closing, and the window's being activated
-    // again hides the tip: it is shown again once the menu has gone, unless a newer one
-    // took its place.
-    const quint64 shown = ++m_tipsShown;
-    QTimer::singleShot(300, this, [this, message, shown] {
-        if (shown == m_tipsShown && !QToolTip::isVisible() && !QApplication::activePopupWidget())
-            showTip(message);
-    });
-}
-
-void GridMenu::showTip(const QString &message)
-{
-    const QWidget *cell = m_controls.cells[0][0];
-    const QPoint at = m_window->mapToGlobal(cell->geometry().topLeft() - QPoint(0, cell->height() * 2));
-    // No widget: the tip must not go when the pointer leaves one (as it does when the menu
-    // that chose the entry closes over the window).
-    QToolTip::showText(at, message, nullptr, {}, 10000 + 40 * int(message.size()));
+    m_notice.show(Notice::Kind::Error, message);
 }
 
 void GridMenu::submit(const QString &label, std::function<void()> work)

@@ -10,6 +10,7 @@
 #include "pattern/patternops.h"
 #include "show/orientationsetting.h"
 #include "window/filepicker.h"
+#include "window/notice.h"
 #include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
 #include "window/terminalcontrols.h"
@@ -45,7 +46,8 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    GridMenu(QWidget *window, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
+    // Its refusals and errors are told by notice.
+    GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
              const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
              OrientationSetting &orientation);
     ~GridMenu() override;
@@ -91,13 +93,12 @@ private:
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void showError(const QString &message);
-    void showTip(const QString &message);
-    quint64 m_tipsShown = 0;
     void submit(const QString &label, std::function<void()> work);
     void buildHistoryAndPictureActions();
     void showOrientation(ModuleWay way);
 
     QWidget *m_window;
+    Notice &m_notice;
     GridModel &m_model;
     GridControls m_controls;
     HandlerGate &m_gate;

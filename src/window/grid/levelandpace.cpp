@@ -70,7 +70,7 @@ LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port
     // and sends nothing while the port is closed.
     m_levels = new QActionGroup(this);
     m_levels->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (int level = 0; level <= 15; ++level) {
+    for (int level = 0; level <= max7219::intensityMax; ++level) {
         auto *action = new QAction(QString::number(level), this);
         action->setObjectName(QStringLiteral("brightness%1").arg(level));
         action->setCheckable(true);

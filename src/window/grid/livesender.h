@@ -53,7 +53,7 @@ private:
     PairRun m_run;
     bool m_enabled = false;
     std::deque<int> m_waiting; // columns in the order they first changed
-    std::array<bool, 8> m_isWaiting{};
+    std::array<bool, gridSize> m_isWaiting{};
 };
 
 } // namespace ledterm

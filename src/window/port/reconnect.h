@@ -26,8 +26,6 @@ class Reconnect : public QObject {
 public:
     Reconnect(PortSession &session, const TerminalControls &controls, QObject *parent = nullptr);
 
-    // Where udev keeps the adapters' stable names; a test gives a folder of its own.
-    void setByIdFolder(const QString &folder) { m_byIdFolder = folder; }
     bool isWatching() const { return m_watch.isActive(); }
     // The status line's own menu with the two entries below it.
     QMenu *makeMenu();
@@ -53,7 +51,7 @@ private:
     QAction *m_on;
     QAction *m_restore;
     QTimer m_watch;
-    QString m_byIdFolder = QStringLiteral("/dev/serial/by-id");
+    const QString m_byIdFolder = QStringLiteral("/dev/serial/by-id"); // udev's stable names of adapters
     QString m_byId;       // the adapter's by-id name of the port open now, if it has one
     QString m_lostText;   // the settings text of the port that was lost
     QString m_lostById;   // and its adapter's by-id name

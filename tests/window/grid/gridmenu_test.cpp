@@ -24,7 +24,7 @@
 #include <cerrno>
 
 #include "patterntostring.h"
-#include <QToolTip>
+#include "window/notice.h"
 
 using namespace ledterm;
 using ledterm::test::RecordingComLink;
@@ -174,9 +174,9 @@ private slots:
         const QPoint p = m_tools->menu()->mapToGlobal(entry.center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(p.x()).arg(p.y()));
         QTRY_VERIFY(!m_tools->menu()->isVisible());
-        QTRY_VERIFY2_WITH_TIMEOUT(QToolTip::isVisible() && QToolTip::text().contains(u"port není otevřen"), qPrintable(QStringLiteral("visible %1, text %2").arg(QToolTip::isVisible()).arg(QToolTip::text())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_window->notice().text().isEmpty() && m_window->notice().text().contains(u"port není otevřen"), qPrintable(m_window->notice().text()), 5000);
         QTest::qWait(500);
-        QVERIFY(QToolTip::isVisible()); // and it stays
+        QVERIFY(!m_window->notice().text().isEmpty()); // and it stays
         QVERIFY(m_link->sent.empty());
     }
 
@@ -297,8 +297,8 @@ private slots:
         clipboard->setText(QStringLiteral("1 2 3"));
         action("paste")->trigger();
         QCOMPARE(pattern(), letterF);
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -330,13 +330,13 @@ private slots:
         action("invert")->trigger();
         action("openPattern")->trigger();
         QCOMPARE(pattern(), inverted(letterF));
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
         // The reason in Czech, the system's words under it.
-        QCOMPARE(QToolTip::text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
                                        .arg(qt_error_string(ENOENT)));
         chosen = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
         action("savePattern")->trigger();
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
+        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
                                            .arg(qt_error_string(ENOENT)));
 
         chosen.clear(); // cancelled: nothing happens

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
-#include <QToolTip>
+#include "window/notice.h"
 
 using namespace ledterm;
 using ledterm::test::TerminalOnPty;
@@ -42,11 +42,7 @@ private slots:
         m_t->window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_t->window));
     }
-    void cleanup()
-    {
-        m_t.reset();
-        QToolTip::hideText();
-    }
+    void cleanup() { m_t.reset(); }
 
     void thePatternGoesAsWritesAtThePaceThroughTheOrientation_data()
     {
@@ -91,8 +87,8 @@ private slots:
         m_t->button("Command9")->click();
         action(name)->trigger();
         // Said at once, not after a wait.
-        QVERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), caption + QStringLiteral(": port není otevřen, nic neodešlo."));
+        QVERIFY(!m_t->window.notice().text().isEmpty());
+        QCOMPARE(m_t->window.notice().text(), caption + QStringLiteral(": port není otevřen, nic neodešlo."));
         QVERIFY(m_t->app.gate().settled());
         QTest::qWait(100);
         QCOMPARE(m_t->wire->bytes(), QByteArray());
@@ -178,8 +174,8 @@ private slots:
             QVERIFY(action("paceOther")->isChecked());
             QCOMPARE(action("paceOther")->text(), QStringLiteral("Jiné… (%1 ms)").arg(QString::number(kept).replace(u'.', u',')));
         } else {
-            QVERIFY(QToolTip::isVisible());
-            QCOMPARE(QToolTip::text().replace(QChar(0xA0), u' '), said);
+            QVERIFY(!m_t->window.notice().text().isEmpty());
+            QCOMPARE(m_t->window.notice().text().replace(QChar(0xA0), u' '), said);
             QVERIFY(action("pace400")->isChecked());
         }
         action("pace20")->trigger();
@@ -203,8 +199,8 @@ private slots:
         QVERIFY(arrived(17, 5000));
         xdotool(ledterm::test::clickAt(cell));
         QTRY_VERIFY(cell->isChecked());
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().contains(QStringLiteral("Čeká se na data k adrese 8.")), qPrintable(QToolTip::text()));
+        QTRY_VERIFY(!m_t->window.notice().text().isEmpty());
+        QVERIFY2(m_t->window.notice().text().contains(QStringLiteral("Čeká se na data k adrese 8.")), qPrintable(m_t->window.notice().text()));
         QTest::qWait(200);
         QCOMPARE(m_t->wire->bytes().size(), 17); // nothing of ours after the address
         xdotool(ledterm::test::clickAt(entry) + QStringLiteral(" sleep 0.2 type 255 && xdotool key Return"));

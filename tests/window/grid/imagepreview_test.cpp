@@ -21,7 +21,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolTip>
+#include "window/notice.h"
 #include <QUndoStack>
 
 using namespace ledterm;
@@ -167,8 +167,8 @@ private slots:
             file.write(content);
         }
         QVERIFY(!open());
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reason));
+        QTRY_VERIFY(!m_window->notice().text().isEmpty());
+        QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reason));
         QCOMPARE(pattern(), letterF);
         QCOMPARE(m_app->undo().count(), 0);
     }

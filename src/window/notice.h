@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace ledterm {
+
+// How each window tells the user what became of a request: a refusal, an error or a
+// result, as a line along the window's bottom edge, the same in every window. Nothing waits
+// for it to be dismissed and the pointer goes through it to what lies beneath. A refusal or
+// an error stays until the user's next key or click and at least errorMs; a result goes
+// after resultMs. Each is also told as noted(), for the session log.
+class Notice : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Refusal, Error, Result };
+    static constexpr int errorMs = 8000;
+    static constexpr int resultMs = 4000;
+
+    explicit Notice(QWidget *window);
+
+    // Empty text takes the notice away. detail (the system's words) stands under the text.
+    void show(Kind kind, const QString &text, const QString &detail = {});
+    // Takes the notice away if it still says something that starts with prefix.
+    void withdraw(const QString &prefix);
+    // What the notice says while it shows (without the detail); empty once it has gone.
+    QString text() const;
+    QLabel *label() const { return m_label; }
+
+signals:
+    void noted(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void hide();
+    void place();
+    void minimumOver();
+
+    QWidget *m_window;
+    QFrame *m_frame;
+    QLabel *m_label;
+    QString m_text;
+    QTimer m_timer;          // a result's time, or an error's least time
+    bool m_waitsForAction = false;
+    bool m_acted = false;    // the user acted while an error's least time ran
+};
+
+} // namespace ledterm

@@ -1,0 +1,111 @@
+#include "app/assembly.h"
+#include "monitor/sessionlog.h"
+#include "window/anim/animationcontroller.h"
+#include "window/controls.h"
+#include "window/grid/gridmenu.h"
+#include "window/log/sessionlogcontroller.h"
+#include "window/notice.h"
+#include "window/terminal.h"
+#include "recordingcomlink.h"
+#include "xinput.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ledterm;
+using ledterm::test::clickAt;
+using ledterm::test::RecordingComLink;
+using ledterm::test::xdotool;
+
+// What the windows tell the user, as a person meets it: an error stays until the next key
+// or click and at least its least time, a result goes by itself, and neither covers the
+// grid's heading.
+class NoticeXTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_app = std::make_unique<Assembly>(m_link);
+        QVERIFY(ledterm::test::showForRealInput(&m_app->window()));
+    }
+    void cleanup() { m_app.reset(); }
+
+    // Ctrl+Shift+S into a folder that is not there: the error is still shown after 8 s,
+    // and goes with the click that follows, which reaches the cell beneath as ever.
+    void aFailedSaveStaysUntilTheNextClick()
+    {
+        Terminal &window = m_app->window();
+        const QString path = m_dir.filePath(QStringLiteral("missing/a.txt"));
+        m_app->grid().setFileChoosers([](QWidget *, const QString &, const QString &) { return QString(); },
+                                      [&path](QWidget *, const QString &, const QString &) { return path; });
+        QElapsedTimer shown; // from the moment the notice was shown
+        connect(&window.notice(), &Notice::noted, this, [&shown] { shown.start(); });
+        xdotool(clickAt(window.findChild<QCheckBox *>(cellName(4, 4))) + QStringLiteral("; xdotool key ctrl+shift+s"));
+        QTRY_VERIFY(window.notice().text().startsWith(u"Uložit obrazec: a.txt: soubor nelze zapsat"));
+        const QString said = window.notice().text();
+
+        // Clear of the heading over the grid, and in the session log as a note.
+        const auto *frame = window.findChild<QFrame *>(QStringLiteral("notice"));
+        QVERIFY(frame && frame->isVisible());
+        for (const char *heading : {"Label3", "Label14"})
+            QVERIFY2(!frame->geometry().intersects(window.findChild<QLabel *>(heading)->geometry()), heading);
+        QVERIFY2(m_app->log().log().text().contains(said), qPrintable(m_app->log().log().text()));
+
+        QTest::qWait(Notice::errorMs + 500);
+        QCOMPARE(window.notice().text(), said);
+        QVERIFY(frame->isVisible());
+
+        auto *cell = window.findChild<QCheckBox *>(cellName(2, 7));
+        xdotool(clickAt(cell));
+        QTRY_COMPARE(window.notice().text(), QString());
+        QVERIFY(!frame->isVisible());
+        QTRY_VERIFY(cell->isChecked());
+        QVERIFY(shown.elapsed() >= Notice::errorMs);
+    }
+
+    // A key pressed while an error's least time runs does not cut it short; it goes once
+    // that time is over.
+    void anEarlyKeyWaitsForTheLeastTime()
+    {
+        Terminal &window = m_app->window();
+        window.findChild<QPushButton *>("Command9")->click(); // the port stays closed
+        QElapsedTimer shown;
+        connect(&window.notice(), &Notice::noted, this, [&shown] { shown.start(); });
+        xdotool(clickAt(window.findChild<QCheckBox *>(cellName(4, 4))) + QStringLiteral("; xdotool key F5"));
+        QTRY_VERIFY(window.notice().text().contains(u"port není otevřen"));
+        xdotool(QStringLiteral("sleep 1; xdotool key shift"));
+        QTest::qWait(3000);
+        QVERIFY(!window.notice().text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(window.notice().text().isEmpty(), Notice::errorMs + 5000);
+        QVERIFY2(shown.elapsed() >= Notice::errorMs, qPrintable(QString::number(shown.elapsed())));
+    }
+
+    // A result in the animation window goes by itself, after no less than its time.
+    void aResultGoesByItself()
+    {
+        m_app->animation().openWindow();
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QElapsedTimer shown;
+        connect(&w->notice(), &Notice::noted, this, [&shown] { shown.start(); });
+        xdotool(clickAt(w->findChild<QPushButton *>("copyC")));
+        QTRY_VERIFY(w->message().contains(u"Pole C"));
+        QTRY_VERIFY_WITH_TIMEOUT(w->message().isEmpty(), Notice::resultMs + 5000);
+        QVERIFY2(shown.elapsed() >= Notice::resultMs, qPrintable(QString::number(shown.elapsed())));
+        QVERIFY(m_app->log().log().text().contains(u"Pole C je ve schránce."));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    RecordingComLink m_link;
+    std::unique_ptr<Assembly> m_app;
+};
+
+QTEST_MAIN(NoticeXTest)
+#include "notice_x_test.moc"
