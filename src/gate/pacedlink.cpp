@@ -40,8 +40,10 @@ void PacedLink::SENDBYTE(qint16 value)
     }
     m_link.SENDBYTE(value);
     m_sinceLastByte.start();
-    m_lastByteAt = std::chrono::steady_clock::now();
     emit byteSent(quint8(value));
+    // After those who hear of the byte: the pause after it is never shorter than the time
+    // any of them saw between two bytes.
+    m_lastByteAt = std::chrono::steady_clock::now();
 }
 
 qint16 PacedLink::READBYTE()
