@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 set(LEDTERM_APP_ID io.github.ledterm.ledmatrixterminal)
 
 install(TARGETS led-matrix-terminal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Looked for there by led-matrix-terminal, relative to its own folder; no command of its own.
+install(TARGETS led-matrix-terminal-headless RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/led-matrix-terminal)
 
 if(UNIX AND NOT APPLE)
     # The device emulator comes along, for work without the board. Its target is made in

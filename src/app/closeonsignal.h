@@ -1,10 +1,10 @@
 #pragma once
 
+#include "cli/endingsignals.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-class QSocketNotifier;
 
 namespace ledterm {
 
@@ -16,13 +16,10 @@ class CloseOnSignal : public QObject {
     Q_OBJECT
 public:
     explicit CloseOnSignal(QWidget *window);
-    ~CloseOnSignal() override;
 
 private:
-    void onSignal();
-
     QPointer<QWidget> m_window;
-    QSocketNotifier *m_notifier = nullptr;
+    EndingSignals m_signals;
 };
 
 } // namespace ledterm

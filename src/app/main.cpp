@@ -1,12 +1,14 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
-#include "app/commandline.h"
+#include "cli/commandline.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
+#include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "files/settingsstore.h"
 #include "gate/pause.h"
 #include "serial/systemcomlink.h"
+#include "window/port/openedsettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,6 +30,18 @@ int main(int argc, char *argv[])
     const ledterm::CommandLine commandLine = ledterm::parseCommandLine(arguments);
     switch (commandLine.action) {
     case ledterm::CommandLine::Action::Run: break;
+    // Decided here, before any application object: a run without a window never touches
+    // a display or loads a platform plugin.
+    case ledterm::CommandLine::Action::Headless:
+        ledterm::execWindowlessRunner(argv);
+        return ledterm::runWithoutWindow(argc, argv, commandLine);
+    case ledterm::CommandLine::Action::ListPorts:
+        // With the line settings of the text that last opened a port, as the box offers them.
+        std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        return 0;
     case ledterm::CommandLine::Action::ShowHelp:
     case ledterm::CommandLine::Action::ShowVersion:
         std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);

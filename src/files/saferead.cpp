@@ -39,6 +39,33 @@ private:
     int m_fd;
 };
 
+// Reads to the end, at most maxBytes, room made for expected bytes at first. One byte over
+// the bound tells a stream that is too long, or a file that grew since it was measured.
+FileReading readToEnd(int fd, qint64 maxBytes, qint64 expected)
+{
+    QByteArray bytes(qsizetype(qMin<qint64>(maxBytes + 1, expected + 1)), Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return failed({FileProblem::Kind::TooLarge, {}});
+            bytes.resize(qMin<qsizetype>(qsizetype(maxBytes) + 1, got * 2 + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failed(fileProblemFromErrno(errno, FileAccess::Reading));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > maxBytes)
+        return failed({FileProblem::Kind::TooLarge, {}});
+    bytes.truncate(got);
+    return {bytes, std::nullopt};
+}
+
 FileReading readPosix(const QString &path, qint64 maxBytes)
 {
     // O_NONBLOCK so that a FIFO or a device cannot hold the open until someone writes;
@@ -69,28 +96,7 @@ FileReading readPosix(const QString &path, qint64 maxBytes)
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return failed(fileProblemFromErrno(errno, FileAccess::Reading));
 
-    // One byte over the bound tells a file that grew since fstat.
-    QByteArray bytes(qsizetype(qMin<qint64>(maxBytes + 1, qint64(info.st_size) + 1)), Qt::Uninitialized);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (got > maxBytes)
-                return failed({FileProblem::Kind::TooLarge, {}});
-            bytes.resize(qMin<qsizetype>(qsizetype(maxBytes) + 1, got * 2 + 1));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return failed(fileProblemFromErrno(errno, FileAccess::Reading));
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (got > maxBytes)
-        return failed({FileProblem::Kind::TooLarge, {}});
-    bytes.truncate(got);
-    return {bytes, std::nullopt};
+    return readToEnd(fd, maxBytes, qint64(info.st_size));
 }
 
 #else
@@ -122,6 +128,23 @@ FileReading readPortable(const QString &path, qint64 maxBytes)
 #endif
 
 } // namespace
+
+FileReading readStandardInput(qint64 maxBytes)
+{
+#ifdef Q_OS_UNIX
+    return readToEnd(STDIN_FILENO, maxBytes, 4096);
+#else
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return failed(fileProblemFromQt(in.error(), in.errorString()));
+    const QByteArray bytes = in.read(maxBytes + 1);
+    if (in.error() != QFileDevice::NoError)
+        return failed(fileProblemFromQt(in.error(), in.errorString()));
+    if (bytes.size() > maxBytes)
+        return failed({FileProblem::Kind::TooLarge, {}});
+    return {bytes, std::nullopt};
+#endif
+}
 
 FileReading readRegularFile(const QString &path, qint64 maxBytes)
 {

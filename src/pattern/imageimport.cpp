@@ -64,7 +64,23 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     FileReading read = readRegularFile(path, limits.maxFileBytes);
     if (read.problem)
         return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(read.problem->reason()));
-    QBuffer file(&read.bytes);
+    return readImageBytes(read.bytes, limits);
+}
+
+bool isImage(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return !QImageReader::imageFormat(&buffer).isEmpty();
+}
+
+ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
+{
+    if (bytes.size() > limits.maxFileBytes)
+        return refusal(QStringLiteral("soubor nelze otevřít: %1").arg(fileProblemReason(FileProblem::Kind::TooLarge)));
+    QByteArray data = bytes;
+    QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
 
     QImageReader reader(&file);
@@ -76,7 +92,7 @@ ImageReading readImage(const QString &path, const ImageLimits &limits)
     // logical screen, whose size only the file's own header gives.
     GifScan gif;
     if (reader.format() == "gif") {
-        QBuffer again(&read.bytes);
+        QBuffer again(&data);
         again.open(QIODevice::ReadOnly);
         gif = scanGif(again, limits.maxFrames);
     }

@@ -3,6 +3,7 @@
 #include "frame.h"
 #include "patternops.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ struct ImageLimits {
     qint64 maxFileBytes = 64 << 20;     // of the file, read whole before anything is decoded
 };
 
+// A cell darker than this lights, unless the user chooses otherwise.
+inline constexpr int defaultImageThreshold = 128;
+
 // A frame of an animation that gives no time of its own (0 or none) stays this long.
 inline constexpr int defaultFrameMs = 100;
 
@@ -45,6 +49,10 @@ inline constexpr int defaultFrameMs = 100;
 // frame of an animated GIF. Only a regular file is opened. A refusal leaves no frames and
 // says why.
 ImageReading readImage(const QString &path, const ImageLimits &limits = {});
+// The same for a file's bytes already read (standard input, say).
+ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits = {});
+// Whether the bytes begin as one of the picture formats Qt reads.
+bool isImage(const QByteArray &bytes);
 
 // The mean luminance (0 black .. 255 white) of each of the 8x8 cells, [column][row] as in
 // a pattern: the area average over each cell's share of the picture. The picture is fitted

@@ -2,7 +2,8 @@
 
 // The program's one window, and a map of the house.
 //
-//   src/serial    the line: the settings text, the port behind a small interface (ComLink)
+//   src/serial    the line: the settings text, the port behind a small interface (ComLink),
+//                 an open's outcome in the user's words
 //   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
 //   src/files     saving whole or not at all, reading without waiting, file errors in Czech,
 //                 the one settings file
@@ -23,8 +24,10 @@
 //     grid/       the grid's right-click menu and shortcuts, drawing, live sending
 //     log/        the session log's window and the send line
 //     anim/       the animation window and its strip of frames
-//   src/app       the process: start-up and the command line, the assembly that builds the
-//                 window and hands each feature what it uses, signals as a close
+//   src/cli       the command line, and the runs without a window it starts (--send,
+//                 --play, --text) over show/; also built alone as led-matrix-terminal-headless
+//   src/app       the window's process: start-up, the assembly that builds the window and
+//                 hands each feature what it uses, signals as a close
 //
 // A click travels: the button's clicked() -> HandlerGate::submit with its cause (it waits
 // there while another handler runs, which is why a click can wait) -> the handler calls

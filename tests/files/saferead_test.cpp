@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,43 @@ private slots:
             QVERIFY(reading.problem);
             QCOMPARE(reading.problem->kind, Kind::TooLarge);
             QCOMPARE(reading.problem->reason(), QStringLiteral("soubor je příliš velký"));
+            QCOMPARE(reading.bytes, QByteArray());
+        }
+    }
+
+    // Standard input, a pipe here, to its end and under the same bound; the writer writes
+    // from a thread of its own, as a pipe fills up long before 100 000 bytes.
+    void standardInputIsReadWholeUpToTheBound_data() { aRegularFileIsReadWholeUpToTheBound_data(); }
+    void standardInputIsReadWholeUpToTheBound()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, read);
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        std::thread writer([&] {
+            qsizetype done = 0;
+            while (done < content.size()) {
+                const ssize_t n = ::write(pipeEnds[1], content.constData() + done, size_t(content.size() - done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            ::close(pipeEnds[1]);
+        });
+        const int savedStdin = ::dup(STDIN_FILENO);
+        ::dup2(pipeEnds[0], STDIN_FILENO);
+        const FileReading reading = readStandardInput(maxBytes);
+        ::dup2(savedStdin, STDIN_FILENO);
+        ::close(savedStdin);
+        ::close(pipeEnds[0]); // a writer still at it learns the reader has gone
+        writer.join();
+        if (read) {
+            QVERIFY2(!reading.problem, describe(reading.problem).constData());
+            QCOMPARE(reading.bytes, content);
+        } else {
+            QVERIFY(reading.problem);
+            QCOMPARE(reading.problem->kind, Kind::TooLarge);
             QCOMPARE(reading.bytes, QByteArray());
         }
     }

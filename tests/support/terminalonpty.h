@@ -2,7 +2,7 @@
 
 #include "app/assembly.h"
 #include "gate/pause.h"
-#include "window/port/portstatus.h"
+#include "serial/portstatus.h"
 #include "window/terminal.h"
 #include "ptypair.h"
 #include "recordedassembly.h"

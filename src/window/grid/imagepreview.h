@@ -22,7 +22,7 @@ public:
     ImagePreview(ImageReading reading, const QString &fileName, QWidget *parent);
 
     static constexpr int pictureSide = 160;
-    static constexpr int defaultThreshold = 128;
+    static constexpr int defaultThreshold = defaultImageThreshold;
 
     // The first frame's pattern with the threshold and inversion as set now.
     Pattern pattern() const;

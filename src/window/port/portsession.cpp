@@ -1,7 +1,7 @@
 #include "window/port/portsession.h"
 
 #include "window/port/openedsettings.h"
-#include "window/port/portstatus.h"
+#include "serial/portstatus.h"
 #include "window/port/statusline.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "serial/serialsettings.h"
 #include "window/port/openedsettings.h"
 #include "window/port/portsession.h"
-#include "window/port/portstatus.h"
+#include "serial/portstatus.h"
 #include "window/terminalcontrols.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "window/port/statusline.h"
 
-#include "window/port/portstatus.h"
+#include "serial/portstatus.h"
 
 #include <QEvent>
 #include <QLineEdit>

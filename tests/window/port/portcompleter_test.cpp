@@ -1,7 +1,7 @@
 #include "window/port/openedsettings.h"
 #include "window/port/portcompleter.h"
 #include "app/assembly.h"
-#include "app/commandline.h"
+#include "cli/commandline.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"
 

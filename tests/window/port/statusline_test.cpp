@@ -1,4 +1,4 @@
-#include "window/port/portstatus.h"
+#include "serial/portstatus.h"
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"

@@ -1,4 +1,4 @@
-#include "window/port/portstatus.h"
+#include "portstatus.h"
 
 namespace ledterm {
 namespace {

@@ -1,5 +1,6 @@
 #include "gate/pause.h"
-#include "app/commandline.h"
+#include "cli/commandline.h"
+#include "pattern/scrolltext.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
 
@@ -124,6 +125,125 @@ private slots:
             QVERIFY(got.settingsText.isNull());
     }
 
+    // The forms without a window, each option as it reaches the run; 1 round, the dialog's
+    // step, and no pace or orientation (the remembered ones) unless given.
+    void readsTheFormsWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("showing");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("prepare");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<double>("paceMs"); // -1: none given
+        QTest::addColumn<QString>("way");   // empty: none given
+        QTest::addColumn<bool>("quiet");
+        const QString port = QStringLiteral("/dev/ttyUSB0:2400,N,8,1");
+        const int step = ScrollOptions{}.stepMs;
+        QTest::newRow("send") << QStringList{"--port", port, "--send", "heart.txt"} << int(Showing::Pattern) << "heart.txt"
+                              << false << 1 << step << -1.0 << QString() << false;
+        QTest::newRow("send from standard input, prepared") << QStringList{"--send", "-", "--prepare", "--port", port}
+                                                            << int(Showing::Pattern) << "-" << true << 1 << step << -1.0 << QString() << false;
+        QTest::newRow("play endless, quiet") << QStringList{"--port", port, "--play=a.gif", "--rounds", "0", "--quiet"}
+                                             << int(Showing::Animation) << "a.gif" << false << 0 << step << -1.0 << QString() << true;
+        QTest::newRow("play as often as the window") << QStringList{"--port", port, "--play", "a.txt", "--rounds", "9999"}
+                                                     << int(Showing::Animation) << "a.txt" << false << 9999 << step << -1.0 << QString() << false;
+        QTest::newRow("text with everything") << QStringList{"--port", port, "--text", "Příliš žluťoučký kůň", "--step", "10", "--rounds", "3",
+                                                             "--pace", "7,5", "--orientation", "mirror-cw270", "--prepare"}
+                                              << int(Showing::Text) << "Příliš žluťoučký kůň" << true << 3 << 10 << 7.5 << "mirror-cw270" << false;
+        QTest::newRow("a pace the line carries, with a point") << QStringList{"--port", "COM1:9600,N,8,1", "--text", "x", "--pace", "5.5", "--step", "60000"}
+                                                               << int(Showing::Text) << "x" << false << 1 << 60000 << 5.5 << QString() << false;
+        QTest::newRow("a pace on a text that names no line") << QStringList{"--port", "nonsense", "--send", "a", "--pace", "5"}
+                                                             << int(Showing::Pattern) << "a" << false << 1 << step << 5.0 << QString() << false;
+    }
+    void readsTheFormsWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, showing);
+        QFETCH(QString, input);
+        QFETCH(bool, prepare);
+        QFETCH(int, rounds);
+        QFETCH(int, stepMs);
+        QFETCH(double, paceMs);
+        QFETCH(QString, way);
+        QFETCH(bool, quiet);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("led-matrix-terminal")} + arguments);
+        QCOMPARE(got.action, Action::Headless);
+        QCOMPARE(int(got.showing), showing);
+        QCOMPARE(got.input, input);
+        QCOMPARE(got.prepare, prepare);
+        QCOMPARE(got.rounds, rounds);
+        QCOMPARE(got.stepMs, stepMs);
+        QCOMPARE(got.paceMs.value_or(-1), paceMs);
+        QCOMPARE(got.orientation ? moduleWayName(*got.orientation) : QString(), way);
+        QCOMPARE(got.quiet, quiet);
+        QVERIFY(!got.open && !got.demo);
+    }
+
+    // What is wrong, said before anything is read or opened.
+    void refusesBadFormsWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("saying");
+        const QString port = QStringLiteral("/dev/ttyUSB0:2400,N,8,1");
+        QTest::newRow("two forms") << QStringList{"--port", port, "--send", "a", "--text", "b"}
+                                   << "'--send' and '--text' cannot go together";
+        QTest::newRow("no port") << QStringList{"--play", "a.txt"} << "'--play' needs '--port'";
+        QTest::newRow("with the window's open") << QStringList{"--port", port, "--open", "--send", "a"} << "'--send' runs without a window; it takes no '--open'";
+        QTest::newRow("with the demo") << QStringList{"--demo", "--text", "a"} << "'--text' runs without a window; it takes no '--demo'";
+        QTest::newRow("an empty text") << QStringList{"--port", port, "--text", ""} << "'--text' needs some text";
+        QTest::newRow("an empty file name") << QStringList{"--port", port, "--send="} << "'--send' needs a file name";
+        QTest::newRow("rounds of a pattern") << QStringList{"--port", port, "--send", "a", "--rounds", "2"} << "'--rounds' goes with '--play' or '--text'";
+        QTest::newRow("negative rounds") << QStringList{"--port", port, "--play", "a", "--rounds", "-1"} << "'--rounds' takes a whole number from 0";
+        QTest::newRow("rounds past the window's") << QStringList{"--port", port, "--play", "a", "--rounds", "10000"} << "'--rounds' takes a whole number";
+        QTest::newRow("rounds in words") << QStringList{"--port", port, "--play", "a", "--rounds", "dvakrát"} << "'--rounds' takes a whole number";
+        QTest::newRow("a step of a play") << QStringList{"--port", port, "--play", "a", "--step", "50"} << "'--step' goes with '--text'";
+        QTest::newRow("a step below a frame's least") << QStringList{"--port", port, "--text", "a", "--step", "9"} << "'--step' takes whole milliseconds from 10 to 60000";
+        QTest::newRow("a step in parts") << QStringList{"--port", port, "--text", "a", "--step", "20.5"} << "'--step' takes whole milliseconds";
+        QTest::newRow("a pace below the least") << QStringList{"--port", "COM1:115200,N,8,1", "--send", "a", "--pace", "0.9"} << "'--pace' takes milliseconds from 1 to 1000";
+        QTest::newRow("a pace past the most") << QStringList{"--port", port, "--send", "a", "--pace", "1001"} << "'--pace' takes milliseconds";
+        QTest::newRow("a pace that is no number") << QStringList{"--port", port, "--send", "a", "--pace", "nan"} << "'--pace' takes milliseconds";
+        QTest::newRow("a pace below the line's byte") << QStringList{"--port", "COM1:1200,N,8,1", "--send", "a", "--pace", "5"}
+                                                      << "Tempo odesílání: při 1200 Bd trvá bajt na lince 8,33 ms; tempo 5 ms je kratší";
+        QTest::newRow("an unknown way") << QStringList{"--port", port, "--send", "a", "--orientation", "cw45"}
+                                        << "'--orientation' takes one of normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180, mirror-cw270, not 'cw45'";
+        QTest::newRow("a way in capitals") << QStringList{"--port", port, "--send", "a", "--orientation", "CW90"} << "'--orientation' takes one of";
+        QTest::newRow("prepare for the window") << QStringList{"--port", port, "--prepare"} << "'--prepare' goes with '--send', '--play' or '--text'";
+        QTest::newRow("quiet for the window") << QStringList{"--quiet"} << "'--quiet' goes with";
+        QTest::newRow("ports and a port") << QStringList{"--list-ports", "--port", port} << "'--list-ports' takes no '--port'";
+        QTest::newRow("ports and a text") << QStringList{"--text", "a", "--list-ports"} << "'--list-ports' takes no '--text'";
+    }
+    void refusesBadFormsWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, saying);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("led-matrix-terminal")} + arguments);
+        QCOMPARE(got.action, Action::Fail);
+        const QString prefix = QStringLiteral("led-matrix-terminal: ");
+        QVERIFY2(got.output.startsWith(prefix + saying), qPrintable(got.output));
+        QVERIFY2(got.output.contains(QStringLiteral("\n\nUsage: led-matrix-terminal")), qPrintable(got.output));
+        QVERIFY(got.settingsText.isNull());
+    }
+
+    void listsThePorts()
+    {
+        QCOMPARE(parseCommandLine({QStringLiteral("led-matrix-terminal"), QStringLiteral("--list-ports")}).action, Action::ListPorts);
+    }
+
+    // --help shows every form, each option of them named.
+    void helpShowsEachForm()
+    {
+        const QString help = parseCommandLine({QStringLiteral("led-matrix-terminal"), QStringLiteral("--help")}).output;
+        for (const char *form : {"led-matrix-terminal [--port SETTINGS] [--open]", "led-matrix-terminal --demo",
+                                 "led-matrix-terminal --port SETTINGS [--prepare] --send FILE",
+                                 "led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]",
+                                 "led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]",
+                                 "[--pace MS] [--orientation WAY] [--quiet]", "led-matrix-terminal --list-ports",
+                                 "--send <file>", "--play <file>", "--text <text>", "--rounds <n>", "--step <ms>",
+                                 "--pace <ms>", "--orientation <way>", "--quiet", "--prepare", "--list-ports"})
+            QVERIFY2(help.contains(QLatin1String(form)), form);
+    }
+
     // The real program with --demo: the emulator it starts runs while the program does, its
     // port is the one that opened (remembered as the text that last opened), and a SIGTERM
     // (Ctrl+C's cousin) ends both, the emulator's link with them.
@@ -169,9 +289,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("help: both forms") << QStringList{"--help"} << 0
+        QTest::newRow("help: every form") << QStringList{"--help"} << 0
                                           << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n"
-                                             "       led-matrix-terminal --demo\nDrives an 8x8 LED matrix"
+                                             "       led-matrix-terminal --demo\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --send FILE\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
+                                             "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+                                             "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
+                                             "       led-matrix-terminal --list-ports\nDrives an 8x8 LED matrix"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()

@@ -1,0 +1,254 @@
+#include "cli/commandline.h"
+
+#include "device/linepace.h"
+#include "pattern/animation.h"
+#include "pattern/scrolltext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cmath>
+#include <variant>
+
+namespace ledterm {
+namespace {
+
+const QString description = QStringLiteral(
+    "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
+    "\n"
+    "The first two forms open the window; --send, --play and --text run without one (no\n"
+    "display needed) and end with status 0 when everything was sent, 1 when the port or a\n"
+    "file fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+
+// Every form, in place of the parser's one "[options]" line.
+const QString forms = QStringLiteral(
+    "Usage: %1 [--port SETTINGS] [--open]\n"
+    "       %1 --demo\n"
+    "       %1 --port SETTINGS [--prepare] --send FILE\n"
+    "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
+    "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
+    "       %1 --list-ports");
+
+// A whole number from low to high, nothing otherwise.
+std::optional<int> wholeNumber(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= low && n <= high ? std::optional<int>(n) : std::nullopt;
+}
+
+// Milliseconds with a decimal point or the Czech comma.
+std::optional<double> decimalNumber(QString text)
+{
+    bool ok = false;
+    const double n = text.trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
+}
+
+QString wayNames()
+{
+    QStringList names;
+    for (const ModuleWay way : allModuleWays)
+        names << moduleWayName(way);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    // Not addHelpOption(): it adds --help-all, for Qt's options, which this parser does
+    // not print.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Puts <settings> into the settings box at start, such as "
+                                                 "/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise); "
+                                                 "with --send, --play or --text the port they go to."),
+                                  QStringLiteral("settings"));
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Starts the device emulator (led-matrix-emulator) on a pseudo-terminal "
+                                                 "of its own and opens its port; it ends with the program."));
+    const QCommandLineOption send(QStringLiteral("send"),
+                                  QStringLiteral("Sends a pattern file (as \"Uložit obrazec…\" writes it) or a picture, "
+                                                 "as \"Odeslat obrazec do displeje\" does; - reads standard input."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption play(QStringLiteral("play"),
+                                  QStringLiteral("Plays an animation file (as \"Uložit animaci…\" writes it) or an "
+                                                 "animated GIF, as \"Přehrát\" does."),
+                                  QStringLiteral("file"));
+    const QCommandLineOption text(QStringLiteral("text"),
+                                  QStringLiteral("Scrolls a running text from right to left, as \"Text…\" makes it."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption prepare(QStringLiteral("prepare"),
+                                     QStringLiteral("First sends what \"Připravit displej\" sends."));
+    const QCommandLineOption rounds(QStringLiteral("rounds"),
+                                    QStringLiteral("How many times --play or --text goes round (1; 0: until stopped)."),
+                                    QStringLiteral("n"));
+    const QCommandLineOption step(QStringLiteral("step"),
+                                  QStringLiteral("How long each step of --text stays (%1 ms).").arg(ScrollOptions{}.stepMs),
+                                  QStringLiteral("ms"));
+    const QCommandLineOption pace(QStringLiteral("pace"),
+                                  QStringLiteral("The pause after each byte, %1 to %2 ms, for this run only "
+                                                 "(the remembered \"Tempo odesílání\" otherwise).")
+                                      .arg(paceMinMs).arg(paceMaxMs),
+                                  QStringLiteral("ms"));
+    const QCommandLineOption orientation(QStringLiteral("orientation"),
+                                         QStringLiteral("How the module is wired, for this run only (the remembered "
+                                                        "\"Natočení modulu\" otherwise): %1.").arg(wayNames()),
+                                         QStringLiteral("way"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("Prints no progress and no result line; a failure still says why."));
+    const QCommandLineOption listPorts(QStringLiteral("list-ports"),
+                                       QStringLiteral("Prints the serial ports the settings box would suggest, one a line, "
+                                                      "with the adapter's name."));
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts});
+    // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
+    // known here, unlisted, so that they are no error and their values no stray arguments.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
+                             "qwindowgeometry", "title", "qwindowtitle", "icon", "qwindowicon", "style",
+                             "stylesheet", "session"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char *name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+
+    // The parser names the program by its path, or with no application object yet not at
+    // all, and knows only "[options]": the usage lines are ours, with every form.
+    const auto usage = [&parser] {
+        QString text = parser.helpText();
+        return text.replace(0, text.indexOf(u'\n'), forms.arg(QCoreApplication::applicationName()));
+    };
+    CommandLine result;
+    const auto fail = [&](const QString &why) {
+        CommandLine failed;
+        failed.action = CommandLine::Action::Fail;
+        failed.output = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n\n") + usage();
+        return failed;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::ShowHelp;
+        result.output = usage();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::ShowVersion;
+        result.output = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
+        return result;
+    }
+    if (parser.isSet(port)) {
+        result.settingsText = parser.value(port);
+        if (result.settingsText.size() > settingsBoxLimit)
+            return fail(QStringLiteral("The value of '--port' is %1 characters long; the settings box holds at most %2.")
+                            .arg(result.settingsText.size())
+                            .arg(settingsBoxLimit));
+    }
+    result.open = parser.isSet(open);
+    result.demo = parser.isSet(demo);
+    if (result.demo && parser.isSet(port))
+        return fail(QStringLiteral("'--demo' opens the emulator's own port; it takes no '--port'."));
+
+    // Each option the window takes no part in names the forms it belongs to.
+    QStringList forms;
+    for (const QCommandLineOption *form : {&send, &play, &text}) {
+        if (parser.isSet(*form))
+            forms << QStringLiteral("'--%1'").arg(form->names().first());
+    }
+    if (parser.isSet(listPorts)) {
+        for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
+                                                &orientation, &quiet}) {
+            if (parser.isSet(*other))
+                return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
+        }
+        result.action = CommandLine::Action::ListPorts;
+        return result;
+    }
+    if (forms.size() > 1)
+        return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
+    if (forms.isEmpty()) {
+        for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+            if (parser.isSet(*option))
+                return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
+        }
+        return result;
+    }
+
+    // Without a window.
+    const QString form = forms.first();
+    for (const QCommandLineOption *windowOnly : {&open, &demo}) {
+        if (parser.isSet(*windowOnly))
+            return fail(QStringLiteral("%1 runs without a window; it takes no '--%2'.").arg(form, windowOnly->names().first()));
+    }
+    if (!parser.isSet(port))
+        return fail(QStringLiteral("%1 needs '--port', the settings text of the port to send to.").arg(form));
+    result.action = CommandLine::Action::Headless;
+    result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
+    result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
+    if (result.input.isEmpty())
+        return fail(result.showing == Showing::Text ? QStringLiteral("'--text' needs some text to show.")
+                                                    : QStringLiteral("%1 needs a file name.").arg(form));
+    result.prepare = parser.isSet(prepare);
+    result.quiet = parser.isSet(quiet);
+    if (parser.isSet(rounds)) {
+        if (result.showing == Showing::Pattern)
+            return fail(QStringLiteral("'--rounds' goes with '--play' or '--text'."));
+        const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
+        if (!n)
+            return fail(QStringLiteral("'--rounds' takes a whole number from 0 (until stopped) to %1, not '%2'.")
+                            .arg(roundsMax)
+                            .arg(parser.value(rounds)));
+        result.rounds = *n;
+    }
+    result.stepMs = ScrollOptions{}.stepMs;
+    if (parser.isSet(step)) {
+        if (result.showing != Showing::Text)
+            return fail(QStringLiteral("'--step' goes with '--text'."));
+        const auto ms = wholeNumber(parser.value(step), frameMinMs, frameMaxMs);
+        if (!ms)
+            return fail(QStringLiteral("'--step' takes whole milliseconds from %1 to %2, not '%3'.")
+                            .arg(frameMinMs)
+                            .arg(frameMaxMs)
+                            .arg(parser.value(step)));
+        result.stepMs = *ms;
+    }
+    if (parser.isSet(pace)) {
+        const auto ms = decimalNumber(parser.value(pace));
+        if (!ms || *ms < paceMinMs || *ms > paceMaxMs)
+            return fail(QStringLiteral("'--pace' takes milliseconds from %1 to %2, not '%3'.")
+                            .arg(paceMinMs)
+                            .arg(paceMaxMs)
+                            .arg(parser.value(pace)));
+        result.paceMs = *ms;
+        // The line's rate is known from the settings text already; a text that names no
+        // line fails later, as the port's fault.
+        const ParsedSettings line = parseSettings(result.settingsText.toStdString());
+        if (const auto *settings = std::get_if<SerialSettings>(&line)) {
+            if (const auto problem = paceProblem(*ms, *settings))
+                return fail(QStringLiteral("Tempo odesílání: ") + *problem);
+        }
+    }
+    if (parser.isSet(orientation)) {
+        result.orientation = moduleWayFromName(parser.value(orientation).trimmed());
+        if (!result.orientation)
+            return fail(QStringLiteral("'--orientation' takes one of %1, not '%2'.").arg(wayNames(), parser.value(orientation)));
+    }
+    return result;
+}
+
+} // namespace ledterm

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "pattern/orientation.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ledterm {
+
+// The settings box keeps at most this many characters (QLineEdit's maxLength, which the
+// box leaves as Qt sets it); a longer --port text would be cut short there.
+inline constexpr qsizetype settingsBoxLimit = 32767;
+
+// The window's "Opakovat" takes at most this many rounds; a run without a window takes the same.
+inline constexpr int roundsMax = 9999;
+
+// What a run without a window sends.
+enum class Showing {
+    Pattern,   // --send: a pattern file or a picture
+    Animation, // --play: an animation file or an animated GIF
+    Text,      // --text: a running text
+};
+
+// What the program is asked to do by its arguments:
+//   led-matrix-terminal [--port SETTINGS] [--open]
+//   led-matrix-terminal --demo
+//   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
+//                       | --text TEXT [--step MS] [--rounds N]   [--pace MS] [--orientation WAY] [--quiet]
+//   led-matrix-terminal --list-ports
+struct CommandLine {
+    enum class Action {
+        Run,       // the window
+        Headless,  // send, play or scroll without a window
+        ListPorts, // print the ports the settings box would suggest
+        ShowHelp,
+        ShowVersion,
+        Fail,
+    };
+
+    Action action = Action::Run;
+    QString settingsText; // for the settings box at start; null for the designed text
+    bool open = false;    // open that text's port once the window shows
+    bool demo = false;    // start the device emulator and open its port instead
+    QString output;       // the help or version text; for Fail, what is wrong and the usage
+
+    // A run without a window.
+    Showing showing = Showing::Pattern;
+    QString input;                     // the file of --send or --play ("-": standard input), the text of --text
+    bool prepare = false;              // "Připravit displej" first
+    int rounds = 1;                    // 0: until stopped
+    int stepMs = 0;                    // of a running text's steps
+    std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
+    std::optional<ModuleWay> orientation; // likewise
+    bool quiet = false;                // no progress and no result line
+};
+
+// Reads the arguments, the program's name first. Needs no application object, so that
+// help, version and errors need no display.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+} // namespace ledterm

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace ledterm {
+
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C in the terminal, systemctl stop), told
+// from the event loop, so that what runs can end at a whole pair. A second one while the
+// first is being answered ends the program at once, with status 128 + its number. One at
+// a time in a process: it owns the signals' handlers while it lives.
+class EndingSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit EndingSignals(QObject *parent = nullptr);
+    ~EndingSignals() override;
+
+signals:
+    void received(int signo);
+
+private:
+    void onSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace ledterm

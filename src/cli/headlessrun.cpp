@@ -1,0 +1,316 @@
+#include "cli/headlessrun.h"
+
+#include "cli/endingsignals.h"
+#include "cli/progressline.h"
+#include "cli/showinput.h"
+#include "device/commandsequences.h"
+#include "device/linepace.h"
+#include "gate/pause.h"
+#include "serial/portstatus.h"
+#include "serial/systemcomlink.h"
+#include "show/matrixdriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <variant>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace ledterm {
+namespace {
+
+QString programName()
+{
+    return QCoreApplication::applicationName();
+}
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(programName() + QStringLiteral(": ") + line + u'\n'), stderr);
+    std::fflush(stderr);
+}
+
+bool stderrIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
+// The register writes a round of frames takes when only changed columns go: before is
+// what the device showed when the round began (nothing known after an open).
+qsizetype roundWrites(const Frames &frames, const OrientationSetting &orientation, std::optional<Pattern> before)
+{
+    qsizetype writes = 0;
+    for (const Frame &frame : frames) {
+        const Pattern sent = orientation.toSend(frame.columns);
+        for (size_t c = 0; c < sent.size(); ++c)
+            writes += !before || (*before)[c] != sent[c];
+        before = sent;
+    }
+    return writes;
+}
+
+QString signalName(int signo)
+{
+    switch (signo) {
+    case SIGINT: return QStringLiteral("SIGINT");
+    case SIGTERM: return QStringLiteral("SIGTERM");
+#ifdef SIGHUP
+    case SIGHUP: return QStringLiteral("SIGHUP");
+#endif
+    }
+    return QString::number(signo);
+}
+
+// One run over the window's sending stack: the port opened at start, the preparation and
+// the pattern through the write queue, frames through the player, and the end (all sent, a
+// signal, a lost port) once the write under way is through.
+class HeadlessRun : public QObject {
+public:
+    HeadlessRun(const CommandLine &commandLine, Frames frames)
+        : m_commandLine(commandLine)
+        , m_frames(std::move(frames))
+        , m_driver(m_serial, Remember::No)
+        , m_progress(stderr, !commandLine.quiet, stderrIsTerminal())
+    {
+        m_progressState.rounds = commandLine.rounds;
+        connect(&m_driver.link(), &PacedLink::byteSent, this, [this] {
+            if (m_bytes++ == 0)
+                m_clock.start();
+            ++m_progressState.writes; // counted in bytes here, halved when shown
+            showProgress();
+        });
+        // Nobody reads the device's answers; they must not pile up in the port's buffer.
+        connect(&m_serial, &ComLink::bytesWaiting, this, [this] {
+            char sink[4096];
+            while (m_serial.readAvailable(sink, sizeof sink) == qsizetype(sizeof sink)) {
+            }
+        });
+        connect(&m_driver.port(), &PortState::ended, this, [this](PortEnd reason) {
+            if (reason == PortEnd::Lost) {
+                m_lost = true;
+                stopAndEnd(1);
+            }
+        });
+        connect(&m_signals, &EndingSignals::received, this, [this](int signo) {
+            m_signal = signo;
+            stopAndEnd(128 + signo);
+        });
+        connect(&m_driver.queue(), &WriteQueue::finished, this, [this](bool stopped) {
+            if (stopped)
+                return;
+            if (m_progressState.preparing)
+                show();
+            else
+                end(0);
+        });
+        AnimationPlayer &player = m_driver.player();
+        connect(&player, &AnimationPlayer::frameStarted, this, [this](int index) {
+            if (index == 0) {
+                if (m_framesStarted > 0)
+                    ++m_progressState.round;
+                // A later round starts from the last frame, which the device shows.
+                const OrientationSetting &way = m_driver.orientation();
+                m_progressState.totalWrites = roundWrites(
+                    m_frames, way, m_framesStarted > 0 ? std::optional(way.toSend(m_frames.back().columns)) : std::nullopt);
+                m_progressState.writes = 0;
+            }
+            ++m_framesStarted;
+            m_progressState.frame = index + 1;
+            showProgress();
+        });
+        connect(&player, &AnimationPlayer::stretched, this, [this](const QString &notice) { note(notice); });
+        connect(&player, &AnimationPlayer::finished, this, [this](bool stopped) {
+            if (!stopped)
+                end(0);
+        });
+    }
+
+    // What can fail before a byte goes, then the port; false when nothing was sent.
+    bool start()
+    {
+        // For this run only: the driver remembers nothing.
+        if (m_commandLine.paceMs)
+            m_driver.pace().setMs(*m_commandLine.paceMs);
+        if (m_commandLine.orientation)
+            m_driver.orientation().setWay(*m_commandLine.orientation);
+        const QString &text = m_commandLine.settingsText;
+        const ParsedSettings line = parseSettings(text.toStdString());
+        if (const auto *settings = std::get_if<SerialSettings>(&line)) {
+            if (const auto problem = paceProblem(m_driver.pace().ms(), *settings)) {
+                say(QStringLiteral("Tempo odesílání: %1 (jiné dá --pace)").arg(*problem));
+                return false;
+            }
+        }
+        const OpenOutcome outcome = m_driver.port().open(text);
+        if (!outcome.ok()) {
+            say(statusText(text, openVerdict(outcome)));
+            return false;
+        }
+        if (m_commandLine.prepare) {
+            m_progressState.preparing = true;
+            beginWrites(qsizetype(std::size(prepareDisplaySequence) / 2));
+            if (!m_driver.prepareDisplay())
+                stopAndEnd(1);
+        } else {
+            show();
+        }
+        return true;
+    }
+
+private:
+    // After the preparation, or at once: what the run is for.
+    void show()
+    {
+        m_progressState.preparing = false;
+        if (m_commandLine.showing == Showing::Pattern) {
+            beginWrites(gridSize);
+            if (!m_driver.sendPattern(m_frames.front().columns))
+                stopAndEnd(1);
+            return;
+        }
+        m_progressState.frames = int(m_frames.size());
+        m_driver.player().play(m_frames, m_commandLine.rounds);
+    }
+
+    // Before they are queued: the first byte may go at once.
+    void beginWrites(qsizetype total)
+    {
+        m_progressState.writes = 0;
+        m_progressState.totalWrites = total;
+        showProgress();
+    }
+
+    void showProgress()
+    {
+        Progress shown = m_progressState;
+        shown.writes /= 2;
+        m_progress.update(progressText(shown));
+    }
+
+    void note(const QString &text)
+    {
+        if (m_commandLine.quiet)
+            return;
+        m_progress.breakLine();
+        say(text);
+    }
+
+    // The write under way completes, nothing after it; the port then closes.
+    void stopAndEnd(int status)
+    {
+        if (m_ending)
+            return;
+        m_driver.queue().stop();
+        m_driver.player().stop();
+        end(status);
+    }
+
+    void end(int status)
+    {
+        if (m_ending)
+            return;
+        m_ending = true;
+        // Its turn comes once the write under way has gone and its pause has passed.
+        m_driver.gate().submit({HandlerCause::Kind::None, QStringLiteral("konec")}, [this, status] {
+            m_driver.port().close();
+            const double seconds = m_bytes > 0 ? double(m_clock.nsecsElapsed()) / 1e9 : 0;
+            const QString sent = sentText(m_bytes, seconds);
+            if (m_lost) {
+                m_progress.breakLine();
+                say(statusText(m_commandLine.settingsText, QString::fromUtf16(lostSuffix)) + QStringLiteral("; ") + sent);
+            } else if (m_signal) {
+                m_progress.finish(QStringLiteral("přerušeno signálem %1: %2").arg(signalName(m_signal), sent));
+            } else {
+                m_progress.finish(sent);
+            }
+            QCoreApplication::exit(status);
+        });
+    }
+
+    const CommandLine &m_commandLine;
+    const Frames m_frames;
+    SystemComLink m_serial{pauseHandler};
+    MatrixDriver m_driver;
+    EndingSignals m_signals;
+    ProgressLine m_progress;
+    Progress m_progressState;
+    QElapsedTimer m_clock; // from the first byte
+    qsizetype m_bytes = 0;
+    int m_framesStarted = 0;
+    bool m_lost = false;
+    bool m_ending = false;
+    int m_signal = 0;
+};
+
+} // namespace
+
+int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
+{
+    QCoreApplication app(argc, argv);
+#ifdef Q_OS_UNIX
+    // Standard error piped into a reader that went (| head) must not end the run between
+    // an address and its data; the lost line is no reason to stop.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.stepMs);
+    if (input.frames.empty()) {
+        const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
+            : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")
+                                                                  : commandLine.input;
+        say(name + QStringLiteral(": ") + input.error);
+        return 1;
+    }
+    if (!commandLine.quiet) {
+        for (const QString &note : input.notes)
+            say(note);
+    }
+    HeadlessRun run(commandLine, input.frames);
+    if (!run.start())
+        return 1;
+    return QCoreApplication::exec();
+}
+
+void execWindowlessRunner(char *argv[])
+{
+#ifdef Q_OS_LINUX
+    // Found by where this program is, never by a name from outside: beside it (a build
+    // tree), or in its libexec folder (installed).
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (self.isEmpty())
+        return;
+    const QString dir = QFileInfo(self).absolutePath();
+    for (const QString &candidate : {dir + QStringLiteral("/led-matrix-terminal-headless"),
+                                     dir + QStringLiteral("/../libexec/led-matrix-terminal/led-matrix-terminal-headless")}) {
+        const QFileInfo runner(candidate);
+        if (runner.isFile() && runner.isExecutable())
+            ::execv(QFile::encodeName(runner.absoluteFilePath()).constData(), argv);
+    }
+#else
+    Q_UNUSED(argv);
+#endif
+}
+
+QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings)
+{
+    QString listing;
+    for (const PortSuggestion &port : ports) {
+        listing += port.device + u':' + lineSettings;
+        if (!port.description.isEmpty())
+            listing += u'\t' + port.description;
+        listing += u'\n';
+    }
+    return listing;
+}
+
+} // namespace ledterm

@@ -1,0 +1,468 @@
+#include "emulatorstream.h"
+#include "files/settingsstore.h"
+#include "gifwriter.h"
+#include "ptypair.h"
+#include "terminalonpty.h" // readerWakeUp
+#include "pattern/orientation.h"
+#include "pattern/scrolltext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace ledterm;
+using ledterm::test::EmulatorStream;
+using ledterm::test::PtyPair;
+using ledterm::test::rowsOf;
+
+namespace {
+
+// A lopsided figure, so that columns and rows mixed up, or a turn, would show.
+const Pattern figure{0x81, 0x02, 0x04, 0x18, 0x00, 0x60, 0x40, 0x81};
+
+// The register writes a player that sends only changed columns gives for frames, the
+// device knowing nothing at first.
+std::vector<std::pair<int, int>> changedColumns(const Frames &frames, int rounds)
+{
+    std::vector<std::pair<int, int>> writes;
+    std::optional<Pattern> shown;
+    for (int r = 0; r < rounds; ++r) {
+        for (const Frame &f : frames) {
+            for (int c = 0; c < gridSize; ++c) {
+                if (!shown || (*shown)[size_t(c)] != f.columns[size_t(c)])
+                    writes.emplace_back(c + 1, f.columns[size_t(c)]);
+            }
+            shown = f.columns;
+        }
+    }
+    return writes;
+}
+
+Pattern digitsOf(const QJsonObject &state)
+{
+    Pattern digits{};
+    const QJsonArray all = state[u"digits"].toArray();
+    for (int c = 0; c < gridSize && c < all.size(); ++c)
+        digits[size_t(c)] = quint8(all[c].toInt());
+    return digits;
+}
+
+std::vector<std::pair<int, int>> writesOf(const std::vector<QJsonObject> &states)
+{
+    std::vector<std::pair<int, int>> writes;
+    for (const QJsonObject &s : states)
+        writes.emplace_back(s[u"address"].toInt(), s[u"data"].toInt());
+    return writes;
+}
+
+} // namespace
+
+// The program with --send, --play and --text, as a script runs it: no display, no
+// platform named, a settings store of its own; the far end the device emulator, or a bare
+// pseudo-terminal where every byte on the wire counts.
+class HeadlessRunTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString file(const QString &name, const QByteArray &contents)
+    {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+        return f.fileName();
+    }
+    QString config() const { return m_dir.filePath(QStringLiteral("config")); }
+    // Where the program keeps what it remembers: this process, with the same configuration
+    // folder, finds the same file.
+    static QString store() { return settingsStore().fileName(); }
+
+    // No DISPLAY, no WAYLAND_DISPLAY and no QT_QPA_PLATFORM: a window or a platform plugin
+    // would fail the run.
+    void prepare(QProcess &program) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        program.setProcessEnvironment(env);
+        program.setProgram(QStringLiteral(LEDTERM_PATH));
+    }
+
+    struct Ended {
+        int status = -1;
+        QString err;
+    };
+    Ended run(const QStringList &arguments, const QByteArray &input = {})
+    {
+        QProcess program;
+        prepare(program);
+        program.setArguments(arguments);
+        program.start();
+        if (!program.waitForStarted())
+            return {};
+        if (!input.isNull())
+            program.write(input);
+        program.closeWriteChannel();
+        // The emulator's state lines come in on this thread's event loop meanwhile.
+        if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000)) {
+            program.kill();
+            program.waitForFinished();
+            return {};
+        }
+        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+    // The emulator's state lines come a moment after the program ends.
+    static bool waitForWrites(const EmulatorStream &emulator, size_t n)
+    {
+        (void)QTest::qWaitFor([&] { return emulator.writes.size() >= n; }, 10000);
+        QTest::qWait(100);
+        return emulator.writes.size() == n;
+    }
+    static QRegularExpression resultLine(int bytes)
+    {
+        return QRegularExpression(QStringLiteral("(^|\\n)odesláno %1 B za \\d+,\\d s\\n$").arg(bytes));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config()));
+        QVERIFY2(store().startsWith(config()), qPrintable(store()));
+    }
+    void init()
+    {
+        QDir(config()).removeRecursively();
+    }
+
+    // Prepared, then the pattern file: the registers as "Připravit displej" leaves them and
+    // the matrix as the file draws it; a result line and nothing else on a pipe.
+    void sendsAPatternFilePrepared()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        const QString path = file(QStringLiteral("figure.txt"), "# a figure\n0x81 0x02 0x04 0x18 0x00 0x60 0x40 0x81\n");
+        const Ended ended = run({"--port", emulator.settings, "--prepare", "--send", path, "--pace", "5"});
+        QCOMPARE(ended.status, 0);
+        QVERIFY2(ended.err.contains(resultLine(26)), qPrintable(ended.err));
+        QVERIFY(waitForWrites(emulator, 13));
+        QCOMPARE(emulator.writes[0][u"register"].toString(), QStringLiteral("TEST"));
+        const QJsonObject prepared = emulator.writes[4];
+        QCOMPARE(prepared[u"shutdown"].toBool(), false);
+        QCOMPARE(prepared[u"scanLimit"].toInt(), 7);
+        QCOMPARE(prepared[u"decodeMode"].toInt(), 0);
+        QCOMPARE(prepared[u"intensity"].toInt(), 7);
+        for (int c = 0; c < gridSize; ++c)
+            QCOMPARE(emulator.writes[size_t(5 + c)][u"address"].toInt(), c + 1);
+        QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
+    }
+
+    // A picture as "Otevřít obrázek…" reads it (a dark pixel lights), a pattern from a pipe;
+    // --quiet says nothing at all.
+    void sendsAPictureAndStandardInput_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("png") << true;
+        QTest::newRow("standard input") << false;
+    }
+    void sendsAPictureAndStandardInput()
+    {
+        QFETCH(bool, picture);
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        QStringList arguments{"--port", emulator.settings, "--prepare", "--pace", "5", "--quiet", "--send"};
+        QByteArray input;
+        if (picture) {
+            // 16x16, two pixels a cell, and a mid grey that stays dark at the threshold.
+            QImage image(16, 16, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            for (int c = 0; c < gridSize; ++c)
+                for (int r = 0; r < gridSize; ++r)
+                    if (figure[size_t(c)] & (1u << r))
+                        for (int dx = 0; dx < 2; ++dx)
+                            for (int dy = 0; dy < 2; ++dy)
+                                image.setPixelColor(2 * c + dx, 2 * r + dy, QColor(40, 40, 40));
+            image.setPixelColor(9, 0, QColor(200, 200, 200));
+            QVERIFY(image.save(m_dir.filePath(QStringLiteral("figure.png"))));
+            arguments << m_dir.filePath(QStringLiteral("figure.png"));
+        } else {
+            arguments << QStringLiteral("-");
+            input = "{129, 2, 4, 24, 0, 96, 64, 129}";
+        }
+        const Ended ended = run(arguments, input);
+        QCOMPARE(ended.status, 0);
+        QCOMPARE(ended.err, QString());
+        QVERIFY(waitForWrites(emulator, 5 + 8));
+        QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
+    }
+
+    // Three frames twice: each in order, only the columns that change, the round's start
+    // changing only what the last frame left different; each frame's first byte its time
+    // after the one before.
+    void playsAnAnimationRoundByRound_data()
+    {
+        QTest::addColumn<bool>("gif");
+        QTest::newRow("animation file") << false;
+        QTest::newRow("animated GIF") << true;
+    }
+    void playsAnAnimationRoundByRound()
+    {
+        QFETCH(bool, gif);
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        const Frames frames{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
+        QString path;
+        if (gif) {
+            // Black lights, white does not; each frame's time in hundredths.
+            std::vector<test::GifFrame> pictures;
+            for (const Frame &f : frames) {
+                QByteArray indices;
+                for (int r = 0; r < gridSize; ++r)
+                    for (int c = 0; c < gridSize; ++c)
+                        indices += char(f.columns[size_t(c)] & (1u << r) ? 0 : 1);
+                pictures.push_back({QSize(8, 8), indices, f.ms / 10});
+            }
+            path = file(QStringLiteral("three.gif"), test::gifFile(QSize(8, 8), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, pictures));
+        } else {
+            path = file(QStringLiteral("three.txt"), "# three frames\n150 1 2 3 4 5 6 7 8\n100  1,2,3,4,5,6,7,$09\n"
+                                                     "120 1 0 3 0 5 0 7 0 # the last\n");
+        }
+        const Ended ended = run({"--port", emulator.settings, "--play", path, "--rounds", "2", "--pace", "5"});
+        QCOMPARE(ended.status, 0);
+        const auto expected = changedColumns(frames, 2);
+        QCOMPARE(expected.size(), size_t(8 + 1 + 4 + 4 + 1 + 4));
+        QVERIFY2(ended.err.contains(resultLine(int(2 * expected.size()))), qPrintable(ended.err));
+        QVERIFY(waitForWrites(emulator, expected.size()));
+        QCOMPARE(writesOf(emulator.writes), expected);
+        // Each frame's first write, and the next one's no sooner than the frame's time after it
+        // (less what a late wake-up of the emulator's reader takes off the gap it sees).
+        const size_t starts[] = {0, 8, 9, 13, 17, 18};
+        for (size_t k = 0; k + 1 < std::size(starts); ++k) {
+            const double gap = emulator.writes[starts[k + 1]][u"addressAtMs"].toDouble() - emulator.writes[starts[k]][u"addressAtMs"].toDouble();
+            QVERIFY2(gap >= frames[k % 3].ms - double(test::readerWakeUp.count()), qPrintable(QStringLiteral("frame %1: %2 ms").arg(k).arg(gap)));
+        }
+        QCOMPARE(digitsOf(emulator.writes.back()), frames.back().columns);
+    }
+
+    // A running text: the font's glyph columns step in from the right, one a frame, and
+    // the matrix is dark at the end.
+    void scrollsARunningText()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        ScrollOptions options;
+        options.stepMs = 10;
+        const ScrollText text = makeScrollFrames(QStringLiteral("Kůň"), options);
+        QVERIFY(text.missing.isEmpty());
+        const Ended ended = run({"--port", emulator.settings, "--text", "Kůň", "--step", "10", "--pace", "5", "--quiet"});
+        QCOMPARE(ended.status, 0);
+        const auto expected = changedColumns(text.frames, 1);
+        QVERIFY(waitForWrites(emulator, expected.size()));
+        QCOMPARE(writesOf(emulator.writes), expected);
+        QCOMPARE(digitsOf(emulator.writes.back()), Pattern{});
+    }
+
+    // A module wired another way shows the pattern as drawn, whether the way is given for
+    // the run or remembered; the run's way and pace leave the remembered ones as they were.
+    void sendsForTheModulesWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("cw90 given") << "cw90" << false;
+        QTest::newRow("mirror-cw270 given") << "mirror-cw270" << false;
+        QTest::newRow("cw180 remembered") << "cw180" << true;
+    }
+    void sendsForTheModulesWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, remembered);
+        EmulatorStream emulator;
+        QVERIFY(emulator.start({QStringLiteral("--orientation"), way}));
+        {
+            QSettings settings(store(), QSettings::IniFormat);
+            settings.setValue("module/orientation", remembered ? way : QStringLiteral("mirror"));
+            settings.setValue("sending/paceMs", 5);
+        }
+        const QString path = file(QStringLiteral("figure.txt"), "129 2 4 24 0 96 64 129\n");
+        QStringList arguments{"--port", emulator.settings, "--prepare", "--send", path};
+        if (!remembered)
+            arguments << "--orientation" << way << "--pace" << "7";
+        const Ended ended = run(arguments);
+        QCOMPARE(ended.status, 0);
+        QVERIFY(waitForWrites(emulator, 5 + 8));
+        QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
+        QSettings settings(store(), QSettings::IniFormat);
+        QCOMPARE(settings.value("module/orientation").toString(), remembered ? way : QStringLiteral("mirror"));
+        QCOMPARE(settings.value("sending/paceMs").toDouble(), 5.0);
+        // The remembered pace held: thirteen writes at the default 400 ms would take over ten seconds.
+        if (remembered)
+            QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+    }
+
+    // Whatever fails before the port opens, or the port itself: status 1, the window's
+    // reason, and not a byte on the wire.
+    void failsBeforeAByteGoes_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // {port} stands for the pty's settings text
+        QTest::addColumn<QString>("saying");
+        const QString pattern = file(QStringLiteral("fine.txt"), "1 2 3 4 5 6 7 8\n");
+        QTest::newRow("no such port") << QStringList{"--port", m_dir.filePath("nothing/here") + ":2400,N,8,1", "--send", pattern}
+                                      << m_dir.filePath("nothing/here") + ":2400,N,8,1 : NELZE OTEVŘÍT (port neexistuje)";
+        QTest::newRow("a bad parity") << QStringList{"--port", "{tty}:2400,X,8,1", "--send", pattern}
+                                      << ":2400,X,8,1 : NELZE OTEVŘÍT (chybná parita, platí N, E, O, M, S)";
+        QTest::newRow("no line settings") << QStringList{"--port", "{tty}", "--send", pattern}
+                                          << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
+        QTest::newRow("a missing file") << QStringList{"--port", "{port}", "--send", m_dir.filePath("missing.txt")}
+                                        << "missing.txt: soubor nelze přečíst: soubor neexistuje";
+        QTest::newRow("a folder") << QStringList{"--port", "{port}", "--play", m_dir.path()} << ": soubor nelze přečíst: je to složka";
+        QTest::newRow("a bad animation line")
+            << QStringList{"--port", "{port}", "--play", file(QStringLiteral("bad.txt"), "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 256\n")}
+            << "bad.txt: řádek 2: ";
+        QTest::newRow("no pattern in the file") << QStringList{"--port", "{port}", "--send", file(QStringLiteral("words.txt"), "ahoj\n")}
+                                                << "words.txt: ";
+        QTest::newRow("a pattern file far too big")
+            << QStringList{"--port", "{port}", "--send", file(QStringLiteral("big.txt"), QByteArray(65 * 1024, '1'))}
+            << "big.txt: soubor je na obrazec příliš velký";
+        QTest::newRow("a broken picture") << QStringList{"--port", "{port}", "--send", file(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "junk")}
+                                          << "broken.png: soubor je poškozený nebo neúplný";
+        const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QTest::newRow("a FIFO") << QStringList{"--port", "{port}", "--send", fifo} << "fifo: soubor nelze přečíst: ";
+        QTest::newRow("a remembered pace the line cannot carry") << QStringList{"--port", "{tty}:1200,N,8,1", "--text", "A", "{pace 5}"}
+                                                                 << "Tempo odesílání: při 1200 Bd trvá bajt na lince 8,33 ms; tempo 5 ms je kratší";
+    }
+    void failsBeforeAByteGoes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, saying);
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        if (arguments.removeAll(QStringLiteral("{pace 5}")) > 0) {
+            QSettings settings(store(), QSettings::IniFormat);
+            settings.setValue("sending/paceMs", 5);
+        }
+        for (QString &a : arguments)
+            a.replace(QStringLiteral("{port}"), pty.settingsText()).replace(QStringLiteral("{tty}"), pty.slavePath());
+        const Ended ended = run(arguments);
+        QCOMPARE(ended.status, 1);
+        // Qt's picture readers may say something of their own first.
+        QVERIFY2(ended.err.contains(QRegularExpression(QStringLiteral("(^|\\n)led-matrix-terminal: [^\\n]*")
+                                                       + QRegularExpression::escape(saying))),
+                 qPrintable(ended.err));
+        QVERIFY2(!ended.err.contains(QStringLiteral("odesláno")), qPrintable(ended.err));
+        QCOMPARE(pty.read(200), QByteArray());
+    }
+
+    // A signal during an endless play: the pair whose address is on the wire gets its data,
+    // nothing follows, and the status tells which signal. The run loads no platform plugin and
+    // no widget library.
+    void aSignalEndsOnAWholePair_data()
+    {
+        QTest::addColumn<int>("signo");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SIGINT") << SIGINT << "SIGINT";
+        QTest::newRow("SIGTERM") << SIGTERM << "SIGTERM";
+        QTest::newRow("SIGHUP") << SIGHUP << "SIGHUP";
+    }
+    void aSignalEndsOnAWholePair()
+    {
+        QFETCH(int, signo);
+        QFETCH(QString, name);
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        const QString path = file(QStringLiteral("two.txt"), "100 1 2 3 4 5 6 7 8\n100 8 7 6 5 4 3 2 1\n");
+        QProcess program;
+        prepare(program);
+        // 60 ms after each byte: time to catch an address waiting for its data.
+        program.setArguments({"--port", pty.settingsText(), "--play", path, "--rounds", "0", "--pace", "60"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QByteArray wire;
+        QElapsedTimer clock;
+        clock.start();
+        // Past the first round, then at an address.
+        while (!(wire.size() > 20 && wire.size() % 2 == 1) && clock.elapsed() < 20000)
+            wire += pty.readExactly(1, 1000);
+        QVERIFY2(wire.size() % 2 == 1, qPrintable(QString::number(wire.size())));
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("libqxcb") && !mapped.contains("/platforms/"), "a platform plugin was loaded");
+        // The run was handed to the program built without the window's libraries.
+        QVERIFY2(!mapped.contains("libQt6Widgets"), "the widget library was loaded");
+        const qsizetype atSignal = wire.size();
+        ::kill(pid_t(program.processId()), signo);
+        QVERIFY(QTest::qWaitFor([&] {
+            wire += pty.read(10);
+            return program.state() == QProcess::NotRunning;
+        }, 10000));
+        wire += pty.read(200);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 128 + signo);
+        QCOMPARE(wire.size(), atSignal + 1);
+        for (qsizetype i = 0; i < wire.size(); i += 2)
+            QVERIFY2(wire[i] >= 1 && wire[i] <= 8, qPrintable(QStringLiteral("byte %1 is no column's address").arg(i)));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("přerušeno signálem %1: odesláno %2 B za \\d+,\\d s\\n$").arg(name).arg(wire.size()))),
+                 qPrintable(err));
+    }
+
+    // The far end gone in the middle of a play: status 1, and the window's words for it.
+    void aLostPortEndsTheRun()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        QProcess program;
+        prepare(program);
+        program.setArguments({"--port", emulator.settings, "--text", "Ahoj", "--rounds", "0", "--pace", "20"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return emulator.writes.size() >= 3; }, 10000));
+        QVERIFY(emulator.stop());
+        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.contains(emulator.settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO; odesláno ")), qPrintable(err));
+    }
+
+    // On a terminal the progress is one line rewritten in place, ending as the result line.
+    void progressOnATerminal()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        PtyPair terminal;
+        QVERIFY(terminal.isValid());
+        const QString path = file(QStringLiteral("three.txt"), "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 9\n100 1 0 3 0 5 0 7 0\n");
+        QProcess program;
+        prepare(program);
+        program.setStandardErrorFile(terminal.slavePath());
+        program.setArguments({"--port", emulator.settings, "--prepare", "--play", path, "--pace", "5"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(program.exitCode(), 0);
+        const QString shown = QString::fromUtf8(terminal.read(200));
+        for (const char *line : {"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
+                                 "\rsnímek 1/3 · zápis 0/13\x1b[K", "\rsnímek 1/3 · zápis 8/13\x1b[K",
+                                 "\rsnímek 2/3 · zápis 9/13\x1b[K", "\rsnímek 3/3 · zápis 13/13\x1b[K"})
+            QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown.toUtf8().toPercentEncoding(" /·")));
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\\rodesláno 36 B za \\d+,\\d s\\x1b\\[K\\n$"))), qPrintable(shown));
+        QVERIFY2(!shown.contains(u'\n') || shown.indexOf(u'\n') == shown.size() - 1, qPrintable(shown));
+    }
+};
+
+QTEST_GUILESS_MAIN(HeadlessRunTest)
+#include "headlessrun_test.moc"
