@@ -7,10 +7,18 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
+
+#ifdef LEDTERM_HAVE_LIBPNG
+#include <png.h>
+
+#include <csetjmp>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ledterm {
 
@@ -48,6 +56,113 @@ int allocationLimitMiB(const ImageLimits &limits)
     const qint64 bytes = limits.maxPixels * 8;
     return int(std::clamp<qint64>((bytes + (1 << 20) - 1) >> 20, 1, 1 << 20));
 }
+
+// The whole factor that brings the longer side within the kept side.
+int reductionOf(QSize size, int keptSide)
+{
+    const int longer = std::max(size.width(), size.height());
+    if (!size.isValid() || keptSide <= 0 || longer <= keptSide)
+        return 1;
+    return (longer + keptSide - 1) / keptSide;
+}
+
+QSize reduced(QSize size, int factor)
+{
+    return {(size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor};
+}
+
+// A picture held whole, reduced by Qt's smooth (box-averaging) scaling; the whole one goes
+// as soon as the reduced one is made.
+QImage reducedImage(QImage image, int keptSide)
+{
+    const int factor = reductionOf(image.size(), keptSide);
+    if (factor == 1)
+        return image;
+    return image.scaled(reduced(image.size(), factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+#ifdef LEDTERM_HAVE_LIBPNG
+struct PngSource {
+    const QByteArray &bytes;
+    size_t at = 0;
+};
+
+// A non-interlaced PNG, decoded by libpng a row at a time into 8-bit RGBA and averaged
+// box by box (factor x factor pixels, premultiplied, so that what shows through stays
+// what it was) into the reduced picture: the whole picture is never held. A null image
+// when the file is damaged; an interlaced PNG, whose rows come in passes, is not for this.
+QImage readPngReduced(const QByteArray &bytes, int factor)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                             [](png_structp, png_const_charp) {}); // warnings say nothing
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes};
+    QImage out;
+    std::vector<png_byte> row;
+    std::vector<quint64> sums; // per reduced pixel of the box row under way: a, r*a, g*a, b*a
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return {};
+    }
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep data, size_t length) {
+        auto *src = static_cast<PngSource *>(png_get_io_ptr(p));
+        if (src->at + length > size_t(src->bytes.size()))
+            png_error(p, "cut off");
+        std::memcpy(data, src->bytes.constData() + src->at, length);
+        src->at += length;
+    });
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        png_error(png, "interlaced");
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const int width = int(png_get_image_width(png, info));
+    const int height = int(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+        png_error(png, "unexpected row");
+    const QSize size = reduced({width, height}, factor);
+    out = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        png_error(png, "no memory");
+    row.resize(size_t(width) * 4);
+    sums.assign(size_t(size.width()) * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        for (int x = 0; x < width; ++x) {
+            const png_byte *p = &row[size_t(x) * 4];
+            quint64 *s = &sums[size_t(x / factor) * 4];
+            s[0] += p[3];
+            s[1] += quint64(p[0]) * p[3];
+            s[2] += quint64(p[1]) * p[3];
+            s[3] += quint64(p[2]) * p[3];
+        }
+        if ((y + 1) % factor != 0 && y + 1 != height)
+            continue;
+        const int boxRows = y % factor + 1;
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y / factor));
+        for (int bx = 0; bx < size.width(); ++bx) {
+            const quint64 area = quint64(std::min(factor, width - bx * factor)) * quint64(boxRows);
+            const quint64 *s = &sums[size_t(bx) * 4];
+            const auto mean = [area](quint64 v) { return uint((v + area / 2) / area); };
+            line[bx] = qRgba(int(mean(s[1]) / 255), int(mean(s[2]) / 255), int(mean(s[3]) / 255), int(mean(s[0])));
+        }
+        std::fill(sums.begin(), sums.end(), 0);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+// Whether a PNG's header says its rows come in passes.
+bool interlacedPng(const QByteArray &bytes)
+{
+    return bytes.size() > 28 && bytes[28] != 0;
+}
+#endif
 
 } // namespace
 
@@ -102,6 +217,20 @@ ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
     }
 
     ImageReading reading;
+    reading.size = gif.screen.isValid() ? gif.screen : reader.size();
+    const int factor = reductionOf(reader.size(), limits.keptSide);
+#ifdef LEDTERM_HAVE_LIBPNG
+    if (factor > 1 && reader.format() == "png" && !interlacedPng(data)) {
+        QImage image = readPngReduced(data, factor);
+        if (image.isNull())
+            return refusal(damaged());
+        reading.frames.push_back({std::move(image), defaultFrameMs});
+        return reading;
+    }
+#endif
+    // JPEG's decoder reduces as it decodes; scaled sizes other readers take, they take.
+    if (factor > 1 && reader.supportsOption(QImageIOHandler::ScaledSize) && reader.format() == "jpeg")
+        reader.setScaledSize(reduced(reader.size(), factor));
     qint64 totalPixels = 0;
     enum class Cut { No, Frames, Pixels } cut = Cut::No;
     for (;;) {
@@ -117,7 +246,7 @@ ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
             cut = Cut::Pixels;
             break;
         }
-        reading.frames.push_back({std::move(image), reader.nextImageDelay()});
+        reading.frames.push_back({reducedImage(std::move(image), limits.keptSide), reader.nextImageDelay()});
         if (!reader.supportsAnimation() || !reader.canRead())
             break;
         if (int(reading.frames.size()) >= limits.maxFrames) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,6 +27,7 @@ struct ImageFrame {
 
 struct ImageReading {
     std::vector<ImageFrame> frames; // empty when the file was refused
+    QSize size;                     // the picture's own size; its frames may be kept smaller
     QString error;                  // why it was refused, in the user's words
     QStringList notes;              // what was changed on the way in: delays given, frames left out
 };
@@ -37,6 +39,12 @@ struct ImageLimits {
     int maxFrames = 1000;               // of an animation; the rest are left out
     qint64 maxTotalPixels = 64'000'000; // of all frames together; the rest are left out
     qint64 maxFileBytes = 64 << 20;     // of the file, read whole before anything is decoded
+    // A larger picture is kept reduced by a whole factor to at most this on its longer
+    // side, averaged box by box: more than enough for 8x8 cells and a preview. A PNG is
+    // reduced row by row as it decodes and a JPEG decodes at the reduced size, so neither
+    // is ever held whole; other formats are held whole once, while they are reduced. 0:
+    // kept whole.
+    int keptSide = 1024;
 };
 
 // A cell darker than this lights, unless the user chooses otherwise.

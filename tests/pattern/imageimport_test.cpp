@@ -450,6 +450,80 @@ private slots:
         QCOMPARE_LT(peakMiB() - before, 64); // the picture alone would be 400 MiB or more
     }
 
+    // A picture larger than the kept side is kept reduced by a whole factor (the PNG row by
+    // row, the JPEG as it decodes, the others once decoded), says its own size, and lights
+    // the matrix as the whole picture does: the same cell levels, to the rounding. 2600 x
+    // 1500 reduces by 3, so the last box of a row and of a column is a partial one.
+    void aLargePictureIsKeptReducedAndLightsAsTheWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("PNG, 16-bit RGBA with see-through parts") << "big16.png" << int(QImage::Format_RGBA64) << 1;
+        QTest::newRow("PNG, 8-bit RGBA") << "big8.png" << int(QImage::Format_ARGB32) << 1;
+        QTest::newRow("PNG, grey") << "grey.png" << int(QImage::Format_Grayscale8) << 1;
+        QTest::newRow("PNG, palette") << "palette.png" << int(QImage::Format_Indexed8) << 1;
+        QTest::newRow("BMP") << "big.bmp" << int(QImage::Format_RGB32) << 1;
+        QTest::newRow("JPEG") << "big.jpg" << int(QImage::Format_RGB32) << 3;
+    }
+    void aLargePictureIsKeptReducedAndLightsAsTheWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        QFETCH(int, tolerance);
+        const QSize size(2600, 1500);
+        QImage whole(size, QImage::Format_ARGB32);
+        whole.fill(Qt::white);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const bool ink = (x / 173 + y / 211) % 3 == 0;
+                const int grey = ink ? 20 : 60 + (x * 190) / size.width();
+                const int alpha = (x > 1900 && y < 400) ? 90 : 255; // see-through where it can be
+                whole.setPixel(x, y, qRgba(grey, grey / 2 + 40, 255 - grey, alpha));
+            }
+        }
+        QImage saved = whole.convertToFormat(QImage::Format(format), Qt::ThresholdDither);
+        const QString path = m_dir.filePath(name);
+        QVERIFY(saved.save(path, nullptr, 95));
+        // What the whole picture gives, as its own reader decodes it, held whole.
+        ImageLimits wholeKept;
+        wholeKept.keptSide = 0;
+        const ImageReading full = readImage(path, wholeKept);
+        QCOMPARE(full.frames.size(), size_t(1));
+        QCOMPARE(full.frames[0].image.size(), size);
+
+        const ImageReading reading = readImage(path);
+        QCOMPARE(reading.error, QString());
+        QCOMPARE(reading.frames.size(), size_t(1));
+        QCOMPARE(reading.size, size);
+        QCOMPARE(reading.frames[0].image.size(), QSize(867, 500));
+        const GrayLevels want = grayLevels(full.frames[0].image);
+        const GrayLevels got = grayLevels(reading.frames[0].image);
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 8; ++r)
+                QVERIFY2(std::abs(int(got[c][r]) - int(want[c][r])) <= tolerance,
+                         qPrintable(QStringLiteral("cell %1,%2: %3 kept reduced, %4 whole").arg(c + 1).arg(r + 1)
+                                        .arg(got[c][r]).arg(want[c][r])));
+    }
+
+    // A large PNG cut off in its pixel data is refused as damaged, as a small one is.
+    void aLargeCutOffPngIsRefused()
+    {
+        QImage whole(2600, 1500, QImage::Format_RGB32);
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                whole.setPixel(x, y, qRgb(x % 251, y % 241, (x * y) % 239));
+        const QString path = m_dir.filePath(QStringLiteral("cut.png"));
+        QVERIFY(whole.save(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+        file.close();
+        const ImageReading reading = readImage(path);
+        QCOMPARE(reading.frames.size(), size_t(0));
+        QCOMPARE(reading.error, QStringLiteral("soubor je poškozený nebo neúplný"));
+    }
+
 private:
     void write(const QString &name, const QByteArray &content)
     {

@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
+
+#include <memory>
 
 namespace ledterm {
 namespace {
@@ -71,7 +74,22 @@ void GridFiles::openImage()
     if (path.isEmpty())
         return;
     const QString name = QFileInfo(path).fileName();
-    ImageReading reading = readImage(path);
+    const QString busy = QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name);
+    m_busy(busy, true);
+    auto reading = std::make_shared<ImageReading>();
+    QThread *reader = QThread::create([path, reading] { *reading = readImage(path); });
+    m_readers.push_back(reader);
+    connect(reader, &QThread::finished, this, [this, reader, reading, name, busy] {
+        std::erase(m_readers, reader);
+        reader->deleteLater();
+        m_busy(busy, false);
+        showImage(std::move(*reading), name);
+    });
+    reader->start();
+}
+
+void GridFiles::showImage(ImageReading reading, const QString &name)
+{
     if (reading.frames.empty()) {
         m_tell(QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reading.error));
         return;
@@ -85,6 +103,16 @@ void GridFiles::openImage()
             m_edit(QStringLiteral("Otevřít obrázek"), [this, first] { m_model.setPattern(first, GridChange::Tool); });
     });
     preview->show();
+}
+
+GridFiles::~GridFiles()
+{
+    // A thread must not outlive its object; a picture is read within a second or so.
+    for (QThread *reader : m_readers) {
+        disconnect(reader, nullptr, this, nullptr);
+        reader->wait();
+        delete reader;
+    }
 }
 
 } // namespace ledterm

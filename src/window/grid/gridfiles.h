@@ -2,12 +2,15 @@
 
 #include "pattern/frame.h"
 #include "pattern/gridmodel.h"
+#include "pattern/imageimport.h"
 #include "window/filepicker.h"
 
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
+class QThread;
 class QWidget;
 
 namespace ledterm {
@@ -24,15 +27,23 @@ public:
     using Tell = std::function<void(const QString &message)>;
 
     GridFiles(QWidget *window, GridModel &model, Edit edit, Tell tell, QObject *parent = nullptr);
+    // Says what is under way (busy), and takes it back once done (not busy).
+    using BusyTell = std::function<void(const QString &text, bool busy)>;
+    void setBusyTeller(BusyTell tell) { m_busy = std::move(tell); }
+    // Waits for pictures still being read.
+    ~GridFiles() override;
 
     FilePicker &patterns() { return m_patterns; }
     FilePicker &images() { return m_images; }
 
     void savePattern();
     void openPattern();
-    // The picture is read before the grid's turn, and the preview waits for the user outside
-    // it; only "Použít" changes the grid, as one step.
+    // The picture is read on a thread of its own, so the window goes on answering while a
+    // large one decodes ("čtu obrázek…" meanwhile), and before the grid's turn; the preview
+    // waits for the user outside it; only "Použít" changes the grid, as one step.
     void openImage();
+    // Pictures being read.
+    int readingImages() const { return int(m_readers.size()); }
 
 signals:
     // An animated picture was opened: its frames, each with its time, to become the
@@ -40,12 +51,16 @@ signals:
     void framesImported(const Frames &frames);
 
 private:
+    void showImage(ImageReading reading, const QString &name);
+
     QWidget *m_window;
     GridModel &m_model;
     Edit m_edit;
     Tell m_tell;
+    BusyTell m_busy = [](const QString &, bool) {};
     FilePicker m_patterns;
     FilePicker m_images;
+    std::vector<QThread *> m_readers;
 };
 
 } // namespace ledterm

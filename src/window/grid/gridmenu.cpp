@@ -61,6 +61,13 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
         gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
         {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
+    // While a picture is read: said, and taken back once it is read.
+    m_files->setBusyTeller([this](const QString &text, bool busy) {
+        if (busy)
+            m_notice.show(Notice::Kind::Result, text);
+        else
+            m_notice.withdraw(text);
+    });
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 

@@ -36,7 +36,9 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     m_about = new QLabel;
     m_about->setObjectName(QStringLiteral("aboutPicture"));
     m_about->setWordWrap(true);
-    QStringList about{QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(first.width()).arg(first.height())};
+    // The picture's own size: a large one is kept reduced.
+    const QSize size = m_reading.size.isValid() ? m_reading.size : first.size();
+    QStringList about{QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(size.width()).arg(size.height())};
     const int frames = int(m_reading.frames.size());
     if (frames > 1)
         about << QStringLiteral("Animace má %1: přijdou do okna Animace, do mřížky první.").arg(czechCount(frames, CzechNoun::Frame));

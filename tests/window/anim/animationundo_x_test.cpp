@@ -137,8 +137,9 @@ private slots:
         file.close();
         m_app->grid().setImageChooser([&path](QWidget *, const QString &, const QString &) { return path; });
         m_app->window().findChild<QAction *>("openImage")->trigger();
+        // Read off the window's thread: the preview comes once the picture is read.
+        QTRY_VERIFY(m_app->window().findChild<ImagePreview *>());
         auto *preview = m_app->window().findChild<ImagePreview *>();
-        QVERIFY(preview);
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         click(preview->applyButton());
         QTRY_COMPARE(frames().size(), size_t(3));

@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "pattern/patternops.h"
 #include "window/controls.h"
+#include "window/grid/gridfiles.h"
 #include "window/grid/gridmenu.h"
 #include "window/grid/imagepreview.h"
 #include "window/grid/matrixpicture.h"
@@ -21,6 +22,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
 #include "window/notice.h"
 #include <QUndoStack>
 
@@ -170,6 +172,7 @@ private slots:
             file.write(content);
         }
         QVERIFY(!open());
+        QVERIFY(m_window->findChild<GridFiles *>()->readingImages() == 0);
         QTRY_VERIFY(!m_window->notice().text().isEmpty());
         QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrázek: %1: %2").arg(name, reason));
         QCOMPARE(pattern(), letterF);
@@ -177,9 +180,21 @@ private slots:
     }
 
 private:
+    // Chooses the picture and waits while it is read, off the window's thread: meanwhile the
+    // tip says so and no preview shows yet.
     ImagePreview *open()
     {
+        auto *files = m_window->findChild<GridFiles *>();
         m_window->findChild<QAction *>("openImage")->trigger();
+        const QString name = QFileInfo(m_chosen).fileName();
+        if (files->readingImages() != 1 || m_window->findChild<ImagePreview *>()
+            || m_window->notice().text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name)) {
+            qWarning("not read off the window's thread, or not told: %s", qPrintable(m_window->notice().text()));
+            return nullptr;
+        }
+        if (!QTest::qWaitFor([files] { return files->readingImages() == 0; }, 10000))
+            return nullptr;
+        QCoreApplication::processEvents();
         return m_window->findChild<ImagePreview *>();
     }
     // The pattern the preview draws, read from its picture.

@@ -41,8 +41,9 @@ private slots:
         QVERIFY(ledterm::test::showForRealInput(&app.window()));
         app.grid().setImageChooser([&path](QWidget *, const QString &, const QString &) { return path; });
         app.window().findChild<QAction *>("openImage")->trigger();
+        // Read off the window's thread: the preview comes once the picture is read.
+        QTRY_VERIFY(app.window().findChild<ImagePreview *>());
         auto *preview = app.window().findChild<ImagePreview *>();
-        QVERIFY(preview);
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         xdotool(clickAt(preview->invert()));
         QTRY_VERIFY(preview->invert()->isChecked());
