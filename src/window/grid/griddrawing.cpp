@@ -57,8 +57,13 @@ Pattern GridDrawing::shape() const
 // release toggles none. The cells change on the release only, together.
 bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
 {
+    // Only a mouse event is one: the cast waits until the type says so.
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease)
+        return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (mouse->button() != Qt::LeftButton)
