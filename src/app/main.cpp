@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
+#include "app/displaycheck.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "files/settingsstore.h"
@@ -51,6 +52,10 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {
+        std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n'), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     ledterm::useCzechFileDialogs(app);
     if (!ledterm::installQtCzech(app))

@@ -24,6 +24,7 @@ Forms formsOf(CzechNoun noun)
     case CzechNoun::Entry: return {u"záznam", u"záznamy", u"záznamů", u"záznamu"};
     case CzechNoun::Character: return {u"znak", u"znaky", u"znaků", u"znaku"};
     case CzechNoun::Column: return {u"sloupec", u"sloupce", u"sloupců", u"sloupce"};
+    case CzechNoun::Run: return {u"úsek", u"úseky", u"úseků", u"úseku"};
     }
     Q_UNREACHABLE();
 }

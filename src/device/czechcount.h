@@ -6,7 +6,7 @@
 namespace ledterm {
 
 // The things the program counts in its messages, each with its Czech forms.
-enum class CzechNoun { Frame, Byte, Pair, Line, Point, Entry, Character, Column };
+enum class CzechNoun { Frame, Byte, Pair, Line, Point, Entry, Character, Column, Run };
 
 // After a number the noun takes the nominative ("5 snímků") or, after "z" and the like,
 // the genitive ("odesláno 5 z 16 bajtů").

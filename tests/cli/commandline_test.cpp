@@ -328,6 +328,48 @@ private slots:
         QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
     }
 
+    // The window with no display to show on: a Czech reason and status 1, where Qt alone
+    // aborts advising a reinstall; with a platform named by hand the check stays out of it.
+    void theWindowWithoutADisplaySaysWhy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no display") << QStringList{} << 1;
+        QTest::newRow("the demo, no display") << QStringList{"--demo"} << 1;
+        QTest::newRow("a platform argument") << QStringList{"-platform", "offscreen", "--port", "/nonexistent/x:2400,N,8,1"} << 0;
+    }
+    void theWindowWithoutADisplaySaysWhy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QTemporaryDir config;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(LEDTERM_PATH), arguments);
+        QVERIFY(program.waitForStarted());
+        if (status == 0) {
+            // It got past the check: the window runs until it is told to end.
+            QVERIFY(!program.waitForFinished(1500));
+            program.terminate();
+            QVERIFY(program.waitForFinished(10000));
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY(!program.readAllStandardError().contains("displej"));
+            return;
+        }
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), status);
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("led-matrix-terminal: okno se nemá kde ukázat: není nastaven žádný displej")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("--send")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("einstall")), qPrintable(err));
+    }
+
     // --port and --open: the window opens the port at start as a click would, and the
     // text is remembered as the one that last opened.
     void theProgramOpensTheNamedPort()

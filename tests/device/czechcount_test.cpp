@@ -58,6 +58,9 @@ private slots:
         row(1, N::Column, "1 sloupec");
         row(3, N::Column, "3 sloupce");
         row(8, N::Column, "8 sloupců");
+        row(1, N::Run, "1 úsek");
+        row(2, N::Run, "2 úseky");
+        row(12, N::Run, "12 úseků");
         // After "z": one takes its own genitive, any other count the plural's.
         row(1, N::Byte, "1 bajtu", C::Genitive);
         row(2, N::Byte, "2 bajtů", C::Genitive);

@@ -278,7 +278,7 @@ private slots:
         Emulator emulator(withLink(m_link));
         if (!taken) {
             QCOMPARE(emulator.exitCode(), 2);
-            QVERIFY2(emulator.err().contains(QFile::encodeName(m_link)) && emulator.err().contains("left as it is"),
+            QVERIFY2(emulator.err().contains(QFile::encodeName(m_link)) && emulator.err().contains("zůstává, jak je"),
                      emulator.err().constData());
             QCOMPARE(whatIsAt(m_link), found);
             return;
@@ -353,7 +353,7 @@ private slots:
 
         Emulator second(withLink(m_link));
         QCOMPARE(second.exitCode(), 2);
-        QVERIFY2(second.err().contains("in use"), second.err().constData());
+        QVERIFY2(second.err().contains("terminál, který se používá"), second.err().constData());
         QCOMPARE(whatIsAt(m_link), firstsLink);
 
         // The first still answers through its link, and removes it when it ends.
@@ -412,8 +412,8 @@ private slots:
         QTest::addColumn<QStringList>("face");
         QTest::addColumn<QByteArray>("afterAWrite"); // on standard output
         QTest::newRow("the JSON stream") << QStringList{QStringLiteral("--state")} << QByteArray("\"register\":\"SHUTDOWN\"");
-        QTest::newRow("the text face") << QStringList{QStringLiteral("--text")} << QByteArray("writes       1");
-        QTest::newRow("no face named: the text face") << QStringList{} << QByteArray("writes       1");
+        QTest::newRow("the text face") << QStringList{QStringLiteral("--text")} << QByteArray("zápisů         1");
+        QTest::newRow("no face named: the text face") << QStringList{} << QByteArray("zápisů         1");
     }
     void runsWithoutADisplay()
     {
@@ -434,7 +434,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QByteArray>("out");
         QTest::newRow("version") << QStringLiteral("--version") << QByteArray("led-matrix-emulator " LEDTERM_VERSION "\n");
-        QTest::newRow("help names it") << QStringLiteral("--help") << QByteArray("Usage: ");
+        QTest::newRow("help names it") << QStringLiteral("--help") << QByteArray("Použití: ");
     }
     void helpAndVersionAnswer()
     {
@@ -451,7 +451,7 @@ private slots:
     {
         Emulator emulator({QStringLiteral("--window"), QStringLiteral("--link"), m_link}, withoutADisplay());
         QCOMPARE(emulator.exitCode(), 2);
-        QVERIFY2(emulator.err().contains("no display"), emulator.err().constData());
+        QVERIFY2(emulator.err().contains("pro okno není displej"), emulator.err().constData());
         QVERIFY(!QFileInfo(m_link).isSymLink());
     }
 
@@ -490,7 +490,7 @@ private slots:
     {
         Emulator emulator(withLink(m_link, {QStringLiteral("--orientation"), QStringLiteral("cw45")}));
         QCOMPARE(emulator.exitCode(), 2);
-        QVERIFY2(emulator.err().contains("--orientation takes normal"), emulator.err().constData());
+        QVERIFY2(emulator.err().contains("--orientation bere normal"), emulator.err().constData());
         QVERIFY(!QFileInfo(m_link).isSymLink());
     }
 
@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(writesSeen, writes);
         QVERIFY(dropped > 0);
         QCOMPARE(dropped + (lines.size() - 1), qint64(writes));
-        QVERIFY2(emulator.err().contains("dropped"), emulator.err().constData());
+        QVERIFY2(emulator.err().contains("zahozeno"), emulator.err().constData());
     }
 
 private:

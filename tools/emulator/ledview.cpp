@@ -2,6 +2,8 @@
 
 #include "wiredmatrix.h"
 
+#include "device/czechnumber.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -16,7 +18,7 @@ LedView::LedView(const PicaxeSide &side, const BusyGate &gate, ledterm::ModuleWa
     , m_way(way)
     , m_settingsLine(settingsLine)
 {
-    setWindowTitle(QStringLiteral("LED matrix emulator"));
+    setWindowTitle(QStringLiteral("Emulátor LED matice"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(24, 24, 24));
@@ -37,7 +39,7 @@ void LedView::paintEvent(QPaintEvent *)
     painter.setFont(small);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(12, 8, width() - 24, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Settings box: ") + m_settingsLine);
+                     QStringLiteral("Do pole nastavení: ") + m_settingsLine);
     for (int i = 1; i <= 8; ++i) {
         painter.drawText(QRect(origin.x() + (i - 1) * cell, origin.y() - 22, cell, 18), Qt::AlignCenter, QString::number(i));
         painter.drawText(QRect(origin.x() - 24, origin.y() + (i - 1) * cell, 20, cell), Qt::AlignCenter, QString::number(i));
@@ -60,21 +62,21 @@ void LedView::paintEvent(QPaintEvent *)
 
     painter.setPen(palette().color(QPalette::WindowText));
     QStringList lines;
-    lines << (d.inShutdown() ? QStringLiteral("shutdown: yes (dark)") : QStringLiteral("shutdown: no"))
-          << (d.inDisplayTest() ? QStringLiteral("display test: on") : QStringLiteral("display test: off"))
-          << QStringLiteral("scan limit: %1 (columns 1-%2)").arg(d.scanLimit()).arg(d.scanLimit() + 1)
-          << QStringLiteral("intensity: %1 (%2/32)").arg(d.intensity()).arg(2 * d.intensity() + 1)
-          << QStringLiteral("decode mode: 0x%1").arg(d.decodeMode(), 2, 16, QLatin1Char('0'))
+    lines << (d.inShutdown() ? QStringLiteral("vypnutí: ano (tma)") : QStringLiteral("vypnutí: ne"))
+          << (d.inDisplayTest() ? QStringLiteral("test displeje: zap") : QStringLiteral("test displeje: vyp"))
+          << QStringLiteral("počet sloupců: %1 (sloupce 1–%2)").arg(d.scanLimit()).arg(d.scanLimit() + 1)
+          << QStringLiteral("jas: %1 (%2/32)").arg(d.intensity()).arg(2 * d.intensity() + 1)
+          << QStringLiteral("dekódování: 0x%1").arg(d.decodeMode(), 2, 16, QLatin1Char('0'))
           << QString();
     for (int c = 1; c <= 8; ++c)
         lines << QStringLiteral("D%1 = %2  %3").arg(c).arg(d.digit(c), 3).arg(d.digit(c), 8, 2, QLatin1Char('0'));
     lines << QString();
     if (m_way != ledterm::ModuleWay::Normal)
-        lines << QStringLiteral("module wired %1").arg(ledterm::moduleWayName(m_way));
+        lines << QStringLiteral("modul zapojen: %1").arg(ledterm::moduleWayName(m_way));
     if (m_gate.active())
-        lines << QStringLiteral("lost bytes: %1 (gap under %2 ms)").arg(m_gate.lost()).arg(m_gate.minGapMs());
-    lines << (m_side.holdsAddress() ? QStringLiteral("waiting for the data of %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
-                                    : QStringLiteral("waiting for an address"));
+        lines << QStringLiteral("ztracené bajty: %1 (mezera pod %2 ms)").arg(m_gate.lost()).arg(ledterm::czechNumber(m_gate.minGapMs()));
+    lines << (m_side.holdsAddress() ? QStringLiteral("čeká na data k %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
+                                    : QStringLiteral("čeká na adresu"));
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(9);

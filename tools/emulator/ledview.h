@@ -15,7 +15,7 @@ class LedView : public QWidget {
 public:
     LedView(const PicaxeSide &side, const BusyGate &gate, ledterm::ModuleWay way, const QString &settingsLine,
             QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {560, 380}; }
+    QSize sizeHint() const override { return {600, 380}; } // room for the longest Czech line
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -10,13 +10,17 @@
 #include "stablelink.h"
 #include "textface.h"
 
+#include "device/czechcount.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 
 #include <array>
 #include <cerrno>
@@ -67,76 +71,87 @@ int main(int argc, char *argv[])
                                                                    : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
+    // Qt's own texts (the help's options, the parser's errors) in Czech too, where it has them.
+    QTranslator qtCzech;
+    if (qtCzech.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCzech);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A virtual PICAXE + MAX7219 + 8x8 LED matrix at the far end of a pseudo-terminal, "
-        "for led-matrix-terminal without the board."));
-    parser.addHelpOption();
+        "Virtuální PICAXE + MAX7219 + matice LED 8×8 na druhém konci pseudoterminálu, "
+        "pro led-matrix-terminal bez desky."));
+    // Our own help option: Qt's names itself in English, and adds Qt's options.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Vypíše tuto nápovědu a skončí."));
+    parser.addOption(helpOption);
     parser.addVersionOption();
     const QCommandLineOption textOption(QStringLiteral("text"),
-        QStringLiteral("Draw in this terminal instead of a window (the default without a display)."));
+        QStringLiteral("Kreslí v tomto terminálu místo okna (výchozí bez displeje)."));
     const QCommandLineOption windowOption(QStringLiteral("window"),
-        QStringLiteral("Draw in a window (the default when there is a display)."));
+        QStringLiteral("Kreslí v okně (výchozí, když je displej)."));
     const QCommandLineOption stateOption(QStringLiteral("state"),
-        QStringLiteral("Print one JSON line per register write, lost byte and batch of dropped replies on standard "
-                       "output (the text face then stays silent)."));
+        QStringLiteral("Vypisuje na standardní výstup řádek JSON za každý zápis do registru, ztracený bajt a "
+                       "dávku zahozených odpovědí (textový pohled pak mlčí)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
-        QStringLiteral("What goes back: lines (\"D1=24\" per write, the default), none, or raw (every byte taken, as it came)."),
-        QStringLiteral("mode"), QStringLiteral("lines"));
+        QStringLiteral("Co jde zpět: lines (\"D1=24\" za každý zápis, výchozí), none (nic) nebo raw (každý přijatý bajt, jak přišel)."),
+        QStringLiteral("režim"), QStringLiteral("lines"));
     const QCommandLineOption sendOption(QStringLiteral("send"),
-        QStringLiteral("Text to send once the first byte has come, in code page 1250; \\r, \\n, \\t, \\\\ and \\xHH work."),
+        QStringLiteral("Text, který odejde po příchodu prvního bajtu, v kódové stránce 1250; platí \\r, \\n, \\t, \\\\ a \\xHH."),
         QStringLiteral("text"));
     const QCommandLineOption deviceOption(QStringLiteral("device"),
-        QStringLiteral("Sit on this real serial port instead of a pseudo-terminal."), QStringLiteral("path"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Line rate (2400)."), QStringLiteral("rate"),
+        QStringLiteral("Sedí na tomto skutečném sériovém portu místo pseudoterminálu."), QStringLiteral("cesta"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Rychlost linky (2400)."), QStringLiteral("rychlost"),
                                         QStringLiteral("2400"));
     const QCommandLineOption linkOption(QStringLiteral("link"),
-        QStringLiteral("Also name the pseudo-terminal by this symbolic link, removed on exit. "
-                       "A path that exists is left alone, unless it is a dangling link."),
-        QStringLiteral("path"));
+        QStringLiteral("Pojmenuje pseudoterminál také tímto symbolickým odkazem, při skončení odstraněným. "
+                       "Cesty, která existuje, se nedotkne, leda by to byl odkaz vedoucí nikam."),
+        QStringLiteral("cesta"));
     const QCommandLineOption orientationOption(QStringLiteral("orientation"),
-        QStringLiteral("How the module is wired: normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 "
-                       "or mirror-cw270 (mirrored left to right, then turned clockwise). The registers stay as "
-                       "written; the LEDs light as such a module lights them."),
-        QStringLiteral("way"), QStringLiteral("normal"));
+        QStringLiteral("Jak je modul zapojen: normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 "
+                       "nebo mirror-cw270 (zrcadleno zleva doprava, pak otočeno po směru hodin). Registry zůstanou, "
+                       "jak byly zapsány; LED svítí, jak by je rozsvítil takový modul."),
+        QStringLiteral("zapojení"), QStringLiteral("normal"));
     const QCommandLineOption minGapOption(QStringLiteral("min-gap"),
-        QStringLiteral("A byte that comes sooner than this after the last byte taken is lost, as a "
-                       "microcontroller still busy with it loses it (0, the default: none is lost)."),
+        QStringLiteral("Bajt, který přijde dřív než za tolik ms po posledním přijatém, se ztratí, jako ho ztratí "
+                       "mikrokontrolér ještě zaměstnaný tím předchozím (0, výchozí: neztratí se žádný)."),
         QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption powerUpOption(QStringLiteral("power-up"),
-        QStringLiteral("What the digit registers hold at power-on: clean (zeros, the default) or random."),
-        QStringLiteral("state"), QStringLiteral("clean"));
+        QStringLiteral("Co drží registry číslic po zapnutí: clean (nuly, výchozí) nebo random (náhodné bajty)."),
+        QStringLiteral("stav"), QStringLiteral("clean"));
     parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption,
                        orientationOption, minGapOption, powerUpOption});
     parser.process(*app);
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
 
     const auto fail = [](const QString &message) {
         std::fprintf(stderr, "led-matrix-emulator: %s\n", qPrintable(message));
         return 2;
     };
     if (text && window)
-        return fail(QStringLiteral("--text and --window exclude each other"));
+        return fail(QStringLiteral("--text a --window se vylučují"));
     if (window && !displayThere())
-        return fail(QStringLiteral("no display for the window (DISPLAY is not set); --text draws in this terminal"));
+        return fail(QStringLiteral("pro okno není displej (DISPLAY není nastaveno); --text kreslí v tomto terminálu"));
     bool baudOk = false;
     const int baud = parser.value(baudOption).toInt(&baudOk);
     if (!baudOk || speedOf(baud) == 0)
-        return fail(QStringLiteral("no such line rate: ") + parser.value(baudOption));
+        return fail(QStringLiteral("taková rychlost linky není: ") + parser.value(baudOption));
     const QString echoMode = parser.value(echoOption);
     if (echoMode != u"lines" && echoMode != u"none" && echoMode != u"raw")
-        return fail(QStringLiteral("--echo takes lines, none or raw"));
+        return fail(QStringLiteral("--echo bere lines, none nebo raw"));
     const Echo echo = echoMode == u"none" ? Echo::None : echoMode == u"raw" ? Echo::Raw : Echo::Lines;
     const std::optional<ledterm::ModuleWay> way = ledterm::moduleWayFromName(parser.value(orientationOption));
     if (!way)
-        return fail(QStringLiteral("--orientation takes normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 or mirror-cw270"));
+        return fail(QStringLiteral("--orientation bere normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 nebo mirror-cw270"));
     bool minGapOk = false;
     const double minGapMs = parser.value(minGapOption).toDouble(&minGapOk);
     if (!minGapOk || !(minGapMs >= 0) || minGapMs > 1e7)
-        return fail(QStringLiteral("--min-gap takes a number of milliseconds, 0 or more"));
+        return fail(QStringLiteral("--min-gap bere počet milisekund, 0 nebo víc"));
     const QString powerUp = parser.value(powerUpOption);
     if (powerUp != u"clean" && powerUp != u"random")
-        return fail(QStringLiteral("--power-up takes clean or random"));
+        return fail(QStringLiteral("--power-up bere clean nebo random"));
     QByteArray pendingSend;
     if (parser.isSet(sendOption)) {
         QString error;
@@ -164,7 +179,7 @@ int main(int argc, char *argv[])
         return fail(QString::fromStdString(error));
 
     std::unique_ptr<StableLink> stable; // removed again however the emulator ends
-    QString portName = parser.isSet(deviceOption) ? QStringLiteral("<the terminal's own port>")
+    QString portName = parser.isSet(deviceOption) ? QStringLiteral("<vlastní port terminálu>")
                                                   : QString::fromStdString(end->peerName());
     if (parser.isSet(linkOption) && !parser.isSet(deviceOption)) {
         const QString link = parser.value(linkOption);
@@ -175,7 +190,7 @@ int main(int argc, char *argv[])
     }
     const QString settingsLine = portName + QStringLiteral(":%1,N,8,1").arg(baud);
     const bool state = parser.isSet(stateOption);
-    std::fprintf(stderr, "Type into the settings box: %s\n", qPrintable(settingsLine));
+    std::fprintf(stderr, "Do pole nastavení napište: %s\n", qPrintable(settingsLine));
     if (state) {
         std::printf("{\"ready\":\"%s\"}\n", qPrintable(settingsLine));
         std::fflush(stdout);
@@ -226,8 +241,10 @@ int main(int argc, char *argv[])
         const ReplyQueue::Dropped dropped = outgoing.takeDropped();
         if (dropped.replies == 0)
             return;
-        std::fprintf(stderr, "led-matrix-emulator: the replies come faster than they are read: %ld %s (%zu bytes) dropped, %ld in all\n",
-                     dropped.replies, replyUnit, dropped.bytes, outgoing.droppedInAll());
+        std::fprintf(stderr, "led-matrix-emulator: odpovědi chodí rychleji, než je kdo čte: zahozeno %s (%s), celkem %ld\n",
+                     qPrintable(ledterm::czechCount(dropped.replies, echo == Echo::Raw ? ledterm::CzechNoun::Run
+                                                                                       : ledterm::CzechNoun::Line)),
+                     qPrintable(ledterm::czechCount(qint64(dropped.bytes), ledterm::CzechNoun::Byte)), outgoing.droppedInAll());
         if (state) {
             printState("{\"dropped\":" + std::to_string(dropped.replies) + ",\"unit\":\"" + replyUnit
                        + "\",\"droppedBytes\":" + std::to_string(dropped.bytes)
@@ -276,7 +293,7 @@ int main(int argc, char *argv[])
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return;
         if (n <= 0) {
-            std::fprintf(stderr, "led-matrix-emulator: the line is gone\n");
+            std::fprintf(stderr, "led-matrix-emulator: linka zmizela\n");
             QCoreApplication::exit(1);
             return;
         }

@@ -8,7 +8,7 @@ QByteArray sendBytes(const QString &text, QString *error)
 {
     QStringEncoder encoder("windows-1250");
     if (!encoder.isValid()) {
-        *error = QStringLiteral("this Qt has no code page 1250 converter");
+        *error = QStringLiteral("tomuto Qt chybí převod do kódové stránky 1250");
         return {};
     }
     QByteArray out;
@@ -38,13 +38,13 @@ QByteArray sendBytes(const QString &text, QString *error)
             out += char(byte);
             i += 2;
         } else {
-            *error = QStringLiteral("unknown escape \\") + next;
+            *error = QStringLiteral("neznámá sekvence \\") + next;
             return {};
         }
     }
     flush();
     if (encoder.hasError()) {
-        *error = QStringLiteral("the text holds characters that code page 1250 lacks");
+        *error = QStringLiteral("text má znaky, které kódová stránka 1250 nemá");
         return {};
     }
     return out;

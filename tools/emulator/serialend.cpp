@@ -57,7 +57,7 @@ std::unique_ptr<SerialEnd> SerialEnd::makePseudoTerminal(int baud, std::string &
     std::unique_ptr<SerialEnd> end(new SerialEnd);
     end->m_fd = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (end->m_fd < 0 || ::grantpt(end->m_fd) != 0 || ::unlockpt(end->m_fd) != 0) {
-        error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+        error = std::string("pseudoterminál nevznikl: ") + std::strerror(errno);
         return nullptr;
     }
     const char *name = ::ptsname(end->m_fd);
@@ -70,7 +70,7 @@ std::unique_ptr<SerialEnd> SerialEnd::makePseudoTerminal(int baud, std::string &
     // what is written before the terminal opens it, and no hang-up when it closes it.
     end->m_peerKeeper = ::open(name, O_RDWR | O_NOCTTY);
     if (end->m_peerKeeper < 0) {
-        error = std::string("open ") + name + ": " + std::strerror(errno);
+        error = std::string("nelze otevřít ") + name + ": " + std::strerror(errno);
         return nullptr;
     }
     if (!makeRaw(end->m_peerKeeper, baud, error))
@@ -84,7 +84,7 @@ std::unique_ptr<SerialEnd> SerialEnd::openDevice(const std::string &path, int ba
     std::unique_ptr<SerialEnd> end(new SerialEnd);
     end->m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (end->m_fd < 0) {
-        error = "open " + path + ": " + std::strerror(errno);
+        error = "nelze otevřít " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     if (!makeRaw(end->m_fd, baud, error))

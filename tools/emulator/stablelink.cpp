@@ -26,7 +26,7 @@ std::optional<std::string> whyNotTaken(const std::string &path, const std::strin
     if (::lstat(path.c_str(), &own) != 0)
         return std::nullopt; // gone meanwhile
     if (!S_ISLNK(own.st_mode))
-        return path + " exists and is no symbolic link; left as it is";
+        return path + " existuje a není to symbolický odkaz; zůstává, jak je";
     const std::string target = linkTarget(path).value_or("?");
     // An earlier run's, whose pseudo-terminal's number has come round to this run.
     if (target == ours)
@@ -36,11 +36,11 @@ std::optional<std::string> whyNotTaken(const std::string &path, const std::strin
         // A pseudo-terminal's node lasts exactly as long as its master side is open, so
         // one that is still there belongs to a program that runs.
         if (S_ISCHR(pointee.st_mode))
-            return path + " names " + target + ", a terminal in use (is another emulator running on it?); left as it is";
-        return path + " is a symbolic link to " + target + ", which exists; left as it is";
+            return path + " ukazuje na " + target + ", terminál, který se používá (neběží na něm jiný emulátor?); zůstává, jak je";
+        return path + " je symbolický odkaz na " + target + ", který existuje; zůstává, jak je";
     }
     if (errno != ENOENT)
-        return path + " is a symbolic link to " + target + ": " + std::strerror(errno) + "; left as it is";
+        return path + " je symbolický odkaz na " + target + ": " + std::strerror(errno) + "; zůstává, jak je";
     return std::nullopt;
 }
 
@@ -69,7 +69,7 @@ std::unique_ptr<StableLink> StableLink::make(const std::string &path, const std:
         }
         ::unlink(path.c_str());
     }
-    error = "cannot make the link " + path + ": " + std::strerror(failure);
+    error = "odkaz " + path + " nelze vytvořit: " + std::strerror(failure);
     return nullptr;
 }
 

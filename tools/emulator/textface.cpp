@@ -12,19 +12,21 @@ std::string textFace(const PicaxeSide &side, const std::string &settingsLine, le
     const Max7219 &d = side.driver();
     const ledterm::Pattern matrix = wiredMatrix(d, way);
     std::string out = "\x1b[H\x1b[2J";
-    out += "LED matrix emulator (PICAXE + MAX7219)   settings box: " + settingsLine;
+    out += "Emulátor LED matice (PICAXE + MAX7219)   do pole nastavení: " + settingsLine;
     if (way != ledterm::ModuleWay::Normal)
-        out += "   module wired " + ledterm::moduleWayName(way).toStdString();
+        out += "   modul zapojen: " + ledterm::moduleWayName(way).toStdString();
     out += "\n\n";
     const std::string states[8] = {
-        std::string("shutdown     ") + (d.inShutdown() ? "yes (dark)" : "no"),
-        std::string("display test ") + (d.inDisplayTest() ? "on (all lit)" : "off"),
-        "scan limit   " + std::to_string(d.scanLimit()) + " (columns 1-" + std::to_string(d.scanLimit() + 1) + ")",
-        "intensity    " + std::to_string(d.intensity()) + " (" + std::to_string(2 * d.intensity() + 1) + "/32)",
-        "decode mode  " + std::to_string(d.decodeMode()),
-        "writes       " + std::to_string(side.writes()),
-        side.holdsAddress() ? "waiting for the data byte of " + registerName(side.heldAddress()) : std::string("waiting for an address"),
-        gate.active() ? "lost bytes   " + std::to_string(gate.lost()) : std::string(),
+        // Padded by hand: the labels' letters with accents take two bytes each.
+        std::string("vypnutí        ") + (d.inShutdown() ? "ano (tma)" : "ne"),
+        std::string("test displeje  ") + (d.inDisplayTest() ? "zap (vše svítí)" : "vyp"),
+        // As the terminal's session log names the register's value.
+        "počet sloupců  " + std::to_string(d.scanLimit()) + " (sloupce 1–" + std::to_string(d.scanLimit() + 1) + ")",
+        "jas            " + std::to_string(d.intensity()) + " (" + std::to_string(2 * d.intensity() + 1) + "/32)",
+        "dekódování     " + std::to_string(d.decodeMode()),
+        "zápisů         " + std::to_string(side.writes()),
+        side.holdsAddress() ? "čeká na data k " + registerName(side.heldAddress()) : std::string("čeká na adresu"),
+        gate.active() ? "ztracené bajty " + std::to_string(gate.lost()) : std::string(),
     };
     out += "    1 2 3 4 5 6 7 8\n";
     for (int r = 1; r <= 8; ++r) {
@@ -39,7 +41,7 @@ std::string textFace(const PicaxeSide &side, const std::string &settingsLine, le
         std::snprintf(cell, sizeof cell, "%4d", d.digit(c));
         out += cell;
     }
-    out += "   digit registers D1-D8\n";
+    out += "   registry číslic D1–D8\n";
     return out;
 }
 
