@@ -2,13 +2,15 @@
 // same way at the far end of a pseudo-terminal of its own (2400 Bd, 8N1):
 //   - a loop of frames of 100 ms at a pace of 20 ms, each frame two column writes: how
 //     far the last frame's first byte is behind the sum of the times before it, and how
-//     late each frame's first byte comes after the one before and its time;
-//   - writes at the fastest pace: pairs per second against the line's own limit;
+//     late each frame's first byte comes after the one before and its time, and how far
+//     behind its place in the loop (the loop's first byte plus the times before it);
+//   - writes at a pace of 5 ms, and at the line's own speed (the program's "rychlostí
+//     linky"; the script sleeping a byte time, 10 bits at 2400 Bd, after each byte): pairs
+//     per second against the line's own limit;
 //   - the CPU and the context switches (wake-ups) per byte of the sending thread meanwhile.
 // The program side is the sending stack without a window (the player and the write queue
 // over the serial library); the script side is script_side.py (termios, time.sleep).
 // Usage: line_bench SCRIPT [frames, default 600] [fast pairs, default 600]
-#include "device/linepace.h"
 #include "device/max7219registers.h"
 #include "gate/pause.h"
 #include "ptypair.h"
@@ -148,13 +150,20 @@ Run programLoop(const Frames &frames, size_t expected)
     return run;
 }
 
-Run programFast(int pairs)
+constexpr double fivePaceMs = 5;
+constexpr double lineByteTimeMs = 10 * 1000.0 / 2400; // start, 8 data bits, stop
+
+// paceMs 0: at the line's speed.
+Run programFast(int pairs, double paceMs)
 {
     PtyPair pty;
     WireRecorder wire(pty.masterFd());
     QSerialComLink serial{pauseHandler};
     MatrixDriver matrix(serial, Remember::No);
-    matrix.pace().setMs(paceMinMs);
+    if (paceMs > 0)
+        matrix.pace().setMs(paceMs);
+    else
+        matrix.pace().setAtLineSpeed(true);
     Run run;
     if (!matrix.port().open(pty.settingsText()).ok())
         return run;
@@ -212,6 +221,8 @@ struct LoopFigures {
     double medianLateMs = 0;
     double p95LateMs = 0;
     double worstLateMs = 0;
+    double medianBehindMs = 0; // behind its place: the loop's first byte plus the times before it
+    double p95BehindMs = 0;
 };
 
 // starts: the index of each frame's first byte.
@@ -228,6 +239,11 @@ LoopFigures loopFigures(const Run &run, const std::vector<size_t> &starts)
     f.medianLateMs = percentile(late, 0.5);
     f.p95LateMs = percentile(late, 0.95);
     f.worstLateMs = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
+    std::vector<double> behind;
+    for (size_t k = 2; k < starts.size(); ++k)
+        behind.push_back(duration<double, std::milli>(at(k) - at(1)).count() - double(frameMs) * double(k - 1));
+    f.medianBehindMs = percentile(behind, 0.5);
+    f.p95BehindMs = percentile(behind, 0.95);
     return f;
 }
 
@@ -269,17 +285,21 @@ int main(int argc, char *argv[])
         fastBytes.push_back(*w.data);
     }
 
-    std::printf("line_bench: %d frames of %d ms at a pace of %.0f ms, then %d writes at the fastest pace (%.2f ms)\n",
-                count, frameMs, loopPaceMs, fastPairs, paceMinMs);
+    std::printf("line_bench: %d frames of %d ms at a pace of %.0f ms, then %d writes at a pace of %.0f ms and at the line's speed (%.2f ms)\n",
+                count, frameMs, loopPaceMs, fastPairs, fivePaceMs, lineByteTimeMs);
     std::fflush(stdout);
     const Run progLoop = programLoop(frames, expected);
     const Run scriptLoop = script(scriptPath, loopPaceMs, loopPlan, expected);
-    const Run progFast = programFast(fastPairs);
-    const Run scriptFast = script(scriptPath, paceMinMs, {{0, fastBytes}}, fastBytes.size());
+    const Run progFive = programFast(fastPairs, fivePaceMs);
+    const Run scriptFive = script(scriptPath, fivePaceMs, {{0, fastBytes}}, fastBytes.size());
+    const Run progFast = programFast(fastPairs, 0);
+    const Run scriptFast = script(scriptPath, lineByteTimeMs, {{0, fastBytes}}, fastBytes.size());
     for (const auto &[name, run, want] : {std::tuple{"program, loop", &progLoop, expected},
                                           std::tuple{"script, loop", &scriptLoop, expected},
-                                          std::tuple{"program, fastest", &progFast, fastBytes.size()},
-                                          std::tuple{"script, fastest", &scriptFast, fastBytes.size()}}) {
+                                          std::tuple{"program, 5 ms", &progFive, fastBytes.size()},
+                                          std::tuple{"script, 5 ms", &scriptFive, fastBytes.size()},
+                                          std::tuple{"program, line speed", &progFast, fastBytes.size()},
+                                          std::tuple{"script, line speed", &scriptFast, fastBytes.size()}}) {
         if (!run->ok || run->arrivals.size() != want) {
             std::printf("%s: expected %zu bytes at the far end, got %zu\n", name, want, run->arrivals.size());
             return 1;
@@ -296,11 +316,19 @@ int main(int argc, char *argv[])
     std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, median", p.medianLateMs, s.medianLateMs, "0");
     std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, p95", p.p95LateMs, s.p95LateMs, "0");
     std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, worst", p.worstLateMs, s.worstLateMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, median", p.medianBehindMs, s.medianBehindMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, p95", p.p95BehindMs, s.p95BehindMs, "0");
     std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "CPU of the sending thread in the loop, share of a core", cpuShare(progLoop.usage), cpuShare(scriptLoop.usage), "-");
     std::printf("%-58s %14.2f %14.2f %14s\n", "context switches per byte in the loop", perByte(progLoop.usage, expected), perByte(scriptLoop.usage, expected), "-");
-    std::printf("%-58s %12.1f/s %12.1f/s %12.0f/s\n", "pairs per second at the fastest pace", pairsPerSecond(progFast), pairsPerSecond(scriptFast), lineLimit);
-    std::printf("%-58s %12.1f %% %12.1f %% %12.0f %%\n", "  of the line's limit", 100 * pairsPerSecond(progFast) / lineLimit, 100 * pairsPerSecond(scriptFast) / lineLimit, 100.0);
-    std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "CPU at the fastest pace, share of a core", cpuShare(progFast.usage), cpuShare(scriptFast.usage), "-");
-    std::printf("%-58s %14.2f %14.2f %14s\n", "context switches (wake-ups) per byte at the fastest pace", perByte(progFast.usage, fastBytes.size()), perByte(scriptFast.usage, fastBytes.size()), "-");
+    for (const auto &[what, prog, scr] : {std::tuple{"a pace of 5 ms", &progFive, &scriptFive},
+                                          std::tuple{"the line's speed", &progFast, &scriptFast}}) {
+        std::printf("%-58s %12.1f/s %12.1f/s %12.0f/s\n", qPrintable(QStringLiteral("pairs per second at ") + QString::fromLatin1(what)),
+                    pairsPerSecond(*prog), pairsPerSecond(*scr), lineLimit);
+        std::printf("%-58s %12.1f %% %12.1f %% %12.0f %%\n", "  of the line's limit", 100 * pairsPerSecond(*prog) / lineLimit,
+                    100 * pairsPerSecond(*scr) / lineLimit, 100.0);
+        std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "  CPU of the sending thread, share of a core", cpuShare(prog->usage), cpuShare(scr->usage), "-");
+        std::printf("%-58s %14.2f %14.2f %14s\n", "  context switches (wake-ups) per byte", perByte(prog->usage, fastBytes.size()),
+                    perByte(scr->usage, fastBytes.size()), "-");
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "recordingcomlink.h"
 #include "window/grid/gridmenu.h"
 #include "window/grid/imagepreview.h"
+#include "window/notice.h"
 #include "window/terminal.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QToolTip>
 
 #include <cstdio>
 
@@ -82,8 +82,8 @@ int main(int argc, char *argv[])
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
-        if (told.isEmpty() && QToolTip::isVisible())
-            told = QToolTip::text();
+        if (told.isEmpty())
+            told = window.notice().text();
         if (window.findChild<ImagePreview *>())
             loop.quit();
     });

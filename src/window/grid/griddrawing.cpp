@@ -57,16 +57,12 @@ Pattern GridDrawing::shape() const
 // release toggles none. The cells change on the release only, together.
 bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
 {
-    // Only a mouse event is one: the cast waits until the type says so.
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-        && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (type) {
+    // Cast only once the type says it is a mouse event: the filter sees every event.
+    const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (mouse->button() != Qt::LeftButton)
+        if (mouse()->button() != Qt::LeftButton)
             return false;
         m_pressed = cell;
         m_from = m_to = indexOf(cell);
@@ -79,14 +75,14 @@ bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
         if (cell != m_pressed || m_tool == DrawTool::Fill)
             return m_pressed != nullptr;
         // Over a gap between cells the shape stays as it was.
-        if (QCheckBox *under = cellAt(cell->mapToParent(mouse->position().toPoint()))) {
+        if (QCheckBox *under = cellAt(cell->mapToParent(mouse()->position().toPoint()))) {
             m_to = indexOf(under);
             m_tints.set(CellTints::Layer::Shape, shape());
         }
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (cell != m_pressed || mouse->button() != Qt::LeftButton)
+        if (cell != m_pressed || mouse()->button() != Qt::LeftButton)
             return m_pressed != nullptr;
         m_pressed = nullptr;
         m_tints.set(CellTints::Layer::Shape, {});
