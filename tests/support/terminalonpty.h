@@ -5,6 +5,7 @@
 #include "serial/portstatus.h"
 #include "window/terminal.h"
 #include "ptypair.h"
+#include "recordedassembly.h"
 #include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
 #include "wirerecorder.h"
@@ -43,7 +44,7 @@ struct TerminalOnPty {
         return pty.isValid()
             && window.findChild<QLineEdit *>("Text2")->text() == pty.settingsText() + QString::fromUtf16(openedSuffix);
     }
-    QPushButton *button(const char *name) const { return window.findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return test::button(&window, name); }
 
     PtyPair pty;
     QSerialComLink link{pauseHandler};

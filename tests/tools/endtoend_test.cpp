@@ -232,7 +232,7 @@ private:
     }
 
     QLineEdit *text(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
-    QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return test::button(m_window, name); }
 
     // A line typed into the value entry box and ended with Enter; it sends its byte and pauses.
     void type(const QString &line)

@@ -1,6 +1,6 @@
 #include "app/assembly.h"
 #include "window/terminal.h"
-#include "recordingcomlink.h"
+#include "recordedassembly.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 using namespace ledterm;
+using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 
 namespace {
@@ -124,15 +125,17 @@ class TerminalLayoutTest : public QObject {
 private slots:
     void init()
     {
-        m_link = std::make_unique<RecordingComLink>();
-        m_app = std::make_unique<Assembly>(*m_link);
-        m_window = &m_app->window();
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
     }
     void cleanup()
     {
-        m_app.reset();
+        m_f.reset();
+        m_app = nullptr;
         m_window = nullptr;
-        m_link.reset();
+        m_link = nullptr;
     }
 
     void windowHasItsFixedSizeTitleAndIcon()
@@ -285,8 +288,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<RecordingComLink> m_link;
-    std::unique_ptr<Assembly> m_app;
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
     Terminal *m_window = nullptr;
 };
 

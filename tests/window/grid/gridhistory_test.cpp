@@ -6,7 +6,7 @@
 #include "window/grid/gridmenu.h"
 #include "window/terminal.h"
 #include "patterntostring.h"
-#include "recordingcomlink.h"
+#include "recordedassembly.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QUndoStack>
 
 using namespace ledterm;
+using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 
 Q_DECLARE_METATYPE(ledterm::ModuleWay)
@@ -37,9 +38,10 @@ class GridHistoryTest : public QObject {
 private slots:
     void init()
     {
-        m_link = std::make_unique<RecordingComLink>();
-        m_app = std::make_unique<Assembly>(*m_link);
-        m_window = &m_app->window();
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
         m_app->orientation().setWay(ModuleWay::Normal);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -50,9 +52,10 @@ private slots:
     void cleanup()
     {
         m_app->orientation().setWay(ModuleWay::Normal);
-        m_app.reset();
+        m_f.reset();
+        m_app = nullptr;
         m_window = nullptr;
-        m_link.reset();
+        m_link = nullptr;
     }
 
     // Every kind of edit, one after another; each undo gives back the grid before its step
@@ -227,8 +230,9 @@ private:
         return p;
     }
 
-    std::unique_ptr<RecordingComLink> m_link;
-    std::unique_ptr<Assembly> m_app;
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
     Terminal *m_window = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "pattern/patternops.h"
-#include "recordingcomlink.h"
+#include "recordedassembly.h"
 #include "xinput.h"
 
 #include <QAction>
@@ -27,6 +27,7 @@
 #include "window/notice.h"
 
 using namespace ledterm;
+using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 using ledterm::test::xdotool;
 
@@ -50,9 +51,10 @@ class GridToolsTest : public QObject {
 private slots:
     void init()
     {
-        m_link = std::make_unique<RecordingComLink>();
-        m_app = std::make_unique<Assembly>(*m_link);
-        m_window = &m_app->window();
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
         QVERIFY(ledterm::test::showForRealInput(m_window));
         m_window->findChild<QPushButton *>("Command8")->click();
         m_link->calls.clear();
@@ -61,9 +63,10 @@ private slots:
     }
     void cleanup()
     {
-        m_app.reset();
+        m_f.reset();
+        m_app = nullptr;
         m_window = nullptr;
-        m_link.reset();
+        m_link = nullptr;
     }
 
     void rightClickOnTheGridOrItsNumbersOpensTheMenu_data()
@@ -478,8 +481,9 @@ private:
         QTest::qWait(100);
     }
 
-    std::unique_ptr<RecordingComLink> m_link;
-    std::unique_ptr<Assembly> m_app;
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
     Terminal *m_window = nullptr;
     GridMenu *m_tools = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationdocument.h"
 #include "patterntostring.h"
-#include "recordingcomlink.h"
+#include "recordedassembly.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +28,7 @@
 
 using namespace ledterm;
 using ledterm::test::GifFrame;
+using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 
 Q_DECLARE_METATYPE(ledterm::Frames)
@@ -55,9 +56,10 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_link = std::make_unique<RecordingComLink>();
-        m_app = std::make_unique<Assembly>(*m_link);
-        m_window = &m_app->window();
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_app->grid().setImageChooser([this](QWidget *, const QString &, const QString &) { return m_chosen; });
@@ -67,9 +69,10 @@ private slots:
     }
     void cleanup()
     {
-        m_app.reset();
+        m_f.reset();
+        m_app = nullptr;
         m_window = nullptr;
-        m_link.reset();
+        m_link = nullptr;
     }
 
     // Black and white squares, one per cell, black in the top left corner.
@@ -209,8 +212,9 @@ private:
 
     QTemporaryDir m_dir;
     QString m_chosen;
-    std::unique_ptr<RecordingComLink> m_link;
-    std::unique_ptr<Assembly> m_app;
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
     Terminal *m_window = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "monitor/sessionlog.h"
-#include "recordingcomlink.h"
+#include "recordedassembly.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <cerrno>
 
 using namespace ledterm;
+using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 
 // The session log as the window keeps it: what its handlers send and receive, the log
@@ -31,9 +32,10 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_link = std::make_unique<RecordingComLink>();
-        m_app = std::make_unique<Assembly>(*m_link);
-        m_window = &m_app->window();
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_controller = m_window->findChild<SessionLogController *>();
@@ -44,9 +46,10 @@ private slots:
     }
     void cleanup()
     {
-        m_app.reset();
+        m_f.reset();
+        m_app = nullptr;
         m_window = nullptr;
-        m_link.reset();
+        m_link = nullptr;
     }
 
     // The user typed a lone 1 and Enter, then clicked "VYPNOUT LED": the matrix shows
@@ -275,8 +278,9 @@ private:
 
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<RecordingComLink> m_link;
-    std::unique_ptr<Assembly> m_app;
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
     Terminal *m_window = nullptr;
     SessionLogController *m_controller = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "serial/qserialcomlink.h"
 #include "window/port/reconnect.h"
 #include "window/terminal.h"
+#include "recordedassembly.h"
 
 #include <QAction>
 #include <QJsonDocument>
@@ -156,7 +157,7 @@ private slots:
 
 private:
     QAction *action(const char *name) const { return m_app->window().findChild<QAction *>(QLatin1String(name)); }
-    QPushButton *button(const char *name) const { return m_app->window().findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return ledterm::test::button(&m_app->window(), name); }
     QString status() const { return m_app->window().findChild<QLineEdit *>("Text2")->text(); }
     bool open(const QString &settings)
     {
