@@ -50,7 +50,7 @@ Assembly::Assembly(ComLink &link)
         }
     });
     m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
-                                          {gate, paced, shadow, pace(), orientation(), *m_port, m_undo});
+                                          {m_driver.player(), *m_port, m_undo});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
