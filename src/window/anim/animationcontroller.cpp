@@ -16,7 +16,7 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_port(uses.port)
     , m_undo(uses.undo)
     , m_document(new AnimationDocument(uses.undo, this))
-    , m_player(new AnimationPlayer(uses.gate, uses.link, uses.shadow, uses.pace, uses.port.state(), uses.orientation, this))
+    , m_player(uses.player)
 {
     setObjectName(QStringLiteral("AnimationController"));
 
@@ -38,7 +38,7 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     connect(m_document, &AnimationDocument::selectionChanged, this, &AnimationController::showSelectedInGrid);
 
     // A close runs after the write under way, and nothing of the player follows it.
-    connect(m_player, &AnimationPlayer::cutOff, this, [this](PortEnd reason) {
+    connect(&m_player, &AnimationPlayer::cutOff, this, [this](PortEnd reason) {
         if (!m_window)
             return;
         m_window->showMessage(Notice::Kind::Refusal,
@@ -50,7 +50,9 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
 
 AnimationController::~AnimationController()
 {
-    delete m_window; // before the document and the player it shows
+    delete m_window; // before the document it shows
+    // The player outlives the window's features; nothing the window started plays on.
+    m_player.stop();
 }
 
 AnimationWindow *AnimationController::window()
@@ -59,7 +61,7 @@ AnimationWindow *AnimationController::window()
         // What the grid shows when the window first opens becomes the first frame.
         m_document->setPattern(m_grid.pattern());
         m_following = true;
-        m_window = new AnimationWindow(*m_document, *m_player, m_port, [this] { return m_grid.pattern(); }, m_mainWindow);
+        m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
         QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));
         undo->setShortcut(QKeySequence::Undo);

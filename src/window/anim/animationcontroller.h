@@ -1,12 +1,8 @@
 #pragma once
 
-#include "device/deviceshadow.h"
-#include "gate/handlergate.h"
-#include "gate/pacedlink.h"
-#include "show/pacesetting.h"
-#include "window/anim/animationwindow.h"
-#include "show/orientationsetting.h"
 #include "pattern/gridmodel.h"
+#include "show/animationplayer.h"
+#include "window/anim/animationwindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,11 +22,8 @@ class AnimationController : public QObject {
     Q_OBJECT
 public:
     struct Uses {
-        HandlerGate &gate;
-        PacedLink &link;
-        const DeviceShadow &shadow;
-        const Pace &pace;
-        const OrientationSetting &orientation;
+        // The program's one player (the driver's), which also plays without a window.
+        AnimationPlayer &player;
         const PortSession &port;
         QUndoStack &undo;
     };
@@ -40,7 +33,7 @@ public:
     ~AnimationController() override;
 
     AnimationDocument &document() { return *m_document; }
-    AnimationPlayer &player() { return *m_player; }
+    AnimationPlayer &player() { return m_player; }
     // The animation's window, made on first use.
     AnimationWindow *window();
     void openWindow();
@@ -64,7 +57,7 @@ private:
     const PortSession &m_port;
     QUndoStack &m_undo;
     AnimationDocument *m_document;
-    AnimationPlayer *m_player;
+    AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;
     bool m_following = false; // the strip follows the grid, once the window has opened
 };
