@@ -75,10 +75,13 @@ private slots:
         QCOMPARE(line->selectedText(), QStringLiteral("300"));
         QCOMPARE(m_f->wire->bytes(), QByteArray());
         xdotool("xdotool key BackSpace; xdotool type '$01'; xdotool key Return; sleep 1; xdotool key Up Return");
-        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->message()->text()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->notice().text()), 10000);
         QCOMPARE(m_f->wire->bytes(), bytesOf({12, 1, 12, 1}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 5, 5000);
-        QCOMPARE(m_controller->log().entryText(2).mid(14),
+        // The refusal of the bad token is a note of its own, then the four bytes.
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 6, 5000);
+        QVERIFY2(m_controller->log().entryText(1).mid(14).startsWith(QStringLiteral("„300“ (2. údaj, znak 4) je víc než 255.")),
+                 qPrintable(m_controller->log().entryText(1)));
+        QCOMPARE(m_controller->log().entryText(3).mid(14),
                  QStringLiteral("→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"));
     }
 
