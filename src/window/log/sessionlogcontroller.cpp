@@ -35,7 +35,9 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
 
     connect(m_queue, &WriteQueue::started, this, [this] { this->window()->setSending(true); });
     connect(m_queue, &WriteQueue::progress, this, [this](qsizetype sent, qsizetype total) {
-        if (m_window)
+        // While the run waits for the data to an open address, the notice says that; a
+        // count (the first, or of a line queued behind) would hide why nothing goes.
+        if (m_window && !m_queue->run().heldBy())
             m_window->showProgress(sent, total);
     });
     connect(m_queue, &WriteQueue::finished, this, &SessionLogController::showEnd);
