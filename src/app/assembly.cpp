@@ -29,19 +29,19 @@ Assembly::Assembly(ComLink &link)
     HandlerGate &gate = m_driver.gate();
     PacedLink &paced = m_driver.link();
     const DeviceShadow &shadow = m_driver.shadow();
-    m_port = new PortSession(gate, m_driver.port(), c, &w);
+    m_port = new PortSession(gate, m_driver.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     m_undo.setUndoLimit(1000);
     m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation());
-    m_log = new SessionLogController(&w, c, gate, paced, *m_port, shadow, pace());
+    m_log = new SessionLogController(&w, c.received, gate, paced, *m_port, shadow, pace());
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
     QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
     // What the windows tell the user goes into the log too.
     QObject::connect(&w.notice(), &Notice::noted, &m_log->log(), &SessionLog::note);
-    m_reconnect = new Reconnect(*m_port, c, &w);
+    m_reconnect = new Reconnect(*m_port, c.status, &w);
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
         for (const char *name : {"prepareDisplay", "sendPattern"}) {

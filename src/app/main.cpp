@@ -6,7 +6,6 @@
 #include "app/displaycheck.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
-#include "files/settingsstore.h"
 #include "gate/pause.h"
 #include "serial/systemcomlink.h"
 #include "window/port/openedsettings.h"
@@ -21,35 +20,25 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication::setApplicationName(QString::fromUtf16(ledterm::appName));
-    QApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
+    ledterm::nameProgram();
     ledterm::useCzechLocale();
     // Read before the application object exists: help, version and errors need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const ledterm::CommandLine commandLine = ledterm::parseCommandLine(arguments);
-    switch (commandLine.action) {
-    case ledterm::CommandLine::Action::Run: break;
+    const ledterm::CommandLine commandLine = ledterm::parseCommandLine(argc, argv);
+    if (const std::optional<int> status = ledterm::answerWithoutRunning(commandLine))
+        return *status;
     // Decided here, before any application object: a run without a window never touches
     // a display or loads a platform plugin.
-    case ledterm::CommandLine::Action::Headless:
+    if (commandLine.action == ledterm::CommandLine::Action::Headless) {
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
-    case ledterm::CommandLine::Action::ListPorts:
+    }
+    if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
         // With the line settings of the text that last opened a port, as the box offers them.
         std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
                        .toLocal8Bit()
                        .constData(),
                    stdout);
         return 0;
-    case ledterm::CommandLine::Action::ShowHelp:
-    case ledterm::CommandLine::Action::ShowVersion:
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        return 0;
-    case ledterm::CommandLine::Action::Fail:
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
-        return 2;
     }
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {

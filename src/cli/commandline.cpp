@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 
 #include "device/linepace.h"
+#include "files/settingsstore.h"
 #include "pattern/animation.h"
 #include "pattern/scrolltext.h"
 
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <variant>
 
 namespace ledterm {
@@ -249,6 +251,37 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return fail(QStringLiteral("'--orientation' takes one of %1, not '%2'.").arg(wayNames(), parser.value(orientation)));
     }
     return result;
+}
+
+CommandLine parseCommandLine(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return parseCommandLine(arguments);
+}
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QString::fromUtf16(appName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
+}
+
+std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
+{
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Fail:
+        std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
+        return 2;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::Headless:
+    case CommandLine::Action::ListPorts: break;
+    }
+    return std::nullopt;
 }
 
 } // namespace ledterm

@@ -59,5 +59,16 @@ struct CommandLine {
 // Reads the arguments, the program's name first. Needs no application object, so that
 // help, version and errors need no display.
 CommandLine parseCommandLine(const QStringList &arguments);
+// The same from main()'s own arguments, in the system's encoding.
+CommandLine parseCommandLine(int argc, char *argv[]);
+
+// The name and version the program answers --version with and names itself by in its
+// errors; both programs set them first, before anything reads the arguments.
+void nameProgram();
+
+// What both programs answer without running anything: help and the version on standard
+// output (status 0), a bad command line with the usage on standard error (status 2).
+// Nothing for what is to run.
+std::optional<int> answerWithoutRunning(const CommandLine &commandLine);
 
 } // namespace ledterm

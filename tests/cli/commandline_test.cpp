@@ -306,26 +306,32 @@ private slots:
         QTest::newRow("a port text longer than the box") << QStringList{"--port", QString(40000, u'a') + QStringLiteral(":2400,N,8,1"), "--open"} << 2 << QString()
                                                          << "led-matrix-terminal: The value of '--port' is 40011 characters long; the settings box holds at most 32767.\n\nUsage:";
     }
+    // The program for runs without a window answers the same, in the same words.
     void theProgramAnswersWithoutAWindow()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, err);
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(LEDTERM_PATH), arguments);
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), status);
-        const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
-        QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+        QStringList outputs;
+        for (const char *path : {LEDTERM_PATH, LEDTERM_HEADLESS_PATH}) {
+            QProcess program;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            program.setProcessEnvironment(env);
+            program.start(QString::fromLocal8Bit(path), arguments);
+            QVERIFY2(program.waitForFinished(10000), path);
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), status);
+            const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+            const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+            QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+            QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+            outputs << stdOut + stdErr;
+        }
+        QCOMPARE(outputs[1], outputs[0]);
     }
 
     // The window with no display to show on: a Czech reason and status 1, where Qt alone

@@ -16,12 +16,12 @@
 #include <vector>
 
 namespace ledterm {
-SessionLogController::SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate,
+SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, HandlerGate &gate,
                                            PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
                                            const Pace &pace)
     : QObject(window)
     , m_mainWindow(window)
-    , m_controls(controls)
+    , m_receiveBox(receiveBox)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
@@ -70,7 +70,7 @@ SessionLogController::SessionLogController(QWidget *window, const TerminalContro
     window->addAction(m_openAction);
     connect(m_openAction, &QAction::triggered, this, &SessionLogController::openWindow);
 
-    QPlainTextEdit *box = controls.received;
+    QPlainTextEdit *box = receiveBox;
     box->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint &at) {
         // A popup, not exec(): no event loop of its own inside whatever runs.
@@ -87,7 +87,7 @@ SessionLogController::~SessionLogController()
 
 QMenu *SessionLogController::receiveBoxMenu(const QPoint &at)
 {
-    QPlainTextEdit *box = m_controls.received;
+    QPlainTextEdit *box = m_receiveBox;
     QMenu *menu = box->createStandardContextMenu(at);
     menu->setObjectName(QStringLiteral("receiveBoxMenu"));
     menu->addSeparator();
@@ -130,7 +130,7 @@ void SessionLogController::saveReceivedText()
     if (path.isEmpty())
         return;
     // The main window has no place for it: the log window says it, and stays open.
-    if (const auto problem = saveTextFile(path, m_controls.received->toPlainText())) {
+    if (const auto problem = saveTextFile(path, m_receiveBox->toPlainText())) {
         openWindow();
         m_window->showMessage(QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
     }

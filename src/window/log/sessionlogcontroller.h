@@ -6,7 +6,6 @@
 #include "show/pacesetting.h"
 #include "gate/writequeue.h"
 #include "window/log/sessionlogwindow.h"
-#include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QPlainTextEdit;
 
 namespace ledterm {
 
@@ -27,8 +27,9 @@ class SessionLog;
 class SessionLogController : public QObject {
     Q_OBJECT
 public:
-    // The log's window and its shortcut belong to window, the main window.
-    SessionLogController(QWidget *window, const TerminalControls &controls, HandlerGate &gate, PacedLink &link,
+    // The log's window and its shortcut belong to window, the main window; receiveBox is
+    // its receive box, whose menu opens the log and saves the box's text.
+    SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, HandlerGate &gate, PacedLink &link,
                          const PortSession &port, const DeviceShadow &shadow, const Pace &pace);
     ~SessionLogController() override;
 
@@ -50,7 +51,7 @@ private:
     void showHeld(std::optional<quint8> address);
 
     QWidget *m_mainWindow;
-    const TerminalControls &m_controls;
+    QPlainTextEdit *m_receiveBox;
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;

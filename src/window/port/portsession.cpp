@@ -9,7 +9,7 @@
 
 namespace ledterm {
 
-PortSession::PortSession(HandlerGate &gate, PortState &state, const TerminalControls &controls, QObject *parent)
+PortSession::PortSession(HandlerGate &gate, PortState &state, const PortControls &controls, QObject *parent)
     : QObject(parent)
     , m_gate(gate)
     , m_state(state)
@@ -20,11 +20,12 @@ PortSession::PortSession(HandlerGate &gate, PortState &state, const TerminalCont
     const auto onClick = [this](QPushButton *button, void (PortSession::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, button, handler] {
             m_gate.submit({HandlerCause::Kind::Button, button->text()}, [this, handler] { (this->*handler)(); });
+            emit userAsked();
         });
     };
-    onClick(controls.openPort, &PortSession::open);
-    onClick(controls.closePort, &PortSession::close);
-    onClick(controls.changePort, &PortSession::close);
+    onClick(controls.open, &PortSession::open);
+    onClick(controls.close, &PortSession::close);
+    onClick(controls.change, &PortSession::close);
 
     connect(&m_state, &PortState::ended, this, [this](PortEnd reason, const QString &text) {
         if (reason != PortEnd::Lost)

@@ -2,14 +2,26 @@
 
 #include "gate/handlergate.h"
 #include "gate/portstate.h"
-#include "window/terminalcontrols.h"
 
 #include <QObject>
 #include <QString>
 
+class QLineEdit;
+class QPushButton;
+
 namespace ledterm {
 
 class StatusLine;
+
+// The window's controls the port session runs: the settings box it opens from, the
+// status line it tells the outcome in, and the three designed buttons.
+struct PortControls {
+    QLineEdit *settings = nullptr;    // Text1
+    QLineEdit *status = nullptr;      // Text2
+    QPushButton *open = nullptr;      // Command8, "OTEVŘÍT COM"
+    QPushButton *close = nullptr;     // Command9
+    QPushButton *change = nullptr;    // Command1, closes so that another port can be named
+};
 
 // The port as the window shows it: the designed buttons that open, close and change it
 // run here, through the gate, and the status line tells the outcome. Whether the port is
@@ -17,7 +29,7 @@ class StatusLine;
 class PortSession : public QObject {
     Q_OBJECT
 public:
-    PortSession(HandlerGate &gate, PortState &state, const TerminalControls &controls, QObject *parent = nullptr);
+    PortSession(HandlerGate &gate, PortState &state, const PortControls &controls, QObject *parent = nullptr);
 
     bool isOpen() const { return m_state.isOpen(); }
     // The settings text of the last open, also after the port was closed or lost.
@@ -32,6 +44,8 @@ public:
     void showStatus(const QString &settingsText, const QString &verdict);
 
 signals:
+    // The user pressed one of the port's buttons; its handler may still wait in the gate.
+    void userAsked();
     // After every press of "OTEVŘÍT COM", whatever came of it.
     void openAttempted();
     void opened(const QString &settingsText);
@@ -47,7 +61,7 @@ private:
 
     HandlerGate &m_gate;
     PortState &m_state;
-    const TerminalControls &m_controls;
+    PortControls m_controls;
     StatusLine *m_status;
 };
 

@@ -5,14 +5,12 @@
 #include "window/port/openedsettings.h"
 #include "window/port/portsession.h"
 #include "serial/portstatus.h"
-#include "window/terminalcontrols.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 
 namespace ledterm {
 namespace {
@@ -34,10 +32,10 @@ QString deviceOf(const QString &settingsText)
 
 } // namespace
 
-Reconnect::Reconnect(PortSession &session, const TerminalControls &controls, QObject *parent)
+Reconnect::Reconnect(PortSession &session, QLineEdit *statusLine, QObject *parent)
     : QObject(parent)
     , m_session(session)
-    , m_status(controls.status)
+    , m_status(statusLine)
     , m_on(new QAction(QStringLiteral("Po odpojení připojit znovu"), this))
     , m_restore(new QAction(QStringLiteral("… a obnovit displej"), this))
 {
@@ -69,8 +67,7 @@ Reconnect::Reconnect(PortSession &session, const TerminalControls &controls, QOb
         m_lastFailure.start();
     });
     // The user's own open or close ends the watch.
-    for (QPushButton *button : {controls.openPort, controls.closePort, controls.changePort})
-        connect(button, &QPushButton::clicked, this, &Reconnect::stop);
+    connect(&session, &PortSession::userAsked, this, &Reconnect::stop);
 
     m_status->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_status, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {

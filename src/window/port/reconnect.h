@@ -14,7 +14,6 @@ class QMenu;
 namespace ledterm {
 
 class PortSession;
-struct TerminalControls;
 
 // Opens the port again by itself after its device was unplugged, when the user asked for
 // it in the status line's menu: watches every half second for the same device path, or
@@ -24,7 +23,8 @@ struct TerminalControls;
 class Reconnect : public QObject {
     Q_OBJECT
 public:
-    Reconnect(PortSession &session, const TerminalControls &controls, QObject *parent = nullptr);
+    // statusLine is the line whose right-click menu holds the two entries.
+    Reconnect(PortSession &session, QLineEdit *statusLine, QObject *parent = nullptr);
 
     bool isWatching() const { return m_watch.isActive(); }
     // The status line's own menu with the two entries below it.
