@@ -119,7 +119,7 @@ private slots:
         QTest::qWait(1500);
         QVERIFY2(t.wire->bytes().contains(QByteArray("\x04\x04", 2)),
                  qPrintable(QStringLiteral("the wire: %1; the message: %2")
-                                .arg(QString::fromLatin1(t.wire->bytes().toHex(' ')), log->message()->text())));
+                                .arg(QString::fromLatin1(t.wire->bytes().toHex(' ')), log->notice().text())));
     }
 };
 

@@ -7,24 +7,26 @@
 
 #include "device/commandsequences.h"
 #include "monitor/sessionlog.h"
+#include "window/notice.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
 #include <vector>
 
 namespace ledterm {
-SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, HandlerGate &gate,
-                                           PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
+SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, Notice &notice,
+                                           HandlerGate &gate, PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
                                            const Pace &pace)
     : QObject(window)
     , m_mainWindow(window)
     , m_receiveBox(receiveBox)
+    , m_notice(notice)
     , m_gate(gate)
     , m_link(link)
     , m_port(port)
+    , m_shadow(shadow)
     , m_log(new SessionLog(this))
     , m_queue(new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, this))
     , m_chooseFile(&SessionLogWindow::askForSaveFile)
@@ -33,19 +35,13 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
 
     connect(m_queue, &WriteQueue::started, this, [this] { this->window()->setSending(true); });
     connect(m_queue, &WriteQueue::progress, this, [this](qsizetype sent, qsizetype total) {
-        if (m_window)
+        // While the run waits for the data to an open address, the notice says that; a
+        // count (the first, or of a line queued behind) would hide why nothing goes.
+        if (m_window && !m_queue->run().heldBy())
             m_window->showProgress(sent, total);
     });
-    connect(m_queue, &WriteQueue::finished, this, [this](bool stopped) {
-        if (!m_window)
-            return;
-        m_window->setSending(false);
-        if (stopped) {
-            m_window->showProgress(m_queue->sentBytes(), m_queue->totalBytes());
-            m_window->showMessage(QStringLiteral("Zastaveno: ") + m_window->message()->text() + u'.');
-        }
-    });
-    connect(m_queue, &WriteQueue::refused, this, [this](const QString &text) { this->window()->showMessage(text); });
+    connect(m_queue, &WriteQueue::finished, this, &SessionLogController::showEnd);
+    connect(m_queue, &WriteQueue::refused, this, [this](const QString &text) { this->window()->tell(Notice::Kind::Refusal, text); });
     // Each write is a turn of its own, and the log reads it as one: pairs, address first,
     // unless the line was a lone byte that may be the data to a hand-typed address.
     connect(m_queue, &WriteQueue::writeStarting, m_log, [this](const Write &write) { m_log->handlerStarts(write.keepsUserPairs); });
@@ -108,6 +104,7 @@ SessionLogWindow *SessionLogController::window()
         m_window->setFileChooser(m_chooseFile);
         connect(m_window, &SessionLogWindow::sendRequested, this, &SessionLogController::send);
         connect(m_window, &SessionLogWindow::stopRequested, m_queue, &WriteQueue::stop);
+        connect(m_window, &SessionLogWindow::noted, m_log, &SessionLog::note);
     }
     return m_window;
 }
@@ -129,11 +126,11 @@ void SessionLogController::saveReceivedText()
     const QString path = m_chooseFile(m_mainWindow, QStringLiteral("Uložit přijatý text"), QStringLiteral("prijaty-text.txt"));
     if (path.isEmpty())
         return;
-    // The main window has no place for it: the log window says it, and stays open.
-    if (const auto problem = saveTextFile(path, m_receiveBox->toPlainText())) {
-        openWindow();
-        m_window->showMessage(QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
-    }
+    // Told where it was asked for, in the main window.
+    if (const auto problem = saveTextFile(path, m_receiveBox->toPlainText()))
+        m_notice.show(Notice::Kind::Error, QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
+    else
+        m_notice.show(Notice::Kind::Result, QStringLiteral("Přijatý text uložen do „%1“.").arg(path));
 }
 
 void SessionLogController::send(const QByteArray &bytes)
@@ -153,9 +150,26 @@ void SessionLogController::showHeld(std::optional<quint8> address)
     if (!m_window)
         return;
     if (address)
-        m_window->showMessage(QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
+        m_window->tell(Notice::Kind::Refusal, QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
     else
         m_window->showProgress(m_queue->sentBytes(), m_queue->totalBytes());
+}
+
+void SessionLogController::showEnd(bool stopped)
+{
+    if (!m_window)
+        return;
+    m_window->setSending(false);
+    const QString count = SessionLogWindow::progressText(m_queue->sentBytes(), m_queue->totalBytes());
+    if (stopped) {
+        m_window->tell(Notice::Kind::Result, QStringLiteral("Zastaveno: ") + count + u'.');
+        return;
+    }
+    // The device takes the next byte, whoever sends it, as that address's data; a line
+    // sent next waits for it.
+    if (const std::optional<quint8> address = m_shadow.waitingAddress())
+        m_window->tell(Notice::Kind::Result, count.left(1).toUpper() + count.mid(1)
+                                                 + QStringLiteral("; řádek skončil adresou: čeká se na data k adrese %1.").arg(*address));
 }
 
 } // namespace ledterm

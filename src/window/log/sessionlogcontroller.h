@@ -18,6 +18,7 @@ class QPlainTextEdit;
 
 namespace ledterm {
 
+class Notice;
 class PortSession;
 class SessionLog;
 
@@ -28,8 +29,9 @@ class SessionLogController : public QObject {
     Q_OBJECT
 public:
     // The log's window and its shortcut belong to window, the main window; receiveBox is
-    // its receive box, whose menu opens the log and saves the box's text.
-    SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, HandlerGate &gate, PacedLink &link,
+    // its receive box, whose menu opens the log and saves the box's text, and notice the
+    // main window's, which tells what became of that save.
+    SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, Notice &notice, HandlerGate &gate, PacedLink &link,
                          const PortSession &port, const DeviceShadow &shadow, const Pace &pace);
     ~SessionLogController() override;
 
@@ -49,12 +51,15 @@ private:
     void saveReceivedText();
     void send(const QByteArray &bytes);
     void showHeld(std::optional<quint8> address);
+    void showEnd(bool stopped);
 
     QWidget *m_mainWindow;
     QPlainTextEdit *m_receiveBox;
+    Notice &m_notice;
     HandlerGate &m_gate;
     PacedLink &m_link;
     const PortSession &m_port;
+    const DeviceShadow &m_shadow;
     SessionLog *m_log = nullptr;
     WriteQueue *m_queue = nullptr; // the lines sent, in order
     QPointer<SessionLogWindow> m_window;

@@ -29,6 +29,8 @@
 namespace ledterm {
 namespace {
 
+constexpr int noticeFrame = 5; // the notice's frame, margin and distance from the edge, at each side
+
 // With uniform item sizes the list takes every row's size from the first row, which may be
 // short; rows are given room for the longest entry (a received line with its bytes in hex)
 // so that the horizontal scroll bar reaches the end of every one.
@@ -103,15 +105,6 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     for (QPushButton *b : {saveButton, copyButton, clearButton})
         b->setAutoDefault(false);
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Two lines kept for it whether a message shows or not: a message that comes or wraps
-    // must not move the buttons under the user's pointer.
-    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_message->setFixedHeight(2 * m_message->fontMetrics().lineSpacing());
-
     auto *sendLabel = new QLabel(QStringLiteral("Odeslat &bajty:"), this);
     m_sendLine = new QLineEdit(this);
     m_sendLine->setObjectName(QStringLiteral("sendLine"));
@@ -142,8 +135,16 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     layout->addWidget(m_dropped);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    layout->addWidget(m_message);
     layout->addLayout(sendRow);
+    // The notice stands along the bottom edge, over what lies there: room is kept for two
+    // of its lines whether it shows or not, so that it covers neither the send line nor
+    // the buttons, and nothing moves under the user's pointer when it comes.
+    m_notice = new Notice(this);
+    layout->addSpacing(2 * fontMetrics().lineSpacing() + 2 * noticeFrame);
+    connect(m_notice, &Notice::noted, this, [this](const QString &text) {
+        if (!m_progressShown)
+            emit noted(text);
+    });
 
     // Copy also from the keyboard while the list has the focus.
     auto *copyKey = new QAction(QStringLiteral("Kopírovat vybrané záznamy"), this);
@@ -156,7 +157,7 @@ SessionLogWindow::SessionLogWindow(SessionLog &log, QWidget *parent)
     connect(copyKey, &QAction::triggered, this, &SessionLogWindow::copySelected);
     connect(clearButton, &QPushButton::clicked, this, [this] {
         m_log.clear();
-        showMessage({});
+        tell(Notice::Kind::Result, {});
     });
     connect(m_send, &QPushButton::clicked, this, &SessionLogWindow::send);
     connect(m_stop, &QPushButton::clicked, this, &SessionLogWindow::stopRequested);
@@ -192,10 +193,17 @@ void SessionLogWindow::setSending(bool sending)
     m_stop->setEnabled(sending);
 }
 
+QString SessionLogWindow::progressText(qsizetype sentBytes, qsizetype totalBytes)
+{
+    return QStringLiteral("odesláno %1 z %2")
+        .arg(czechNumber(double(sentBytes)), czechCount(totalBytes, CzechNoun::Byte, CzechCase::Genitive));
+}
+
 void SessionLogWindow::showProgress(qsizetype sentBytes, qsizetype totalBytes)
 {
-    showMessage(QStringLiteral("odesláno %1 z %2")
-                    .arg(czechNumber(double(sentBytes)), czechCount(totalBytes, CzechNoun::Byte, CzechCase::Genitive)));
+    m_progressShown = true;
+    m_notice->show(Notice::Kind::Result, progressText(sentBytes, totalBytes));
+    m_progressShown = false;
 }
 
 void SessionLogWindow::followNewRows()
@@ -220,10 +228,9 @@ void SessionLogWindow::showDropped(qint64 dropped)
                            .arg(SessionLog::maxReceivedBytes >> 20));
 }
 
-void SessionLogWindow::showMessage(const QString &text, const QString &detail)
+void SessionLogWindow::tell(Notice::Kind kind, const QString &text, const QString &detail)
 {
-    m_message->setText(text);
-    m_message->setToolTip(detail);
+    m_notice->show(kind, text, detail);
 }
 
 void SessionLogWindow::save()
@@ -232,9 +239,9 @@ void SessionLogWindow::save()
     if (path.isEmpty())
         return;
     if (const auto problem = saveTextFile(path, m_log.text()))
-        showMessage(QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
+        tell(Notice::Kind::Error, QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
     else
-        showMessage(QStringLiteral("Záznam uložen do „%1“.").arg(path));
+        tell(Notice::Kind::Result, QStringLiteral("Záznam uložen do „%1“.").arg(path));
 }
 
 void SessionLogWindow::copySelected()
@@ -253,14 +260,14 @@ void SessionLogWindow::send()
     const QString line = m_sendLine->text();
     const ByteLine parsed = parseByteLine(line);
     if (parsed.error) {
-        showMessage(describeError(line, *parsed.error));
+        tell(Notice::Kind::Refusal, describeError(line, *parsed.error));
         m_sendLine->setFocus();
         m_sendLine->setSelection(int(parsed.error->position), int(parsed.error->length));
         return;
     }
     if (parsed.bytes.empty())
         return;
-    showMessage({});
+    tell(Notice::Kind::Result, {});
     m_history.add(line);
     m_sendLine->clear();
     QByteArray bytes;

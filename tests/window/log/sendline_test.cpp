@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(m_t->wire->bytes(), QByteArray());
     }
 
-    // A line sent while another goes waits behind it, and the count takes in both.
+    // A line sent while another goes waits behind it, and the count takes in both; the
+    // second ends on an address, and the end says the device now waits for its data.
     void aSecondLineWaitsBehindTheFirst()
     {
         m_log->sendLine()->setText(QStringLiteral("1 1 2 2"));
@@ -102,7 +103,7 @@ private slots:
         m_log->sendLine()->setText(QStringLiteral("3 3 4"));
         QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
         QTRY_COMPARE(m_t->wire->bytes(), QByteArray("\x01\x01\x02\x02\x03\x03\x04"));
-        QTRY_COMPARE(message(), QStringLiteral("odesláno 7 z 7 bajtů"));
+        QTRY_COMPARE(message(), QStringLiteral("Odesláno 7 z 7 bajtů; řádek skončil adresou: čeká se na data k adrese 4."));
     }
 
 private:
@@ -114,7 +115,7 @@ private:
         m_log->sendLine()->setText(line);
         QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
     }
-    QString message() const { return m_log->message()->text().replace(QChar(0xA0), u' '); }
+    QString message() const { return m_log->notice().text().replace(QChar(0xA0), u' '); }
     int progressNumber() const { return message().section(u' ', 1, 1).toInt(); }
 
     std::unique_ptr<TerminalOnPty> m_t;

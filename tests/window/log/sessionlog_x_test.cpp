@@ -1,4 +1,5 @@
 #include "window/log/sessionlogcontroller.h"
+#include "window/log/sessionlogwindow.h"
 #include "bytes.h"
 #include "monitor/sessionlog.h"
 #include "terminalonpty.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 using namespace ledterm;
@@ -75,11 +77,63 @@ private slots:
         QCOMPARE(line->selectedText(), QStringLiteral("300"));
         QCOMPARE(m_f->wire->bytes(), QByteArray());
         xdotool("xdotool key BackSpace; xdotool type '$01'; xdotool key Return; sleep 1; xdotool key Up Return");
-        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->message()->text()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->notice().text()), 10000);
         QCOMPARE(m_f->wire->bytes(), bytesOf({12, 1, 12, 1}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 5, 5000);
-        QCOMPARE(m_controller->log().entryText(2).mid(14),
+        // The refusal of the bad token is a note of its own, then the four bytes.
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 6, 5000);
+        QVERIFY2(m_controller->log().entryText(1).mid(14).startsWith(QStringLiteral("„300“ (2. údaj, znak 4) je víc než 255.")),
+                 qPrintable(m_controller->log().entryText(1)));
+        QCOMPARE(m_controller->log().entryText(3).mid(14),
                  QStringLiteral("→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"));
+    }
+
+    // An address left open, typed into the value entry box or ending a line, holds the
+    // next line, and the send line says why; the data typed into the box lets it go.
+    void aLineWaitsForTheDataOfAnOpenAddressAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("entry");     // typed into the value entry box first
+        QTest::addColumn<QString>("firstLine"); // sent first on the send line
+        QTest::addColumn<QByteArray>("open");   // on the wire then, the last byte an address
+        QTest::addColumn<QString>("said");      // once they went
+        QTest::newRow("typed by hand") << "11" << QString() << bytesOf({11}) << QString();
+        QTest::newRow("a line such as 12 1 11") << QString() << "12 1 11" << bytesOf({12, 1, 11})
+                                                << "Odesláno 3 z 3 bajtů; řádek skončil adresou: čeká se na data k adrese 11.";
+    }
+    void aLineWaitsForTheDataOfAnOpenAddressAndSaysWhy()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, firstLine);
+        QFETCH(QByteArray, open);
+        QFETCH(QString, said);
+        m_f->app.pace().setMs(5);
+        m_controller->openWindow();
+        SessionLogWindow *log = m_controller->window();
+        QVERIFY(QTest::qWaitForWindowExposed(log));
+        // Both windows in reach, as a person would place them on a small screen.
+        const QRect main = m_f->window.frameGeometry();
+        const QRect screen = m_f->window.screen()->availableGeometry();
+        log->setGeometry(main.right() + 20, main.top() + 40, screen.right() - main.right() - 40, 400);
+        QTRY_VERIFY(!log->frameGeometry().intersects(main));
+        QLineEdit *line = log->sendLine();
+        QPlainTextEdit *box = m_f->window.controls().entry;
+        const auto notice = [log] { return log->notice().text().replace(QChar(0xA0), u' '); };
+        if (!entry.isEmpty())
+            xdotool(clickAt(box) + "; xdotool type " + entry + "; xdotool key Return");
+        else
+            xdotool(clickAt(line) + "; xdotool type '" + firstLine + "'; xdotool key Return");
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->wire->bytes(), open, 5000);
+        if (!said.isEmpty())
+            QTRY_COMPARE(notice(), said);
+
+        xdotool(clickAt(line) + "; xdotool type '5 5'; xdotool key Return");
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Odesílání čeká: čeká se na data k adrese 11 (zadejte je v poli hodnoty)."), 5000);
+        QVERIFY(line->text().isEmpty()); // taken, and waiting
+        QTest::qWait(300);                // sixty times the pace
+        QCOMPARE(m_f->wire->bytes(), open);
+
+        xdotool(clickAt(box) + "; xdotool type 7; xdotool key Return");
+        QTRY_COMPARE_WITH_TIMEOUT(m_f->wire->bytes(), open + bytesOf({7, 5, 5}), 5000);
+        QTRY_COMPARE(notice(), QStringLiteral("odesláno 2 z 2 bajtů"));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
+#include "window/notice.h"
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "monitor/sessionlog.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -111,11 +113,12 @@ private slots:
         line->setText(QStringLiteral("1 4") + QChar(0) + QStringLiteral("x"));
         QTest::keyClick(line, Qt::Key_Return);
         QVERIFY2(message().startsWith(QStringLiteral("„4\uFFFDx“ (2. údaj, znak 3) není bajt: pište")), qPrintable(message()));
-        // The message goes once a good line is sent.
+        // The message goes once a good line is sent; this one is an address alone, and
+        // the end says so.
         line->setText(QStringLiteral("0"));
         QTest::keyClick(line, Qt::Key_Return);
         QTRY_COMPARE(m_link->calls, QStringList({"SENDBYTE 0"}));
-        QTRY_COMPARE(message(), QStringLiteral("odesláno 1 z 1 bajtu"));
+        QTRY_COMPARE(message(), QStringLiteral("Odesláno 1 z 1 bajtu; řádek skončil adresou: čeká se na data k adrese 0."));
     }
 
     void savesTheLogAsShownInUtf8()
@@ -127,7 +130,9 @@ private slots:
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString saved = QString::fromUtf8(file.readAll());
-        QCOMPARE(saved, m_controller->log().text());
+        // The log as it was, and after it the note that tells the save.
+        QCOMPARE(m_controller->log().text().left(saved.size()), saved);
+        QCOMPARE(logLines().mid(3), QStringList({message()}));
         QStringList lines = saved.split(u'\n');
         QCOMPARE(lines.size(), 4); // three entries, each ended
         QCOMPARE(lines[2].mid(14), QStringLiteral("→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"));
@@ -136,7 +141,8 @@ private slots:
         QVERIFY(message().contains(m_path));
     }
 
-    // A file that cannot be written is said in the log window; the log stays as it was.
+    // A file that cannot be written is said in the window it was asked for from; the log
+    // stays as it was but for the one note that tells it.
     void aPathThatCannotBeWrittenIsSaidInTheWindow_data()
     {
         QTest::addColumn<bool>("receivedText");
@@ -158,33 +164,45 @@ private slots:
             m_controller->openWindow();
             m_controller->window()->findChild<QPushButton *>("save")->click();
         }
-        QVERIFY(m_controller->window()->isVisible());
-        // Why in Czech; the system's own words in the tooltip.
-        QVERIFY2(message().endsWith(QStringLiteral("nelze uložit do „%1“: složka neexistuje").arg(m_path)), qPrintable(message()));
-        QCOMPARE(m_controller->window()->message()->toolTip(), qt_error_string(ENOTDIR));
-        QCOMPARE(m_controller->log().size(), entries);
+        // The receive box is in the main window: its error is told there, and the log
+        // window stays as it was.
+        QCOMPARE(m_controller->window()->isVisible(), !receivedText);
+        const Notice &notice = receivedText ? m_window->notice() : m_controller->window()->notice();
+        const QString said = notice.text();
+        // Why in Czech; the system's own words under it.
+        QVERIFY2(said.endsWith(QStringLiteral("nelze uložit do „%1“: složka neexistuje").arg(m_path)), qPrintable(said));
+        QCOMPARE(notice.label()->text(), said + QStringLiteral("\n(") + qt_error_string(ENOTDIR) + u')');
         QVERIFY(!QFile::exists(m_path));
+        // In the log once, as a note, and nothing else added.
+        QCOMPARE(logLines().mid(entries), QStringList({said}));
 
-        // A save that works says so, and the old error's tooltip goes with it.
+        // A save that works says so, and the old error's detail goes with it.
         m_path = m_dir.filePath(QStringLiteral("zaznam.txt"));
-        m_controller->window()->findChild<QPushButton *>("save")->click();
-        QVERIFY2(message().startsWith(u"Záznam uložen"), qPrintable(message()));
-        QCOMPARE(m_controller->window()->message()->toolTip(), QString());
+        if (receivedText)
+            trigger(QStringLiteral("Uložit přijatý text…"));
+        else
+            m_controller->window()->findChild<QPushButton *>("save")->click();
+        QVERIFY2(notice.text().startsWith(receivedText ? u"Přijatý text uložen" : u"Záznam uložen"), qPrintable(notice.text()));
+        QCOMPARE(notice.label()->text(), notice.text());
+        QCOMPARE(logLines().size(), entries + 2);
     }
 
     // A message (a file error, a save done) must not move what the user aims at: a click
-    // meant for "Uložit…" hit beside it once a message wrapped to a second line.
+    // meant for "Uložit…" hit beside it once a message wrapped to a second line. Nor may a
+    // notice of one or two lines cover the buttons or the send line.
     void theButtonsStayWhereTheyAreWhenAMessageShows_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("one line") << QStringLiteral("Záznam uložen do „/tmp/zaznam.txt“ (12 záznamů)");
+        QTest::addColumn<bool>("clear"); // of every control
+        QTest::newRow("one line") << QStringLiteral("Záznam uložen do „/tmp/zaznam.txt“ (12 záznamů)") << true;
         QTest::newRow("long enough to wrap")
-            << QStringLiteral("Záznam nelze uložit do „%1/zaznam-komunikace.txt“: na disku není místo").arg(QString(30, u'x') + QStringLiteral("/slozka").repeated(12));
-        QTest::newRow("longer than two lines") << QStringLiteral("slovo ").repeated(100);
+            << QStringLiteral("Záznam nelze uložit do „%1/zaznam-komunikace.txt“: na disku není místo").arg(QString(30, u'x') + QStringLiteral("/slozka").repeated(6)) << true;
+        QTest::newRow("longer than two lines") << QStringLiteral("slovo ").repeated(100) << false;
     }
     void theButtonsStayWhereTheyAreWhenAMessageShows()
     {
         QFETCH(QString, text);
+        QFETCH(bool, clear);
         m_controller->openWindow();
         SessionLogWindow *w = m_controller->window();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -197,12 +215,18 @@ private slots:
             return out;
         };
         const QList<QRect> before = places();
-        w->showMessage(text, QStringLiteral("detail"));
+        w->tell(Notice::Kind::Error, text);
         QTest::qWait(50); // the layout is redone from the event queue
-        QVERIFY(w->message()->isVisible());
+        const auto *frame = w->findChild<QFrame *>(QStringLiteral("notice"));
+        QVERIFY(frame && frame->isVisible());
         QCOMPARE(places(), before);
-        w->showMessage(QString());
+        if (clear) {
+            for (const QRect &control : before)
+                QVERIFY2(!frame->geometry().intersects(control), qPrintable(QStringLiteral("%1 over %2,%3 %4x%5").arg(frame->geometry().top()).arg(control.x()).arg(control.y()).arg(control.width()).arg(control.height())));
+        }
+        w->tell(Notice::Kind::Error, QString());
         QTest::qWait(50);
+        QVERIFY(!frame->isVisible());
         QCOMPARE(places(), before);
     }
 
@@ -263,7 +287,7 @@ private:
             out << m_controller->log().entryText(row).mid(14);
         return out;
     }
-    QString message() const { return m_controller->window()->message()->text(); }
+    QString message() const { return m_controller->window()->notice().text(); }
     void trigger(const QString &entry)
     {
         std::unique_ptr<QMenu> menu(m_controller->receiveBoxMenu({5, 5}));
