@@ -70,6 +70,7 @@ AnimationWindow *AnimationController::window()
         m_window->addActions({undo, redo});
         connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
+        connect(m_window, &AnimationWindow::playStopped, this, &AnimationController::playStopped);
     }
     return m_window;
 }

@@ -51,6 +51,8 @@ signals:
     void noted(const QString &text);
     // The window's "Zobrazit předchozí snímek": the cells the grid shows faintly.
     void previousFrameShown(const ledterm::Pattern &cells);
+    // The window's "Zastavit" stopped a play, its last write through.
+    void playStopped();
 
 private:
     void showSelectedInGrid();

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ledterm {
 
 AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
@@ -144,6 +146,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
                          .arg(m_notices.size());
         showMessage(Notice::Kind::Refusal, lines.join(u'\n'), m_notices.join(u'\n'));
     });
+    connect(&m_player, &AnimationPlayer::stopThrough, this, [this] {
+        if (std::exchange(m_stoppedByUser, false))
+            emit playStopped();
+    });
     connect(&m_player, &AnimationPlayer::finished, this, [this] {
         m_strip->showPlaying(-1);
         showPlayState();
@@ -235,6 +241,7 @@ void AnimationWindow::play()
         return;
     }
     m_notices.clear();
+    m_stoppedByUser = false;
     showMessage(Notice::Kind::Result, QString());
     m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
     showPlayState();
@@ -242,6 +249,7 @@ void AnimationWindow::play()
 
 void AnimationWindow::stop()
 {
+    m_stoppedByUser = m_player.playing();
     m_player.stop();
 }
 

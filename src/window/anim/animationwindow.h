@@ -65,6 +65,9 @@ signals:
     // grid to show faintly while this window is open; none when it is off, for the first
     // frame, and once the window closes.
     void previousFrameShown(const ledterm::Pattern &cells);
+    // "Zastavit" stopped a play and its last write is through: the module shows a frame of
+    // it, which need not be what the grid shows.
+    void playStopped();
 
 protected:
     // Closing the window stops playing: nothing would show that the matrix still moves.
@@ -103,6 +106,7 @@ private:
     AnimationFiles m_files;
     CloseQuestion *m_closeQuestion;
     QStringList m_notices; // this play's stretched frames
+    bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through
 };
 
 } // namespace ledterm

@@ -69,6 +69,7 @@ public:
     GridDrawing &drawing() { return *m_drawing; }
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
+    LiveSender &live() { return *m_live; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
 
