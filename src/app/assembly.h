@@ -45,6 +45,8 @@ public:
     PaceSetting &pace() { return m_driver.pace(); }
     // How the user's module is wired; what the grid sends goes through it.
     OrientationSetting &orientation() { return m_driver.orientation(); }
+    // The one queue the program's own register writes take, the grid's tools' too.
+    WriteQueue &queue() { return m_driver.queue(); }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
     Reconnect &reconnect() { return *m_reconnect; }

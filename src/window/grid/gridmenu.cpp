@@ -39,7 +39,7 @@ const QString gridTip = QStringLiteral(
 
 GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
                    const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
-                   OrientationSetting &orientation)
+                   OrientationSetting &orientation, WriteQueue &queue)
     : QObject(window)
     , m_window(window)
     , m_notice(notice)
@@ -50,6 +50,7 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     , m_port(port)
     , m_pace(pace)
     , m_orientation(orientation)
+    , m_queue(queue)
     , m_history(new GridHistory(model, undo, gate, this))
     , m_files(new GridFiles(
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
@@ -71,9 +72,8 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
     connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
 
-    m_queue = new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::GridTool, {}}, this);
-    connect(m_queue, &WriteQueue::refused, this, &GridMenu::showError);
-    connect(m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
+    connect(&m_queue, &WriteQueue::refused, this, &GridMenu::showError);
+    connect(&m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
 
@@ -104,7 +104,11 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
                                        "Celý obrazec odešle F5 nebo pravé tlačítko na mřížce."));
 }
 
-GridMenu::~GridMenu() = default;
+GridMenu::~GridMenu()
+{
+    // The queue outlives the window; what the tools left in it must not run after them.
+    m_queue.drop();
+}
 
 void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
 {
@@ -152,7 +156,7 @@ void GridMenu::buildMenu()
     m_levelAndPace = new LevelAndPace(
         m_menu, m_window, m_port, m_pace,
         [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
-            return m_queue->send(caption, std::move(writes), std::move(sent));
+            return m_queue.send(caption, std::move(writes), std::move(sent));
         },
         [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
@@ -220,7 +224,7 @@ void GridMenu::buildDrawMenu()
 
 bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
 {
-    return m_queue->send(caption, std::move(writes));
+    return m_queue.send(caption, std::move(writes));
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)

@@ -46,10 +46,11 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    // Its refusals and errors are told by notice.
+    // Its refusals and errors are told by notice. Its tools send through queue, the one
+    // the program's own register writes take.
     GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
              const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
-             OrientationSetting &orientation);
+             OrientationSetting &orientation, WriteQueue &queue);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
@@ -106,7 +107,7 @@ private:
     const PortSession &m_port;
     Pace &m_pace;
     OrientationSetting &m_orientation;
-    WriteQueue *m_queue = nullptr; // what the tools send, in order
+    WriteQueue &m_queue; // what the tools send, in order
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     GridHistory *m_history = nullptr;
