@@ -66,6 +66,8 @@ Assembly::Assembly(ComLink &link)
         m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
                                      [&frames](Animation &strip) { return strip.replaceAll(frames); });
     });
+    // Frames not saved are asked about before the program ends.
+    w.setEndCheck([this](std::function<void()> goOn) { return m_animation->mayEnd(std::move(goOn)); });
     addHelp();
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);

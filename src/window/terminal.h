@@ -66,6 +66,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace ledterm {
@@ -93,6 +94,11 @@ public:
     // Starts the tick; once everything that listens is connected.
     void start();
 
+    // Asked before a person ends the program (the desktop's ×, "Konec"): true lets the end
+    // go on now; false when it asks the user first, and calls goOn once they let it go.
+    using EndCheck = std::function<bool(std::function<void()> goOn)>;
+    void setEndCheck(EndCheck check) { m_endCheck = std::move(check); }
+
 signals:
     // Every byte the receive drain took, in order, a batch at a time.
     void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
@@ -103,6 +109,7 @@ protected:
 private:
     void connectHandlers();
     void onClick(QPushButton *button, std::function<void()> handler);
+    void requestExit();
     void exitProgram();
     void runCloseSequence();
 
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<ReceiveBox> m_receiveBox;
     PollScheduler *m_poll = nullptr;
     Notice *m_notice = nullptr;
+    EndCheck m_endCheck;
 
     QString m_entrySeen; // the value entry's text when its handler last looked
     bool m_inCloseEvent = false;

@@ -79,6 +79,16 @@ void AnimationController::openWindow()
     showBeside(window(), m_mainWindow, Beside::Below, 640);
 }
 
+bool AnimationController::mayEnd(std::function<void()> goOn)
+{
+    if (!m_window || !m_document->unsaved())
+        return true;
+    // The question stands beside what it asks about, and a failed save says why there.
+    if (!m_window->isVisible())
+        openWindow();
+    return m_window->mayClose(std::move(goOn));
+}
+
 void AnimationController::showSelectedInGrid()
 {
     if (!m_following)

@@ -37,6 +37,9 @@ public:
     // The animation's window, made on first use.
     AnimationWindow *window();
     void openWindow();
+    // True when the program may end now: no frames would be lost. Otherwise shows the
+    // window, asks there whether to save them, and runs goOn once the user let it end.
+    bool mayEnd(std::function<void()> goOn);
     // The frame the grid shows and edits, or -1 while the grid is on its own (the window
     // has not opened yet).
     int shownFrame() const { return m_following ? m_document->animation().selected() : -1; }
