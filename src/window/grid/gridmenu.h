@@ -13,7 +13,7 @@
 #include "window/notice.h"
 #include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
-#include "window/terminalcontrols.h"
+#include "window/gridcontrols.h"
 
 #include <QObject>
 #include <QString>
