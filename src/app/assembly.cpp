@@ -8,6 +8,7 @@
 #include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
+#include "window/grid/livesender.h"
 #include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
@@ -60,12 +61,16 @@ Assembly::Assembly(ComLink &link)
     m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
                                [this](int frame) { m_animation->document().select(frame); });
     QObject::connect(m_animation, &AnimationController::noted, &m_log->log(), &SessionLog::note);
+    // A stopped play leaves one of its frames on the module: live sending puts the grid back.
+    QObject::connect(m_animation, &AnimationController::playStopped, m_grid, [this] { m_grid->live().patternChanged(); });
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on
         m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
                                      [&frames](Animation &strip) { return strip.replaceAll(frames); });
     });
+    // Frames not saved are asked about before the program ends.
+    w.setEndCheck([this](std::function<void()> goOn) { return m_animation->mayEnd(std::move(goOn)); });
     addHelp();
     m_goneWatch = std::make_unique<WindowGoneWatch>(&w);
     new BlinkTimeout(10000, &w);

@@ -101,6 +101,17 @@ FileReading readPosix(const QString &path, qint64 maxBytes)
 
 #else
 
+// At most maxBytes of a file QFile has opened; one byte more tells it is too large.
+FileReading readOpened(QFile &file, qint64 maxBytes)
+{
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(fileProblemFromQt(file.error(), file.errorString()));
+    if (bytes.size() > maxBytes)
+        return failed({FileProblem::Kind::TooLarge, {}});
+    return {bytes, std::nullopt};
+}
+
 // Without POSIX calls: what QFileInfo says of the name, then QFile. A FIFO cannot block an
 // open there the way it does on POSIX.
 FileReading readPortable(const QString &path, qint64 maxBytes)
@@ -117,12 +128,7 @@ FileReading readPortable(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(fileProblemFromQt(file.error(), file.errorString()));
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(fileProblemFromQt(file.error(), file.errorString()));
-    if (bytes.size() > maxBytes)
-        return failed({FileProblem::Kind::TooLarge, {}});
-    return {bytes, std::nullopt};
+    return readOpened(file, maxBytes);
 }
 
 #endif
@@ -137,12 +143,7 @@ FileReading readStandardInput(qint64 maxBytes)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return failed(fileProblemFromQt(in.error(), in.errorString()));
-    const QByteArray bytes = in.read(maxBytes + 1);
-    if (in.error() != QFileDevice::NoError)
-        return failed(fileProblemFromQt(in.error(), in.errorString()));
-    if (bytes.size() > maxBytes)
-        return failed({FileProblem::Kind::TooLarge, {}});
-    return {bytes, std::nullopt};
+    return readOpened(in, maxBytes);
 #endif
 }
 

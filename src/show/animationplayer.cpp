@@ -31,6 +31,8 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
     connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();
+        else if (!m_playing && m_stopping)
+            stopIsThrough();
     });
 }
 
@@ -39,6 +41,7 @@ void AnimationPlayer::play(const Frames &frames, int rounds)
     if (frames.empty())
         return;
     m_wait.stop();
+    m_stopping = false; // what a stop let complete is this play's first byte's business
     m_frames = frames;
     m_rounds = std::max(0, rounds);
     m_round = 0;
@@ -54,8 +57,17 @@ void AnimationPlayer::stop()
 {
     if (!m_playing)
         return;
-    m_queue.stop();
+    m_stopping = true;
+    m_queue.stop(); // may end its run at once, while still playing
     end(true);
+    if (m_stopping && !m_queue.running())
+        stopIsThrough();
+}
+
+void AnimationPlayer::stopIsThrough()
+{
+    m_stopping = false;
+    emit stopThrough();
 }
 
 Pattern AnimationPlayer::wanted() const

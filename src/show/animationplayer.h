@@ -30,7 +30,8 @@ public:
     // Plays frames rounds times (0: until stopped); a play under way starts over. Nothing
     // happens for no frames.
     void play(const Frames &frames, int rounds);
-    // The write under way completes; nothing else is sent.
+    // The write under way completes; nothing else is sent. Told by finished at once, and
+    // by stopThrough once that write is through.
     void stop();
     bool playing() const { return m_playing; }
 
@@ -40,6 +41,9 @@ signals:
     // A frame's writes take longer than its time; told once per frame per play.
     void stretched(const QString &notice);
     void finished(bool stopped);
+    // After stop(): the write it let complete is through (at once when none was under way),
+    // so what the device shows stays as it is now, unless a new play starts.
+    void stopThrough();
     // The port's session ended while playing, and so did the play (after finished).
     void cutOff(ledterm::PortEnd reason);
 
@@ -48,6 +52,7 @@ private:
     void frameSent();
     void next();
     void end(bool stopped);
+    void stopIsThrough();
     Pattern wanted() const;
 
     using Clock = DeadlineTimer::Clock;
@@ -63,6 +68,7 @@ private:
     int m_index = 0;
     bool m_playing = false;
     bool m_anchorPending = false; // the play's clock starts with its first byte
+    bool m_stopping = false;      // stopped, and the write under way not yet through
     Clock::time_point m_due;      // when the frame now playing was due
     DeadlineTimer m_wait;
     StretchNotices m_notices;

@@ -55,7 +55,7 @@ void Terminal::onClick(QPushButton *button, std::function<void()> handler)
 void Terminal::connectHandlers()
 {
     const TerminalControls &c = m_controls;
-    onClick(c.exit, [this] { exitProgram(); });
+    connect(c.exit, &QPushButton::clicked, this, &Terminal::requestExit);
     onClick(c.displayOn, [this] { m_commands.displayOn(); });
     onClick(c.displayOff, [this] { m_commands.displayOff(); });
     onClick(c.allLedsOff, [this] { m_commands.allLedsOff(); });
@@ -85,6 +85,14 @@ void Terminal::runCloseSequence()
     m_port.close();
 }
 
+// The question comes at the click; the end itself waits its turn like any button's handler.
+void Terminal::requestExit()
+{
+    if (m_endCheck && !m_endCheck([this] { requestExit(); }))
+        return;
+    m_gate.submit({HandlerCause::Kind::Button, m_controls.exit->text()}, [this] { exitProgram(); });
+}
+
 void Terminal::exitProgram()
 {
     runCloseSequence();
@@ -99,6 +107,12 @@ void Terminal::closeEvent(QCloseEvent *event)
 {
     if (m_gate.state() == HandlerGate::State::Ended) {
         event->accept();
+        return;
+    }
+    // A person's close may be asked about first; the program's own close (once they let it
+    // go, on a signal, for a window destroyed outright) goes on as it always did.
+    if (event->spontaneous() && m_endCheck && !m_endCheck([this] { close(); })) {
+        event->ignore();
         return;
     }
     m_inCloseEvent = true;

@@ -4,31 +4,48 @@
 //
 //   src/serial    the line: the settings text, the port behind a small interface (ComLink),
 //                 an open's outcome in the user's words
-//   src/device    the MAX7219: its registers, the command sequences, the value entry's rule
+//   src/device    the MAX7219: its registers, the command sequences, the value entry's rule,
+//                 what the device was last sent (DeviceShadow)
 //   src/files     saving whole or not at all, reading without waiting, file errors in Czech,
 //                 the one settings file
 //   src/pattern   the 8x8 picture as eight column bytes, its transforms and file, frames,
-//                 the font, pictures read in, the module's orientation; and the grid's
-//                 picture itself (GridModel): the window's 64 check boxes are only its
-//                 view, and the menu, history, live sending and animation use the model
+//                 the font, pictures read in, the module's orientation, and GridModel
 //   src/monitor   what came back: the receive box's bounded text, the session log
 //   src/gate      one handler at a time (HandlerGate), the paced link every handler sends
 //                 through (PacedLink), the pause that paints and holds input back, whether
-//                 the port is open (PortState, one ended() for close, loss and a new open),
-//                 the pace, and the queue of named register writes (WriteQueue) the tools,
-//                 the send line and the player send through, a write per turn (PairRun),
-//                 each byte woken at its time by a DeadlineTimer
+//                 the port is open (PortState), the pace, and the queue of named register
+//                 writes (WriteQueue), a write per turn (PairRun), each byte woken at its
+//                 time by a DeadlineTimer
 //   src/show      sending without a window: the timed player, the remembered orientation
 //                 and pace, and MatrixDriver, the whole sending stack over a link
-//   src/window    this window: its form, the designed buttons and value entry, the poll tick
-//     port/       the port's buttons and status line over PortState, the port suggestions
-//     grid/       the grid's right-click menu and shortcuts, drawing, live sending
-//     log/        the session log's window and the send line
+//   src/window    this window: its form, the designed buttons and value entry, the poll
+//                 tick, the notice (Notice) each window tells the user in
+//     port/       the port's buttons and status line over PortState, the port suggestions,
+//                 opening again after an unplug
+//     grid/       the grid's right-click menu and shortcuts, drawing, live sending, undo
+//     log/        the session log's window, its controller and the send line
 //     anim/       the animation window and its strip of frames
-//   src/cli       the command line, and the runs without a window it starts (--send,
-//                 --play, --text) over show/; also built alone as led-matrix-terminal-headless
+//   src/cli       the command line and its answers, and the runs without a window it
+//                 starts (--send, --play, --text) over show/; also led-matrix-terminal-headless
 //   src/app       the window's process: start-up, the assembly that builds the window and
 //                 hands each feature what it uses, signals as a close
+//
+// One owner for each thing; the others ask it or listen to it:
+//   the pattern   GridModel, which the assembly keeps; the window's 64 check boxes are its
+//                 view, connected once, and the menu, history, live sending, the column
+//                 boxes and the animation read and write the model, never the boxes
+//   the port      the MatrixDriver's PortState: isOpen() and one ended() for a close, a
+//                 loss and a new open; PortSession alone opens and closes it, and only it
+//                 knows the buttons and the status line
+//   the queue     the MatrixDriver's WriteQueue takes the grid's tools and the reconnect's
+//                 restore; the send line's own (in SessionLogController) names its bytes
+//                 by the send line; both drop what waits when the port's session ends
+//   the player    the MatrixDriver's AnimationPlayer; the animation window drives it
+//   the notice    one Notice per window (this one, the animation's, the session log's):
+//                 refusals, errors and results, each also a note in the session log
+//   the log       SessionLog, kept by SessionLogController, which hears every byte
+//   the controls  TerminalControls, known to this window and the assembly alone; each
+//                 feature is handed only the widgets it runs
 //
 // A click travels: the button's clicked() -> HandlerGate::submit with its cause (it waits
 // there while another handler runs, which is why a click can wait) -> the handler calls
@@ -49,6 +66,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace ledterm {
@@ -76,6 +94,11 @@ public:
     // Starts the tick; once everything that listens is connected.
     void start();
 
+    // Asked before a person ends the program (the desktop's ×, "Konec"): true lets the end
+    // go on now; false when it asks the user first, and calls goOn once they let it go.
+    using EndCheck = std::function<bool(std::function<void()> goOn)>;
+    void setEndCheck(EndCheck check) { m_endCheck = std::move(check); }
+
 signals:
     // Every byte the receive drain took, in order, a batch at a time.
     void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
@@ -86,6 +109,7 @@ protected:
 private:
     void connectHandlers();
     void onClick(QPushButton *button, std::function<void()> handler);
+    void requestExit();
     void exitProgram();
     void runCloseSequence();
 
@@ -100,6 +124,7 @@ private:
     std::unique_ptr<ReceiveBox> m_receiveBox;
     PollScheduler *m_poll = nullptr;
     Notice *m_notice = nullptr;
+    EndCheck m_endCheck;
 
     QString m_entrySeen; // the value entry's text when its handler last looked
     bool m_inCloseEvent = false;

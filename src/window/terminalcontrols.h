@@ -1,25 +1,16 @@
 #pragma once
 
-#include "window/patterngrid.h"
+#include "window/gridcontrols.h"
 
-#include <array>
-
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace ledterm {
 
-// The grid's controls: its cells, the boxes under it, the numbers round it.
-struct GridControls {
-    PatternGrid::Cells cells{}; // cells[c][r], counted from 0
-    PatternGrid::ColumnBoxes columnBoxes{};
-    std::array<QLabel *, gridSize> columnNumbers{}; // the numbers over the grid
-    std::array<QLabel *, gridSize> rowNumbers{};    // the numbers at its right
-};
-
 // The window's controls that the handlers use, found once when the window is built.
+// Only the window and the assembly know the whole bag: each feature is handed the few
+// controls it runs (tools/check-layers holds to that).
 struct TerminalControls {
     QLineEdit *settings = nullptr;    // Text1
     QLineEdit *status = nullptr;      // Text2

@@ -174,20 +174,40 @@ private slots:
         QCOMPARE(f.notices.size(), 2);
     }
 
-    // Stopped between the address and its data, the data still goes, then nothing.
+    // Stopped between the address and its data, the data still goes, then nothing; the stop
+    // is through once the data has gone.
     void stopLetsTheWriteUnderWayComplete()
     {
         Fixture f(50);
         QSignalSpy finished(&f.player, &AnimationPlayer::finished);
+        std::vector<size_t> sentWhenThrough;
+        connect(&f.player, &AnimationPlayer::stopThrough, this, [&] { sentWhenThrough.push_back(f.recorder.sent.size()); });
         f.player.play({frame({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 500)}, 0);
         QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() == 1; }, 5000));
         f.player.stop();
         QVERIFY(!f.player.playing());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][0].toBool(), true);
+        QVERIFY(sentWhenThrough.empty());
         QTest::qWait(300);
         QCOMPARE(f.recorder.sent, std::vector<qint16>({1, 0x11}));
+        QCOMPARE(sentWhenThrough, std::vector<size_t>{2});
         QVERIFY(f.gate.settled());
+    }
+
+    // A play started again before the stop is through: that stop is never told as through,
+    // whatever its write does, so nothing that waits for it acts in the new play.
+    void aNewPlayTakesOverAStopUnderWay()
+    {
+        Fixture f(50);
+        QSignalSpy through(&f.player, &AnimationPlayer::stopThrough);
+        f.player.play({frame({0x11, 0x22}, 500)}, 0);
+        QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() == 1; }, 5000));
+        f.player.stop();
+        f.player.play({frame({0x11, 0x22}, 500)}, 1);
+        QVERIFY(f.finishes());
+        QCOMPARE(through.size(), 0);
+        QCOMPARE(f.recorder.sent.size(), size_t(16));
     }
 
     // Endless rounds go on until stopped, frame after frame; stopping while a frame waits
@@ -200,7 +220,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f.started.size() >= 6; }, 10000));
         QCOMPARE(finished.size(), 0);
         QVERIFY(QTest::qWaitFor([&] { return f.gate.settled(); }, 5000)); // waiting out a frame
+        QSignalSpy through(&f.player, &AnimationPlayer::stopThrough);
         f.player.stop();
+        QCOMPARE(through.size(), 1); // no write was under way
         const size_t sent = f.recorder.sent.size();
         QTest::qWait(100);
         QCOMPARE(f.recorder.sent.size(), sent);

@@ -70,6 +70,7 @@ AnimationWindow *AnimationController::window()
         m_window->addActions({undo, redo});
         connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
+        connect(m_window, &AnimationWindow::playStopped, this, &AnimationController::playStopped);
     }
     return m_window;
 }
@@ -77,6 +78,16 @@ AnimationWindow *AnimationController::window()
 void AnimationController::openWindow()
 {
     showBeside(window(), m_mainWindow, Beside::Below, 640);
+}
+
+bool AnimationController::mayEnd(std::function<void()> goOn)
+{
+    if (!m_window || !m_document->unsaved())
+        return true;
+    // The question stands beside what it asks about, and a failed save says why there.
+    if (!m_window->isVisible())
+        openWindow();
+    return m_window->mayClose(std::move(goOn));
 }
 
 void AnimationController::showSelectedInGrid()

@@ -37,6 +37,9 @@ public:
     // The animation's window, made on first use.
     AnimationWindow *window();
     void openWindow();
+    // True when the program may end now: no frames would be lost. Otherwise shows the
+    // window, asks there whether to save them, and runs goOn once the user let it end.
+    bool mayEnd(std::function<void()> goOn);
     // The frame the grid shows and edits, or -1 while the grid is on its own (the window
     // has not opened yet).
     int shownFrame() const { return m_following ? m_document->animation().selected() : -1; }
@@ -48,6 +51,8 @@ signals:
     void noted(const QString &text);
     // The window's "Zobrazit předchozí snímek": the cells the grid shows faintly.
     void previousFrameShown(const ledterm::Pattern &cells);
+    // The window's "Zastavit" stopped a play, its last write through.
+    void playStopped();
 
 private:
     void showSelectedInGrid();

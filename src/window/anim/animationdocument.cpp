@@ -71,4 +71,17 @@ void AnimationDocument::restore(const StripChange &change, bool forward)
     emit changed();
 }
 
+void AnimationDocument::settle()
+{
+    m_settled = m_animation.frames();
+}
+
+bool AnimationDocument::unsaved() const
+{
+    const Frames &frames = m_animation.frames();
+    if (m_settled)
+        return frames != *m_settled;
+    return frames.size() != 1 || frames.front().ms != frameDefaultMs;
+}
+
 } // namespace ledterm

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QUndoStack;
 
@@ -31,6 +32,14 @@ public:
     // Makes a change again (forward) or takes it back; the undo stack's commands call it.
     void restore(const StripChange &change, bool forward);
 
+    // The frames as they are now are nothing to ask about on a close: they were just saved
+    // or opened, or the user chose to drop their changes.
+    void settle();
+    // The frames differ from those settled last. Compared by content, so undoing back to a
+    // saved strip is unsaved no more, whatever the shared history holds between. Before
+    // anything was settled, one frame of the first time is only the grid's own picture.
+    bool unsaved() const;
+
 signals:
     // Frames, their order, times or the selection changed.
     void changed();
@@ -42,6 +51,7 @@ signals:
 private:
     QUndoStack &m_undo;
     Animation m_animation;
+    std::optional<Frames> m_settled;
 };
 
 } // namespace ledterm

@@ -1,23 +1,14 @@
 #include "window/anim/animationwindow.h"
 
+#include "window/anim/closequestion.h"
 #include "window/anim/framestrip.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
-#include "window/filepicker.h"
-#include "window/textfiledialog.h"
 
 #include "device/czechcount.h"
-#include "files/saferead.h"
-#include "files/safewrite.h"
-#include "pattern/animationexport.h"
-#include "pattern/animationfile.h"
-#include "pattern/ledpicture.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QClipboard>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,12 +17,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ledterm {
-namespace {
-
-const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
-
-} // namespace
 
 AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
                                  PatternSource gridPattern, QWidget *parent)
@@ -46,11 +34,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_rounds(new QSpinBox(this))
     , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
     , m_notice(new Notice(this))
-    , m_files(fileFilter)
-    , m_choosePicture([](QWidget *parent, const QString &caption, const QString &directory, const QString &suffix) {
-        const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
-        return askForTextFileToSave(parent, caption, directory, filter, suffix);
-    })
+    , m_files(document, *this, *m_notice)
+    , m_closeQuestion(new CloseQuestion(document, [this] { return m_files.saveAgain(); }, this))
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
@@ -161,6 +146,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
                          .arg(m_notices.size());
         showMessage(Notice::Kind::Refusal, lines.join(u'\n'), m_notices.join(u'\n'));
     });
+    connect(&m_player, &AnimationPlayer::stopThrough, this, [this] {
+        if (std::exchange(m_stoppedByUser, false))
+            emit playStopped();
+    });
     connect(&m_player, &AnimationPlayer::finished, this, [this] {
         m_strip->showPlaying(-1);
         showPlayState();
@@ -179,12 +168,17 @@ QPushButton *AnimationWindow::button(const char *name, const QString &caption, v
 
 void AnimationWindow::setFileChoosers(FileChooser open, FileChooser save)
 {
-    m_files.setChoosers(std::move(open), std::move(save));
+    m_files.setFileChoosers(std::move(open), std::move(save));
 }
 
 void AnimationWindow::setPictureChooser(PictureChooser choose)
 {
-    m_choosePicture = std::move(choose);
+    m_files.setPictureChooser(std::move(choose));
+}
+
+bool AnimationWindow::mayClose(std::function<void()> goOn)
+{
+    return m_closeQuestion->mayClose(std::move(goOn));
 }
 
 void AnimationWindow::showMessage(Notice::Kind kind, const QString &text, const QString &detail)
@@ -247,6 +241,7 @@ void AnimationWindow::play()
         return;
     }
     m_notices.clear();
+    m_stoppedByUser = false;
     showMessage(Notice::Kind::Result, QString());
     m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
     showPlayState();
@@ -254,6 +249,7 @@ void AnimationWindow::play()
 
 void AnimationWindow::stop()
 {
+    m_stoppedByUser = m_player.playing();
     m_player.stop();
 }
 
@@ -306,114 +302,6 @@ void AnimationWindow::makeTextFrames()
     showMessage(Notice::Kind::Result, notes.join(u' '));
 }
 
-void AnimationWindow::writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done)
-{
-    if (const auto problem = writeFileWhole(path, bytes))
-        showMessage(Notice::Kind::Error, QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
-                    problem->detail);
-    else
-        showMessage(Notice::Kind::Result, done);
-}
-
-void AnimationWindow::saveAnimation()
-{
-    const QString path = m_files.save(this, QStringLiteral("Uložit animaci"));
-    if (path.isEmpty())
-        return;
-    writeOut(path, animationToText(m_document.animation().frames()).toUtf8(), QStringLiteral("Uložit animaci"),
-             QStringLiteral("Animace uložena do „%1“.").arg(QFileInfo(path).fileName()));
-}
-
-QString AnimationWindow::askForPicture(const QString &caption, const QString &suffix)
-{
-    const QString path = m_choosePicture(this, caption, m_pictureDirectory, suffix);
-    if (!path.isEmpty())
-        m_pictureDirectory = QFileInfo(path).absolutePath();
-    return path;
-}
-
-void AnimationWindow::saveGif()
-{
-    const QString caption = QStringLiteral("Uložit jako GIF");
-    const QString path = askForPicture(caption, QStringLiteral("gif"));
-    if (path.isEmpty())
-        return;
-    const Frames &frames = m_document.animation().frames();
-    const PictureBytes gif = animationAsGif(frames);
-    if (!gif.error.isEmpty()) {
-        showMessage(Notice::Kind::Error, caption + QStringLiteral(": ") + gif.error);
-        return;
-    }
-    writeOut(path, gif.bytes, caption,
-             QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
-}
-
-void AnimationWindow::savePng(bool wholeStrip)
-{
-    const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
-    const QString path = askForPicture(caption, QStringLiteral("png"));
-    if (path.isEmpty())
-        return;
-    const Animation &a = m_document.animation();
-    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
-    if (!png.error.isEmpty()) {
-        showMessage(Notice::Kind::Error, caption + QStringLiteral(": ") + png.error);
-        return;
-    }
-    const QString name = QFileInfo(path).fileName();
-    writeOut(path, png.bytes, caption,
-             wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
-                        : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name));
-}
-
-void AnimationWindow::openAnimation()
-{
-    const QString path = m_files.open(this, QStringLiteral("Otevřít animaci"));
-    if (path.isEmpty())
-        return;
-    const QString name = QFileInfo(path).fileName();
-    const FileReading file = readRegularFile(path, animationFileMaxBytes);
-    if (file.problem) {
-        const QString why = file.problem->kind == FileProblem::Kind::TooLarge ? QStringLiteral("soubor je na animaci příliš velký")
-                                                                              : QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
-        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
-        return;
-    }
-    const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
-    if (!reading.frames) {
-        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
-        return;
-    }
-    if (!m_document.edit(QStringLiteral("otevřít animaci"), [&](Animation &a) { return a.replaceAll(*reading.frames); })
-        && m_document.animation().frames() != *reading.frames) {
-        showMessage(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
-        return;
-    }
-    showMessage(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
-}
-
-void AnimationWindow::copyAsC()
-{
-    const AnimationExport out = animationAsCArray(m_document.animation().frames());
-    if (!out.error.isEmpty()) {
-        showMessage(Notice::Kind::Error, QStringLiteral("Kopírovat jako C: ") + out.error);
-        return;
-    }
-    QGuiApplication::clipboard()->setText(out.text);
-    showMessage(Notice::Kind::Result, QStringLiteral("Pole C je ve schránce."));
-}
-
-void AnimationWindow::copyForPicaxe()
-{
-    const AnimationExport out = animationAsPicaxe(m_document.animation().frames());
-    if (!out.error.isEmpty()) {
-        showMessage(Notice::Kind::Error, QStringLiteral("Kopírovat pro PICAXE: ") + out.error);
-        return;
-    }
-    QGuiApplication::clipboard()->setText(out.text);
-    showMessage(Notice::Kind::Result, QStringLiteral("Program pro PICAXE je ve schránce."));
-}
-
 void AnimationWindow::showPreviousFrame()
 {
     const Animation &a = m_document.animation();
@@ -428,6 +316,12 @@ void AnimationWindow::showPreviousFrame()
 
 void AnimationWindow::closeEvent(QCloseEvent *event)
 {
+    // A person's close (the desktop's ×) asks about frames not saved; the close that
+    // follows the answer is the program's own and goes on.
+    if (event->spontaneous() && !mayClose([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     if (m_player.playing())
         m_player.stop();
     QWidget::closeEvent(event);

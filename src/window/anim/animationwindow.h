@@ -1,6 +1,7 @@
 #pragma once
 
 #include "window/anim/animationdocument.h"
+#include "window/anim/animationfiles.h"
 #include "show/animationplayer.h"
 #include "window/filepicker.h"
 #include "window/notice.h"
@@ -16,6 +17,7 @@ class QSpinBox;
 
 namespace ledterm {
 
+class CloseQuestion;
 class FrameStrip;
 class PortSession;
 class ScrollTextDialog;
@@ -27,9 +29,7 @@ class AnimationWindow : public QWidget {
 public:
     // Asks for a file to open or to save; an empty string when the user cancels.
     using FileChooser = FilePicker::Chooser;
-    // Asks for a picture file to save, of the suffix ("gif", "png"); empty when cancelled.
-    using PictureChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory,
-                                                 const QString &suffix)>;
+    using PictureChooser = AnimationFiles::PictureChooser;
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
@@ -46,13 +46,17 @@ public:
     FrameStrip *strip() const { return m_strip; }
     ScrollTextDialog *textDialog();
 
+    // True when the window, or the program, may close now: no frames would be lost. Otherwise
+    // asks the user whether to save them, and runs goOn once they let the close go on.
+    bool mayClose(std::function<void()> goOn);
+
     void play();
-    void saveAnimation();
-    void openAnimation();
+    void saveAnimation() { m_files.save(); }
+    void openAnimation() { m_files.open(); }
     // "Uložit jako GIF…": every frame for its time. "Uložit jako PNG…": the selected frame,
     // or the whole strip on one sheet.
-    void saveGif();
-    void savePng(bool wholeStrip);
+    void saveGif() { m_files.saveGif(); }
+    void savePng(bool wholeStrip) { m_files.savePng(wholeStrip); }
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 
@@ -61,6 +65,9 @@ signals:
     // grid to show faintly while this window is open; none when it is off, for the first
     // frame, and once the window closes.
     void previousFrameShown(const ledterm::Pattern &cells);
+    // "Zastavit" stopped a play and its last write is through: the module shows a frame of
+    // it, which need not be what the grid shows.
+    void playStopped();
 
 protected:
     // Closing the window stops playing: nothing would show that the matrix still moves.
@@ -76,15 +83,11 @@ private:
     void moveRight();
     void stop();
     void openTextDialog();
-    void copyAsC();
-    void copyForPicaxe();
+    void copyAsC() { m_files.copyAsC(); }
+    void copyForPicaxe() { m_files.copyForPicaxe(); }
     void showStrip();
     void showPlayState();
     void showPreviousFrame();
-    // Writes the bytes whole through the safe writer and says how it went; failedAs heads
-    // a refusal.
-    void writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
-    QString askForPicture(const QString &caption, const QString &suffix);
 
     AnimationDocument &m_document;
     AnimationPlayer &m_player;
@@ -100,10 +103,10 @@ private:
     QPushButton *m_stop = nullptr;
     Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
-    FilePicker m_files;
-    PictureChooser m_choosePicture;
-    QString m_pictureDirectory; // where the last picture went
+    AnimationFiles m_files;
+    CloseQuestion *m_closeQuestion;
     QStringList m_notices; // this play's stretched frames
+    bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through
 };
 
 } // namespace ledterm

@@ -13,7 +13,7 @@
 #include "window/notice.h"
 #include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
-#include "window/terminalcontrols.h"
+#include "window/gridcontrols.h"
 
 #include <QObject>
 #include <QString>
@@ -70,6 +70,7 @@ public:
     GridDrawing &drawing() { return *m_drawing; }
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
+    LiveSender &live() { return *m_live; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
     // How far what the tools queued has gone, shown over the grid.

@@ -11,6 +11,7 @@
 #include "xinput.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,6 +159,48 @@ private slots:
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("obrazek.gif"))));
         QCOMPARE(asked, QStringLiteral("Uložit jako GIF"));
         QCOMPARE(QImageReader(dir.filePath(QStringLiteral("obrazek.gif"))).imageCount(), 3);
+    }
+
+    // With live sending on (F7), "Zastavit" clicked while frame 2 shows: once its last write
+    // is through, the columns where the module differs from the grid go again, and the
+    // module shows what the grid shows (the selected frame 3), which the play never reached.
+    void zastavitWithLiveSendingPutsTheGridBack()
+    {
+        start({});
+        Terminal &window = m_app->window();
+        // The main window given the keyboard (no window manager here does it), then its key.
+        ledterm::test::xdotool(QStringLiteral("xdotool windowfocus --sync %1 key F7").arg(window.winId()));
+        QTRY_VERIFY(window.findChild<QAction *>("liveSending")->isChecked());
+        // Live sending turned on sends the grid to a device that may not show it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_emulator.writes.size(), size_t(8), 5000);
+        QTRY_VERIFY(m_app->gate().settled());
+        QCOMPARE(rowsOf(m_emulator.writes.back()), rowsOf(small));
+        m_emulator.writes.clear();
+
+        AnimationWindow *w = m_app->animation().window();
+        AnimationDocument &doc = m_app->animation().document();
+        doc.edit(QStringLiteral("test"), [](Animation &a) { return a.replaceAll({{heart, 400}, {beat, 5000}, {small, 400}}); });
+        doc.select(2);
+        QCOMPARE(window.grid().pattern(), small);
+        QVERIFY(ledterm::test::showForRealInput(w));
+        std::vector<int> started;
+        connect(&m_app->animation().player(), &AnimationPlayer::frameStarted, this, [&](int index) {
+            started.push_back(index);
+            if (index == 1)
+                ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QPushButton *>("stop")));
+        });
+        ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QCheckBox *>("loop")) + QStringLiteral(" sleep 0.2 ")
+                               + ledterm::test::clickAt(w->findChild<QPushButton *>("play")).mid(8));
+        QTRY_VERIFY_WITH_TIMEOUT(!started.empty(), 5000);
+        QVERIFY(w->findChild<QCheckBox *>("loop")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->animation().player().playing(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_emulator.writes.back()), rowsOf(small), 5000);
+        QCOMPARE(started, std::vector<int>({0, 1}));
+        QTest::qWait(300); // nothing more comes
+        QCOMPARE(rowsOf(m_emulator.writes.back()), rowsOf(small));
+        QCOMPARE(m_emulator.lost.size(), size_t(0));
+        // Heart over small (every column), beat over heart, then back from beat to small.
+        QCOMPARE(m_emulator.writes.size(), size_t(8 + 2 + 6));
     }
 
 private:

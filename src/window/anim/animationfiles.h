@@ -1,0 +1,61 @@
+#pragma once
+
+#include "pattern/animationexport.h"
+#include "window/anim/animationdocument.h"
+#include "window/filepicker.h"
+#include "window/notice.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ledterm {
+
+// The animation window's files: the strip saved and opened as text, saved as a GIF or a
+// PNG, copied as C or for PICAXE. Each says how it went in the window's notice. The file
+// last saved or opened is remembered, and with it what the strip was then.
+class AnimationFiles {
+public:
+    // Asks for a picture file to save, of the suffix ("gif", "png"); empty when cancelled.
+    using PictureChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory,
+                                                 const QString &suffix)>;
+
+    AnimationFiles(AnimationDocument &document, QWidget &window, Notice &notice);
+
+    void setFileChoosers(FilePicker::Chooser open, FilePicker::Chooser save);
+    void setPictureChooser(PictureChooser choose);
+
+    // "Uložit animaci…": asks where; true once the strip is in the file.
+    bool save();
+    // Into the file last saved or opened, asking only when there is none; true once saved.
+    bool saveAgain();
+    // True once the strip is the file's frames.
+    bool open();
+    void saveGif();
+    void savePng(bool wholeStrip);
+    void copyAsC();
+    void copyForPicaxe();
+
+private:
+    bool saveTo(const QString &path);
+    // Writes the bytes whole through the safe writer and says how it went; failedAs heads
+    // a refusal.
+    bool writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
+    // The export into the clipboard, or why not under failedAs.
+    void copy(const AnimationExport &out, const QString &failedAs, const QString &done);
+    QString askForPicture(const QString &caption, const QString &suffix);
+    void tell(Notice::Kind kind, const QString &text, const QString &detail = {}) { m_notice.show(kind, text, detail); }
+
+    AnimationDocument &m_document;
+    QWidget &m_window;
+    Notice &m_notice;
+    FilePicker m_files;
+    PictureChooser m_choosePicture;
+    QString m_pictureDirectory; // where the last picture went
+    QString m_path;             // the animation file last saved or opened
+};
+
+} // namespace ledterm
