@@ -534,6 +534,43 @@ private slots:
         QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
     }
 
+    // The selected frame has a frame drawn round it in the highlight colour; its LEDs and
+    // caption look as those of the same frame unselected.
+    void theSelectedFrameIsFramedNotTinted()
+    {
+        Fixture f;
+        f.anim.document().edit(QStringLiteral("test"), [](Animation &a) {
+            return a.replaceAll({{heart, 100}, {heart, 100}, {heart, 100}});
+        });
+        f.anim.document().select(1);
+        FrameStrip *strip = f.w->strip();
+        const QImage shot = strip->viewport()->grab().toImage();
+        const QColor highlight = strip->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto around = [&](int index) { return shot.copy(strip->frameRect(index)); };
+        const QImage unselected = around(0);
+        const QImage selected = around(1);
+        QCOMPARE(selected.size(), unselected.size());
+        QCOMPARE(around(2), unselected);
+        int lit = 0;
+        int framed = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x) {
+                const QColor was = unselected.pixelColor(x, y);
+                const QColor is = selected.pixelColor(x, y);
+                lit += was == QColor(255, 40, 30);
+                // Within the room kept for the frame round it, every pixel as unselected.
+                const int room = 3;
+                if (x >= room && y >= room && x < selected.width() - room && y < selected.height() - room)
+                    QCOMPARE(is, was);
+                QVERIFY(was != highlight);
+                framed += is == highlight;
+            }
+        QCOMPARE(lit > 0, true);
+        // Round the whole frame: at least its outline's length.
+        const QRect r = strip->frameRect(1);
+        QVERIFY2(framed >= 2 * (r.width() + r.height()), qPrintable(QString::number(framed)));
+    }
+
     void copiesBothForms()
     {
         Fixture f;
