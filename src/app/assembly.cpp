@@ -18,6 +18,7 @@
 #include "window/secondwindow.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace ledterm {
 
@@ -51,8 +52,9 @@ Assembly::Assembly(ComLink &link)
                 action->trigger();
         }
     });
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
-                                          {m_driver.player(), *m_port, m_undo});
+    // The window shows the pace and changes it through the grid's own pace menu.
+    auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);

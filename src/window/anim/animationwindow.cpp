@@ -2,6 +2,7 @@
 
 #include "window/anim/closequestion.h"
 #include "window/anim/framestrip.h"
+#include "window/anim/pacerow.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
 
@@ -22,7 +23,7 @@
 namespace ledterm {
 
 AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                                 PatternSource gridPattern, QWidget *parent)
+                                 PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_player(player)
@@ -33,6 +34,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
+    , m_paceRow(new PaceRow(pace, paceMenu, this))
     , m_notice(new Notice(this))
     , m_files(document, *this, *m_notice)
     , m_closeQuestion(new CloseQuestion(document, [this] { return m_files.saveAgain(); }, this))
@@ -83,6 +85,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     roundsLabel->setBuddy(m_rounds);
     play->addWidget(roundsLabel);
     play->addWidget(m_rounds);
+    play->addSpacing(12);
+    play->addWidget(m_paceRow);
     play->addStretch();
 
     auto *files = new QHBoxLayout;
@@ -140,9 +144,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
         constexpr int shown = 3;
         QStringList lines = m_notices.mid(0, shown);
         if (m_notices.size() > shown)
-            // Where the remedy is: the pace lives in the grid's menu, not in this window.
             lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší „Tempo odesílání“ "
-                                    "(pravé tlačítko na mřížce) nebo delší čas snímku.")
+                                    "nebo delší čas snímku.")
                          .arg(m_notices.size());
         showMessage(Notice::Kind::Refusal, lines.join(u'\n'), m_notices.join(u'\n'));
     });

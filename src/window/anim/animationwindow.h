@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 
@@ -19,6 +20,7 @@ namespace ledterm {
 
 class CloseQuestion;
 class FrameStrip;
+class PaceRow;
 class PortSession;
 class ScrollTextDialog;
 
@@ -33,8 +35,9 @@ public:
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
+    // pace is what the player sends at; paceMenu the grid's menu that changes it.
     AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                    PatternSource gridPattern, QWidget *parent = nullptr);
+                    PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
     void setPictureChooser(PictureChooser choose);
@@ -101,6 +104,7 @@ private:
     Pattern m_previousShown{};
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
+    PaceRow *m_paceRow;
     Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
     AnimationFiles m_files;

@@ -1,3 +1,4 @@
+#include "device/linepace.h"
 #include "pattern/font.h"
 #include "pattern/gifscan.h"
 #include "pattern/ledpicture.h"
@@ -28,6 +29,9 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QLabel>
 #include <QUndoStack>
 
 using namespace ledterm;
@@ -532,6 +536,39 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
         QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
+    }
+
+    // The window shows the pace the grid's menu sets, and how long a frame of eight changed
+    // columns takes at it; its button opens that same menu.
+    void showsThePaceAndAFullFramesTime_data()
+    {
+        QTest::addColumn<QString>("action"); // the grid menu's entry chosen
+        QTest::addColumn<QString>("pace");
+        QTest::addColumn<QString>("fullFrame");
+        QTest::newRow("400 ms") << "pace400" << "400 ms" << "6,4 s";
+        QTest::newRow("50 ms") << "pace50" << "50 ms" << "800 ms";
+        QTest::newRow("5 ms") << "pace5" << "5 ms" << "80 ms";
+        // The pty's line at 2400 baud: a byte's ten bits take 4.17 ms.
+        QTest::newRow("at the line's speed") << "paceLine" << "rychlostí linky (4,17 ms)" << "66,67 ms";
+    }
+    void showsThePaceAndAFullFramesTime()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, pace);
+        QFETCH(QString, fullFrame);
+        Fixture f;
+        // The pace is remembered: the tests after this one find the default.
+        const auto restore = qScopeGuard([&] {
+            f.t.app.pace().setAtLineSpeed(false);
+            f.t.app.pace().setMs(paceDefaultMs);
+        });
+        auto *button = f.w->findChild<QToolButton *>("pace");
+        QVERIFY(button);
+        QCOMPARE(button->menu(), f.t.app.grid().menu()->findChild<QMenu *>("PaceMenu"));
+        f.t.window.findChild<QAction *>(action)->trigger();
+        QCOMPARE(button->text(), pace);
+        const QString told = f.w->findChild<QLabel *>("fullFrameTime")->text();
+        QVERIFY2(told.endsWith(QStringLiteral("za ") + fullFrame), qPrintable(told));
     }
 
     // The selected frame has a frame drawn round it in the highlight colour; its LEDs and
