@@ -68,8 +68,7 @@ Assembly::Assembly(ComLink &link)
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on
-        m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
-                                     [&frames](Animation &strip) { return strip.replaceAll(frames); });
+        m_animation->document().replace(QStringLiteral("Otevřít obrázek"), frames);
     });
     // Frames not saved are asked about before the program ends.
     w.setEndCheck([this](std::function<void()> goOn) { return m_animation->mayEnd(std::move(goOn)); });

@@ -20,6 +20,7 @@ namespace ledterm {
 
 class CloseQuestion;
 class FrameStrip;
+class NotesArea;
 class PaceRow;
 class PortSession;
 class ScrollTextDialog;
@@ -47,6 +48,7 @@ public:
     QString message() const;
 
     FrameStrip *strip() const { return m_strip; }
+    NotesArea *notes() const { return m_notes; }
     ScrollTextDialog *textDialog();
 
     // True when the window, or the program, may close now: no frames would be lost. Otherwise
@@ -91,6 +93,7 @@ private:
     void showStrip();
     void showPlayState();
     void showPreviousFrame();
+    void clearNotes();
 
     AnimationDocument &m_document;
     AnimationPlayer &m_player;
@@ -105,11 +108,13 @@ private:
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
     PaceRow *m_paceRow;
+    NotesArea *m_notes;
     Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
     AnimationFiles m_files;
     CloseQuestion *m_closeQuestion;
-    QStringList m_notices; // this play's stretched frames
+    int m_stretched = 0;           // this play's stretched frames
+    QStringList m_stretchNotices; // the first few of them, as the notice tells them
     bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through
 };
 

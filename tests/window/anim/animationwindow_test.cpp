@@ -4,6 +4,7 @@
 #include "pattern/ledpicture.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
+#include "window/anim/notesarea.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/controls.h"
 #include "window/grid/celltints.h"
@@ -536,6 +537,60 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
         QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
+    }
+
+    // Every stretched frame in the notes, the notice only the first few: the notes stay as
+    // high as they were, the strip where it was, and the notice its four lines (no list
+    // beneath). A replaced strip takes its notes with it.
+    void notesKeepTheirRoomAndGoWithTheStrip_data()
+    {
+        QTest::addColumn<QString>("replacedBy");
+        QTest::newRow("a file opened") << "file";
+        QTest::newRow("a text made") << "text";
+        QTest::newRow("a picture opened") << "picture";
+    }
+    void notesKeepTheirRoomAndGoWithTheStrip()
+    {
+        QFETCH(QString, replacedBy);
+        Fixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w));
+        f.t.app.pace().setMs(5);
+        Frames frames;
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({i % 2 ? Pattern{} : inverted(Pattern{}), frameMinMs});
+        f.anim.document().replace(QStringLiteral("test"), frames);
+        const QRect strip = f.w->strip()->geometry();
+        NotesArea *notes = f.w->notes();
+        const int notesHeight = notes->height();
+        f.button("play")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 10000);
+        QCOMPARE(notes->lines().size(), 12);
+        QCOMPARE(notes->lines()[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
+        QCOMPARE(notes->lines()[11].left(10), QStringLiteral("snímek 12 "));
+        QCOMPARE(f.w->notice().label()->text().count(u'\n'), 3);
+        QTest::qWait(0); // the layout's turn
+        QCOMPARE(notes->height(), notesHeight);
+        QCOMPARE(f.w->strip()->geometry(), strip);
+        QVERIFY(!f.w->findChild<QFrame *>("notice")->geometry().intersects(notes->geometry()));
+
+        QTemporaryDir dir;
+        if (replacedBy == u"file") {
+            f.path = dir.filePath(QStringLiteral("a.txt"));
+            QFile file(f.path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("100 1 2 3 4 5 6 7 8\n");
+            file.close();
+            f.button("open")->click();
+        } else if (replacedBy == u"text") {
+            f.w->textDialog()->textLine()->setText(QStringLiteral("Ahoj"));
+            f.w->makeTextFrames();
+        } else {
+            emit f.t.app.grid().framesImported({{heart, 100}, {Pattern{}, 100}});
+        }
+        QVERIFY(f.frames() != frames);
+        QCOMPARE(notes->lines(), QStringList());
+        QVERIFY2(!f.w->message().startsWith(u"snímek"), qPrintable(f.w->message()));
     }
 
     // The window shows the pace the grid's menu sets, and how long a frame of eight changed
