@@ -9,6 +9,7 @@ void DeviceShadow::reset()
     m_pairing.restart();
     m_waiting.reset();
     m_columns.fill(std::nullopt);
+    m_displayOn = false;
 }
 
 void DeviceShadow::feed(quint8 byte)
@@ -23,6 +24,8 @@ void DeviceShadow::feed(quint8 byte)
     const int reg = *address & max7219::addressMask;
     if (reg >= max7219::firstDigitRegister && reg <= max7219::lastDigitRegister)
         m_columns[size_t(reg - max7219::firstDigitRegister)] = byte;
+    else if (reg == max7219::shutdownRegister)
+        m_displayOn = byte & 1; // the chip reads D0 alone
 }
 
 void DeviceShadow::feed(QByteArrayView bytes)

@@ -26,6 +26,9 @@ public:
     // The columns (0..7, in order) whose bytes differ from wanted or are not known; wanted
     // is a pattern's eight column bytes (column c + 1 at c).
     std::vector<int> columnsToSend(const std::array<quint8, 8> &wanted) const;
+    // Whether the display was switched on (the shutdown register's D0 set) since reset and
+    // not shut down since. Off until then: a device just opened may be in shutdown.
+    bool displayOn() const { return m_displayOn; }
 
     // The device holds an address and takes the next byte as its data, so the program must
     // not start a pair of its own now.
@@ -36,6 +39,7 @@ private:
     RegisterPairing m_pairing;
     std::optional<quint8> m_waiting;
     std::array<std::optional<quint8>, 8> m_columns{};
+    bool m_displayOn = false;
 };
 
 } // namespace ledterm

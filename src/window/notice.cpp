@@ -45,10 +45,12 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
         hide();
         return;
     }
+    if (kind == Kind::Progress && warns())
+        return;
     m_text = text;
     // The pointer goes through the notice, so the system's words stand under the text.
     m_label->setText(detail.isEmpty() ? text : text + QStringLiteral("\n(") + detail + u')');
-    m_waitsForAction = kind != Kind::Result;
+    m_waitsForAction = kind == Kind::Refusal || kind == Kind::Error;
     m_acted = false;
     place();
     m_frame->show();
@@ -56,7 +58,21 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
     if (m_waitsForAction)
         qApp->installEventFilter(this);
     m_timer.start(m_waitsForAction ? errorMs : resultMs);
-    emit noted(text);
+    if (kind != Kind::Progress)
+        emit noted(text);
+}
+
+bool Notice::warns() const
+{
+    return !m_frame->isHidden() && m_waitsForAction;
+}
+
+void Notice::showResultBeside(const QString &text)
+{
+    if (warns())
+        emit noted(text);
+    else
+        show(Kind::Result, text);
 }
 
 void Notice::withdraw(const QString &prefix)

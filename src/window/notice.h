@@ -15,11 +15,12 @@ namespace ledterm {
 // result, as a line along the window's bottom edge, the same in every window. Nothing waits
 // for it to be dismissed and the pointer goes through it to what lies beneath. A refusal or
 // an error stays until the user's next key or click and at least errorMs; a result goes
-// after resultMs. Each is also told as noted(), for the session log.
+// after resultMs. Each is also told as noted(), for the session log. Progress is told like
+// a result but never over a refusal or an error, and not to the log: it changes too often.
 class Notice : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Refusal, Error, Result };
+    enum class Kind { Refusal, Error, Result, Progress };
     static constexpr int errorMs = 8000;
     static constexpr int resultMs = 4000;
 
@@ -27,6 +28,11 @@ public:
 
     // Empty text takes the notice away. detail (the system's words) stands under the text.
     void show(Kind kind, const QString &text, const QString &detail = {});
+    // A result, shown only when no refusal or error stands (which the user has yet to
+    // read); told to the log either way.
+    void showResultBeside(const QString &text);
+    // A refusal or an error shows.
+    bool warns() const;
     // Takes the notice away if it still says something that starts with prefix.
     void withdraw(const QString &prefix);
     // What the notice says while it shows (without the detail); empty once it has gone.

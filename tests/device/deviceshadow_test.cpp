@@ -108,11 +108,38 @@ private slots:
         QCOMPARE(s.columnsToSend(wanted), expected);
     }
 
+    // On only once the shutdown register took D0 = 1, since the port opened.
+    void whetherTheDisplayIsOn_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("nothing sent: maybe in shutdown") << QByteArray() << false;
+        QTest::newRow("columns alone do not switch it on") << bytesOf({1, 255, 2, 255}) << false;
+        QTest::newRow("switched on") << bytesOf({12, 1}) << true;
+        QTest::newRow("switched on, then off") << bytesOf({12, 1, 12, 0}) << false;
+        QTest::newRow("only D0 counts") << bytesOf({12, 0xFE}) << false;
+        QTest::newRow("D0 with other bits") << bytesOf({12, 0x81}) << true;
+        QTest::newRow("through the high nibble of the address") << bytesOf({0xFC, 1}) << true;
+        QTest::newRow("the address alone, its data not yet come") << bytesOf({12}) << false;
+        QTest::newRow("12 as data is no shutdown write") << bytesOf({1, 12, 1}) << false;
+        QTest::newRow("display test lights but is not on") << bytesOf({15, 1}) << false;
+    }
+    void whetherTheDisplayIsOn()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, on);
+        DeviceShadow s;
+        s.feed(stream);
+        QCOMPARE(s.displayOn(), on);
+    }
+
     void resetForgetsEverything()
     {
         DeviceShadow s;
-        s.feed(bytesOf({1, 2, 3, 4, 5}));
+        s.feed(bytesOf({1, 2, 3, 4, 12, 1, 5}));
+        QVERIFY(s.displayOn());
         s.reset();
+        QVERIFY(!s.displayOn());
         QCOMPARE(known(s), QStringLiteral("- - - - - - - -"));
         QVERIFY(!s.addressWaiting());
         QCOMPARE(s.waitingAddress(), std::nullopt);

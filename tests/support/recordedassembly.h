@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/assembly.h"
+#include "serial/portstatus.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,6 +15,16 @@ namespace ledterm::test {
 inline QPushButton *button(const QWidget *window, const char *name)
 {
     return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// Types the settings text into the window's box and clicks "OTEVŘÍT COM"; whether the
+// status line then says it is open.
+[[nodiscard]] inline bool openedByButton(QWidget *window, const QString &settingsText)
+{
+    window->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(settingsText);
+    button(window, "Command8")->click();
+    return window->findChild<QLineEdit *>(QStringLiteral("Text2"))->text()
+        == settingsText + QString::fromUtf16(openedSuffix);
 }
 
 // The real window with every feature, on a link that records the calls it makes and never

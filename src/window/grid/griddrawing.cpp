@@ -3,6 +3,7 @@
 #include "pattern/shapes.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -60,6 +61,13 @@ bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
     // Cast only once the type says it is a mouse event: the filter sees every event.
     const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
     switch (event->type()) {
+    case QEvent::KeyPress:
+        // Esc while the shape shows: nothing is drawn.
+        if (!m_pressed || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        m_pressed = nullptr;
+        m_tints.set(CellTints::Layer::Shape, {});
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (mouse()->button() != Qt::LeftButton)

@@ -33,6 +33,8 @@ public:
 
     void setTool(DrawTool tool);
     DrawTool tool() const { return m_tool; }
+    // The left button went down on a cell and is not yet up.
+    bool drawing() const { return m_pressed != nullptr; }
 
 signals:
     // A drag leaves its first cell, before that cell changes; and the drag ends.

@@ -9,11 +9,13 @@
 #include "window/grid/levelandpace.h"
 #include "window/grid/livesender.h"
 #include "window/grid/orientationwizard.h"
+#include "window/grid/sendprogress.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -51,6 +53,8 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     , m_pace(pace)
     , m_orientation(orientation)
     , m_queue(queue)
+    , m_shadow(shadow)
+    , m_progress(new SendProgress(queue, link, port.state(), notice, controls.columnNumbers, this))
     , m_history(new GridHistory(model, undo, gate, this))
     , m_files(new GridFiles(
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
@@ -76,6 +80,11 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     connect(&m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
+    connect(&port, &PortSession::opened, this, [this] {
+        m_liveWarned = false;
+        if (m_live->active())
+            warnIfDisplayOff();
+    });
 
     m_tints = std::make_unique<CellTints>(controls.cells);
     m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
@@ -92,6 +101,11 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
             cell->installEventFilter(this);
         }
     }
+    // Said before live sending sends: what that says (a hold) comes after.
+    connect(&model, &GridModel::changed, this, [this] {
+        if (m_live->active())
+            warnIfDisplayOff();
+    });
     connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
@@ -147,20 +161,36 @@ void GridMenu::buildMenu()
     QAction *send = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this, send] {
         // Told before the first byte, which may go at once.
-        if (m_port.isOpen())
+        if (m_port.isOpen()) {
             emit sendingWith(m_orientation.way());
-        sendWrites(send->text(), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
+            // The bytes go all the same: the user may know better (a device left on).
+            if (!m_progress->displayOnAfterQueue(m_shadow))
+                m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
+        }
+        sendWrites(send->text(), QStringLiteral("Obrazec odeslán"), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
-    connect(prepare, &QAction::triggered, this, [this, prepare] { sendWrites(prepare->text(), pairsOf(prepareDisplaySequence)); });
+    connect(prepare, &QAction::triggered, this,
+            [this, prepare] { sendWrites(prepare->text(), QStringLiteral("Displej připraven"), pairsOf(prepareDisplaySequence)); });
+    // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
+    // Esc keeps its own meaning.
+    m_stop = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
+    m_stop->setShortcutContext(Qt::WidgetShortcut);
+    m_stop->setEnabled(false);
+    connect(m_stop, &QAction::triggered, m_progress, &SendProgress::stop);
+    connect(m_progress, &SendProgress::sendingChanged, m_stop, &QAction::setEnabled);
     m_levelAndPace = new LevelAndPace(
         m_menu, m_window, m_port, m_pace,
         [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
-            return m_queue.send(caption, std::move(writes), std::move(sent));
+            return m_progress->send(caption, caption + QStringLiteral(" nastaven"), std::move(writes), std::move(sent));
         },
         [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
+    connect(live, &QAction::toggled, this, [this](bool on) {
+        if (on && m_port.isOpen())
+            warnIfDisplayOff();
+    });
     connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
     m_levelAndPace->addPaceMenu();
     buildDrawMenu();
@@ -222,9 +252,18 @@ void GridMenu::buildDrawMenu()
     tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
 }
 
-bool GridMenu::sendWrites(const QString &caption, std::vector<Write> writes)
+bool GridMenu::sendWrites(const QString &caption, const QString &done, std::vector<Write> writes)
 {
-    return m_queue.send(caption, std::move(writes));
+    return m_progress->send(caption, done, std::move(writes));
+}
+
+void GridMenu::warnIfDisplayOff()
+{
+    // Once a port's session: live sending sends at every click.
+    if (m_liveWarned || m_progress->displayOnAfterQueue(m_shadow))
+        return;
+    m_liveWarned = true;
+    m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)
@@ -256,8 +295,16 @@ void GridMenu::submit(const QString &label, std::function<void()> work)
 bool GridMenu::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // Shift+F10 is the menu key of keyboards without one; Qt maps only the Menu key.
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            // A cell held down or a shape being drawn takes Esc back first, as before.
+            const auto *button = qobject_cast<QAbstractButton *>(watched);
+            if ((button && button->isDown()) || m_drawing->drawing() || !m_stop->isEnabled())
+                return false;
+            m_stop->trigger();
+            return true;
+        }
+        // Shift+F10 is the menu key of keyboards without one; Qt maps only the Menu key.
         if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
             return false;
         const auto *cell = static_cast<QWidget *>(watched);
@@ -340,7 +387,8 @@ OrientationWizard *GridMenu::orientationWizard()
         m_wizard = new OrientationWizard(m_orientation, m_window);
         // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
         connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
-            sendWrites(QStringLiteral("Vyzkoušet natočení"), pairsOf(columnWrites(columns)));
+            sendWrites(QStringLiteral("Vyzkoušet natočení"), QStringLiteral("Zkušební obrazec odeslán"),
+                       pairsOf(columnWrites(columns)));
         });
     }
     return m_wizard;

@@ -37,6 +37,7 @@ class GridHistory;
 class LiveSender;
 class OrientationWizard;
 class PortSession;
+class SendProgress;
 
 // The pattern grid's tools: the context menu on its cells and numbers, the same actions as
 // shortcuts anywhere in the window, drawing by dragging, and sending as the pattern changes.
@@ -72,6 +73,8 @@ public:
     LiveSender &live() { return *m_live; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
+    // How far what the tools queued has gone, shown over the grid.
+    SendProgress &progress() { return *m_progress; }
 
 signals:
     // A pattern from the grid starts on its way to the module wired that way; live
@@ -91,7 +94,10 @@ private:
     void buildDrawMenu();
     // The grid's register writes go one at a time at the pace, after any still queued; with
     // the port closed nothing is queued and the tip says why (refused).
-    bool sendWrites(const QString &caption, std::vector<Write> writes);
+    // done names their end in the notice.
+    bool sendWrites(const QString &caption, const QString &done, std::vector<Write> writes);
+    // Said when what is about to go will not light: the device is (or may be) in shutdown.
+    void warnIfDisplayOff();
     void showHeld(std::optional<quint8> address);
     void transform(Pattern (*op)(const Pattern &));
     void showError(const QString &message);
@@ -109,6 +115,10 @@ private:
     Pace &m_pace;
     OrientationSetting &m_orientation;
     WriteQueue &m_queue; // what the tools send, in order
+    const DeviceShadow &m_shadow;
+    SendProgress *m_progress = nullptr;
+    QAction *m_stop = nullptr;
+    bool m_liveWarned = false; // live sending said the display is off since the port opened
     QMenu *m_menu = nullptr;
     LiveSender *m_live = nullptr;
     GridHistory *m_history = nullptr;

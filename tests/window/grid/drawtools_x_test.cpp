@@ -9,6 +9,7 @@
 #include "window/grid/gridmenu.h"
 #include "window/terminal.h"
 #include "emulatorstream.h"
+#include "recordedassembly.h"
 #include "patterntostring.h"
 #include "xinput.h"
 
@@ -38,9 +39,7 @@ private slots:
         m_app = std::make_unique<Assembly>(m_link);
         Terminal &window = m_app->window();
         QVERIFY(ledterm::test::showForRealInput(&window));
-        window.findChild<QLineEdit *>("Text1")->setText(m_emulator.settings);
-        window.findChild<QPushButton *>("Command8")->click();
-        QCOMPARE(window.findChild<QLineEdit *>("Text2")->text(), m_emulator.settings + QStringLiteral(" : OTEVŘEN"));
+        QVERIFY(ledterm::test::openedByButton(&window, m_emulator.settings));
         m_app->pace().setMs(10);
         window.findChild<QAction *>("prepareDisplay")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m_emulator.writes.size(), size_t(5), 20000);

@@ -85,7 +85,7 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
         QCOMPARE(captions(menu), QStringList({
-            "Odeslat obrazec do displeje", "Připravit displej", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
+            "Odeslat obrazec do displeje", "Připravit displej", "Zastavit odesílání", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
             "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
@@ -231,12 +231,13 @@ private slots:
     }
 
     // Every shortcut reaches its action from each text box, and none is taken by the box;
-    // undo and redo, which a text box keeps for itself, are tried on their own.
+    // undo and redo, which a text box keeps for itself, are tried on their own. Esc stops
+    // sending on the grid alone: elsewhere it keeps its own meaning.
     void everyShortcutWorksAnywhereInTheWindow()
     {
         QList<QAction *> actions;
         for (QAction *a : m_tools->findChildren<QAction *>())
-            if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo"))
+            if (!a->shortcut().isEmpty() && a != action("undo") && a != action("redo") && a != action("stopSending"))
                 actions << a;
         QCOMPARE(actions.size(), 24);
         // Not one key twice in the window, the session log's included: a clash fires neither.

@@ -1,0 +1,212 @@
+#include "window/grid/sendprogress.h"
+
+#include "device/czechcount.h"
+#include "device/czechnumber.h"
+#include "device/max7219registers.h"
+#include "window/notice.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace ledterm {
+namespace {
+
+// Colours only: a number keeps its font and place.
+QPalette marked(QPalette palette, SendProgress::Mark mark)
+{
+    const bool underWay = mark == SendProgress::Mark::UnderWay;
+    palette.setColor(QPalette::Window, underWay ? QColor(0, 90, 200) : QColor(196, 232, 196));
+    palette.setColor(QPalette::WindowText, underWay ? QColor(Qt::white) : QColor(0, 100, 0));
+    return palette;
+}
+
+} // namespace
+
+SendProgress::SendProgress(WriteQueue &queue, PacedLink &link, PortState &port, Notice &notice,
+                           const Numbers &numbers, QObject *parent)
+    : QObject(parent)
+    , m_queue(queue)
+    , m_notice(notice)
+    , m_numbers(numbers)
+{
+    for (size_t c = 0; c < m_numbers.size(); ++c) {
+        m_palettes[c] = m_numbers[c]->palette();
+        m_filled[c] = m_numbers[c]->autoFillBackground();
+    }
+    connect(&queue, &WriteQueue::writeStarting, this,
+            [this](const Write &write, const QString &cause) {
+                m_writeBytes = write.bytes();
+                writeStarting(cause);
+            });
+    // The link tells each byte before the queue has counted it: read the count after.
+    connect(&link, &PacedLink::byteSent, this, [this] {
+        if (m_jobs.empty() || !m_jobs.front().started || std::exchange(m_refreshQueued, true))
+            return;
+        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    });
+    connect(&queue, &WriteQueue::finished, this, [this](bool stopped) {
+        // A send made while the stop waited for its write is a run of its own, still to come.
+        const bool wasSending = sending();
+        if (stopped && !m_jobs.empty() && m_jobs.front().started && m_jobs.front().cancelled) {
+            Job &job = m_jobs.front();
+            job.sent = std::clamp(m_queue.sentBytes() - job.base, qsizetype(0), job.bytes);
+            m_notice.showResultBeside(QStringLiteral("Odesílání zastaveno: odesláno %1 z %2.")
+                                          .arg(job.sent)
+                                          .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive)));
+        }
+        std::erase_if(m_jobs, [](const Job &job) { return job.cancelled || job.started; });
+        showMarks(-1, false);
+        changed(wasSending);
+    });
+    // What waited was meant for that port: the queue drops it, and it is no longer shown.
+    connect(&port, &PortState::ended, this, &SendProgress::clear);
+}
+
+bool SendProgress::send(const QString &caption, const QString &done, std::vector<Write> writes,
+                        std::function<void()> sent)
+{
+    Job job;
+    job.id = m_nextId++;
+    job.caption = caption;
+    job.done = done;
+    job.writes = int(writes.size());
+    for (const Write &write : writes) {
+        job.bytes += write.bytes();
+        if (write.data && (write.address & max7219::addressMask) == max7219::shutdownRegister)
+            job.display = *write.data & 1;
+    }
+    const bool wasSending = sending();
+    const int id = job.id;
+    // Listed before it is queued: its first write may start at once.
+    if (!writes.empty())
+        m_jobs.push_back(std::move(job));
+    const bool queued = m_queue.send(caption, std::move(writes), [this, id, sent = std::move(sent)] {
+        finished(id);
+        if (sent)
+            sent();
+    });
+    if (!queued)
+        std::erase_if(m_jobs, [id](const Job &j) { return j.id == id; });
+    changed(wasSending);
+    return queued;
+}
+
+void SendProgress::stop()
+{
+    if (m_jobs.empty())
+        return;
+    for (Job &job : m_jobs)
+        job.cancelled = true;
+    // A stop already waiting for its write leaves what was sent meanwhile: this takes that too.
+    if (m_queue.stopping())
+        m_queue.drop();
+    else
+        m_queue.stop();
+}
+
+bool SendProgress::displayOnAfterQueue(const DeviceShadow &shadow) const
+{
+    for (auto job = m_jobs.rbegin(); job != m_jobs.rend(); ++job) {
+        if (!job->cancelled && job->display)
+            return *job->display;
+    }
+    return shadow.displayOn();
+}
+
+void SendProgress::writeStarting(const QString &cause)
+{
+    // Only what the tools queued; another sender's writes are not theirs to show.
+    if (m_jobs.empty() || m_jobs.front().caption != cause || m_jobs.front().started >= m_jobs.front().writes)
+        return;
+    Job &job = m_jobs.front();
+    m_writeBase = m_queue.sentBytes();
+    if (job.started++ == 0) {
+        job.base = m_writeBase;
+        job.took.start();
+    }
+    showMarks(job.started - 1, false);
+}
+
+void SendProgress::refresh()
+{
+    m_refreshQueued = false;
+    if (m_jobs.empty() || !m_jobs.front().started)
+        return;
+    Job &job = m_jobs.front();
+    job.sent = std::clamp(m_queue.sentBytes() - job.base, qsizetype(0), job.bytes);
+    showMarks(job.started - 1, m_queue.sentBytes() - m_writeBase >= m_writeBytes);
+    m_shownProgress = progressText(job);
+    m_notice.show(Notice::Kind::Progress, m_shownProgress);
+}
+
+QString SendProgress::progressText(const Job &job) const
+{
+    return job.caption + QStringLiteral(": odesláno %1 z %2")
+                             .arg(job.sent)
+                             .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive));
+}
+
+void SendProgress::finished(int id)
+{
+    if (m_jobs.empty() || m_jobs.front().id != id)
+        return;
+    const bool wasSending = sending();
+    const Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    showMarks(-1, false);
+    m_shownProgress.clear();
+    m_notice.showResultBeside(QStringLiteral("%1: %2 za %3 s")
+                                  .arg(job.done, czechCount(job.bytes, CzechNoun::Byte),
+                                       czechNumber(double(job.took.nsecsElapsed()) / 1e9, 1)));
+    changed(wasSending);
+}
+
+void SendProgress::clear()
+{
+    const bool wasSending = sending();
+    m_jobs.clear();
+    showMarks(-1, false);
+    if (!m_shownProgress.isEmpty())
+        m_notice.withdraw(std::exchange(m_shownProgress, {}));
+    changed(wasSending);
+}
+
+// Write index (of the front job's) under way, or none (-1): the columns before its part
+// are marked sent, its own part under way or, once its bytes have gone, sent.
+void SendProgress::showMarks(int index, bool writeGone)
+{
+    const int writes = m_jobs.empty() ? 0 : std::max(1, m_jobs.front().writes);
+    const int first = index < 0 ? gridSize : index * gridSize / writes;
+    const int end = index < 0 ? gridSize : std::min(gridSize, std::max(first + 1, (index + 1) * gridSize / writes));
+    for (int c = 0; c < gridSize; ++c) {
+        Mark mark = Mark::None;
+        if (index >= 0 && c < first)
+            mark = Mark::Sent;
+        else if (index >= 0 && c < end)
+            mark = writeGone ? Mark::Sent : Mark::UnderWay;
+        setMark(c, mark);
+    }
+}
+
+void SendProgress::setMark(int column, Mark mark)
+{
+    if (m_marks[size_t(column)] == mark)
+        return;
+    m_marks[size_t(column)] = mark;
+    QLabel *number = m_numbers[size_t(column)];
+    number->setAutoFillBackground(mark != Mark::None || m_filled[size_t(column)]);
+    number->setPalette(mark == Mark::None ? m_palettes[size_t(column)] : marked(m_palettes[size_t(column)], mark));
+    // A screen reader hears it too.
+    number->setAccessibleDescription(mark == Mark::UnderWay ? QStringLiteral("odesílá se")
+                                     : mark == Mark::Sent   ? QStringLiteral("odesláno")
+                                                            : QString());
+}
+
+void SendProgress::changed(bool wasSending)
+{
+    if (sending() != wasSending)
+        emit sendingChanged(sending());
+}
+
+} // namespace ledterm
