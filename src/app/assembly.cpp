@@ -18,6 +18,7 @@
 #include "window/secondwindow.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace ledterm {
 
@@ -51,8 +52,9 @@ Assembly::Assembly(ComLink &link)
                 action->trigger();
         }
     });
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(),
-                                          {m_driver.player(), *m_port, m_undo});
+    // The window shows the pace and changes it through the grid's own pace menu.
+    auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
@@ -66,8 +68,7 @@ Assembly::Assembly(ComLink &link)
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on
-        m_animation->document().edit(QStringLiteral("Otevřít obrázek"),
-                                     [&frames](Animation &strip) { return strip.replaceAll(frames); });
+        m_animation->document().replace(QStringLiteral("Otevřít obrázek"), frames);
     });
     // Frames not saved are asked about before the program ends.
     w.setEndCheck([this](std::function<void()> goOn) { return m_animation->mayEnd(std::move(goOn)); });

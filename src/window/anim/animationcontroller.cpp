@@ -15,6 +15,8 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_grid(grid)
     , m_port(uses.port)
     , m_undo(uses.undo)
+    , m_pace(uses.pace)
+    , m_paceMenu(uses.paceMenu)
     , m_document(new AnimationDocument(uses.undo, this))
     , m_player(uses.player)
 {
@@ -61,7 +63,8 @@ AnimationWindow *AnimationController::window()
         // What the grid shows when the window first opens becomes the first frame.
         m_document->setPattern(m_grid.pattern());
         m_following = true;
-        m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_mainWindow);
+        m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_pace,
+                                      m_paceMenu, m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
         QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));
         undo->setShortcut(QKeySequence::Undo);

@@ -24,6 +24,9 @@ public:
     struct Uses {
         // The program's one player (the driver's), which also plays without a window.
         AnimationPlayer &player;
+        // What the player sends at, and the grid's menu that changes it.
+        const Pace &pace;
+        QMenu *paceMenu;
         const PortSession &port;
         QUndoStack &undo;
     };
@@ -61,6 +64,8 @@ private:
     GridModel &m_grid;
     const PortSession &m_port;
     QUndoStack &m_undo;
+    const Pace &m_pace;
+    QMenu *m_paceMenu;
     AnimationDocument *m_document;
     AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;

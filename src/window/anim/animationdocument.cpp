@@ -47,6 +47,14 @@ bool AnimationDocument::edit(const QString &text, const std::function<bool(Anima
     return true;
 }
 
+bool AnimationDocument::replace(const QString &text, const Frames &frames)
+{
+    if (!edit(text, [&frames](Animation &a) { return a.replaceAll(frames); }) && m_animation.frames() != frames)
+        return false;
+    emit replaced();
+    return true;
+}
+
 void AnimationDocument::setPattern(const Pattern &columns)
 {
     if (m_animation.current().columns == columns)

@@ -25,6 +25,10 @@ public:
     // Changes the strip as edit does and puts it on the history under text; false, and
     // nothing is recorded, when edit changed nothing or said no.
     bool edit(const QString &text, const std::function<bool(Animation &)> &edit);
+    // Every frame gives way to frames (a file, a picture), recorded under text; false, and
+    // nothing changes, for none or too many. The strip is these frames then (also when it
+    // was already), and told as replaced.
+    bool replace(const QString &text, const Frames &frames);
     // The selected frame shows pattern; not recorded.
     void setPattern(const Pattern &columns);
     // Selects frame index; not recorded, as a click is not an edit.
@@ -47,6 +51,8 @@ signals:
     void selectionChanged(int index);
     // Only the selected frame's picture changed.
     void patternChanged(int index);
+    // The strip was replaced whole: what was said about the frames before is void.
+    void replaced();
 
 private:
     QUndoStack &m_undo;

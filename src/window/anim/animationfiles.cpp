@@ -135,8 +135,7 @@ bool AnimationFiles::open()
         tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
         return false;
     }
-    if (!m_document.edit(QStringLiteral("otevřít animaci"), [&](Animation &a) { return a.replaceAll(*reading.frames); })
-        && m_document.animation().frames() != *reading.frames) {
+    if (!m_document.replace(QStringLiteral("otevřít animaci"), *reading.frames)) {
         tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
         return false;
     }

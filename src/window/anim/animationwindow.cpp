@@ -2,6 +2,8 @@
 
 #include "window/anim/closequestion.h"
 #include "window/anim/framestrip.h"
+#include "window/anim/notesarea.h"
+#include "window/anim/pacerow.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
 
@@ -22,7 +24,7 @@
 namespace ledterm {
 
 AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                                 PatternSource gridPattern, QWidget *parent)
+                                 PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_player(player)
@@ -33,6 +35,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
+    , m_paceRow(new PaceRow(pace, paceMenu, this))
+    , m_notes(new NotesArea(this))
     , m_notice(new Notice(this))
     , m_files(document, *this, *m_notice)
     , m_closeQuestion(new CloseQuestion(document, [this] { return m_files.saveAgain(); }, this))
@@ -83,6 +87,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     roundsLabel->setBuddy(m_rounds);
     play->addWidget(roundsLabel);
     play->addWidget(m_rounds);
+    play->addSpacing(12);
+    play->addWidget(m_paceRow);
     play->addStretch();
 
     auto *files = new QHBoxLayout;
@@ -108,8 +114,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     layout->addLayout(edit);
     layout->addLayout(play);
     layout->addLayout(files);
-    // Room at the bottom for the notice, so that it covers no button.
-    layout->addSpacing(2 * fontMetrics().lineSpacing() + 12);
+    layout->addWidget(m_notes);
+    // Room at the bottom for the notice (four lines at most: a play's stretched frames),
+    // so that it covers no button and no note.
+    layout->addSpacing(4 * fontMetrics().lineSpacing() + 12);
 
     connect(m_strip, &FrameStrip::frameClicked, &m_document, &AnimationDocument::select);
     connect(m_ms, &QSpinBox::valueChanged, this, [this](int ms) {
@@ -134,18 +142,20 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     });
     connect(&m_player, &AnimationPlayer::frameStarted, m_strip, &FrameStrip::showPlaying);
     connect(&m_player, &AnimationPlayer::stretched, this, [this](const QString &notice) {
-        m_notices << notice;
-        // A running text stretches most of its frames: the first few say how, the rest
-        // are counted.
+        // Every one in the notes; the notice says the first few and counts the rest, so
+        // that it stays a few lines over the window's bottom edge.
+        m_notes->add(notice);
         constexpr int shown = 3;
-        QStringList lines = m_notices.mid(0, shown);
-        if (m_notices.size() > shown)
-            // Where the remedy is: the pace lives in the grid's menu, not in this window.
-            lines << QStringLiteral("… a další; protažených snímků celkem: %1. Pomůže rychlejší „Tempo odesílání“ "
-                                    "(pravé tlačítko na mřížce) nebo delší čas snímku.")
-                         .arg(m_notices.size());
-        showMessage(Notice::Kind::Refusal, lines.join(u'\n'), m_notices.join(u'\n'));
+        if (++m_stretched <= shown)
+            m_stretchNotices << notice;
+        QStringList lines = m_stretchNotices;
+        if (m_stretched > shown)
+            lines << QStringLiteral("… a další; protažených snímků celkem: %1 (vypsány v poznámkách). Pomůže rychlejší "
+                                    "„Tempo odesílání“ nebo delší čas snímku.")
+                         .arg(m_stretched);
+        showMessage(Notice::Kind::Refusal, lines.join(u'\n'));
     });
+    connect(&m_document, &AnimationDocument::replaced, this, &AnimationWindow::clearNotes);
     connect(&m_player, &AnimationPlayer::stopThrough, this, [this] {
         if (std::exchange(m_stoppedByUser, false))
             emit playStopped();
@@ -240,7 +250,7 @@ void AnimationWindow::play()
         showMessage(Notice::Kind::Refusal, QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
         return;
     }
-    m_notices.clear();
+    clearNotes();
     m_stoppedByUser = false;
     showMessage(Notice::Kind::Result, QString());
     m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
@@ -294,12 +304,25 @@ void AnimationWindow::makeTextFrames()
                         .arg(animationMaxFrames));
         return;
     }
+    clearNotes();
     QStringList notes{QStringLiteral("Vytvořeno %1.").arg(czechCount(qint64(made.frames.size()), CzechNoun::Frame))};
     if (made.truncated)
         notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
     if (!made.missing.isEmpty())
         notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1").arg(made.missing.join(QStringLiteral(", ")));
+    for (const QString &note : notes.mid(1))
+        m_notes->add(note);
     showMessage(Notice::Kind::Result, notes.join(u' '));
+}
+
+void AnimationWindow::clearNotes()
+{
+    m_notes->clear();
+    // A play's stretched frames were the old strip's.
+    if (!m_stretchNotices.isEmpty())
+        m_notice->withdraw(m_stretchNotices.front());
+    m_stretched = 0;
+    m_stretchNotices.clear();
 }
 
 void AnimationWindow::showPreviousFrame()

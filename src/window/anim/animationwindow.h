@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 
@@ -19,6 +20,8 @@ namespace ledterm {
 
 class CloseQuestion;
 class FrameStrip;
+class NotesArea;
+class PaceRow;
 class PortSession;
 class ScrollTextDialog;
 
@@ -33,8 +36,9 @@ public:
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
+    // pace is what the player sends at; paceMenu the grid's menu that changes it.
     AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                    PatternSource gridPattern, QWidget *parent = nullptr);
+                    PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
     void setPictureChooser(PictureChooser choose);
@@ -44,6 +48,7 @@ public:
     QString message() const;
 
     FrameStrip *strip() const { return m_strip; }
+    NotesArea *notes() const { return m_notes; }
     ScrollTextDialog *textDialog();
 
     // True when the window, or the program, may close now: no frames would be lost. Otherwise
@@ -88,6 +93,7 @@ private:
     void showStrip();
     void showPlayState();
     void showPreviousFrame();
+    void clearNotes();
 
     AnimationDocument &m_document;
     AnimationPlayer &m_player;
@@ -101,11 +107,14 @@ private:
     Pattern m_previousShown{};
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
+    PaceRow *m_paceRow;
+    NotesArea *m_notes;
     Notice *m_notice;
     ScrollTextDialog *m_textDialog = nullptr;
     AnimationFiles m_files;
     CloseQuestion *m_closeQuestion;
-    QStringList m_notices; // this play's stretched frames
+    int m_stretched = 0;           // this play's stretched frames
+    QStringList m_stretchNotices; // the first few of them, as the notice tells them
     bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through
 };
 

@@ -3,11 +3,44 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace ledterm {
 namespace {
 
 constexpr int ledScale = 6;
+constexpr int selectionLine = 3; // the frame round the selected picture, in pixels
+
+// Draws a frame as it is, selected or not: the style would tint a selected picture in the
+// highlight colour and hide which LEDs are lit. Each frame has room round it for the frame
+// that marks the selected one.
+class FrameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * selectionLine, 2 * selectionLine);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        plain.rect = option.rect.adjusted(selectionLine, selectionLine, -selectionLine, -selectionLine);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_Selected))
+            return;
+        painter->save();
+        QPen pen(option.palette.color(QPalette::Active, QPalette::Highlight), selectionLine);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const int inset = selectionLine / 2;
+        painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -78,6 +111,7 @@ FrameStrip::FrameStrip(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new FrameDelegate(this));
     setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
     // Room for the widest caption.
     const QSize cell(std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms"))) + 8,

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace ledterm;
 using ledterm::test::rowsOf;
@@ -201,6 +202,22 @@ private slots:
         QCOMPARE(m_emulator.lost.size(), size_t(0));
         // Heart over small (every column), beat over heart, then back from beat to small.
         QCOMPARE(m_emulator.writes.size(), size_t(8 + 2 + 6));
+    }
+
+    // The window's pace button clicked opens the grid's pace menu; chosen there by keys,
+    // the pace is the grid's too, and both show it.
+    void thePaceChangedFromTheWindow()
+    {
+        start({});
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(ledterm::test::showForRealInput(w));
+        auto *button = w->findChild<QToolButton *>("pace");
+        QCOMPARE(button->text(), QStringLiteral("20 ms"));
+        // The menu runs a loop of its own: the keys come in the same script, once it shows.
+        ledterm::test::xdotool(ledterm::test::clickAt(button) + QStringLiteral(" sleep 1 key --delay 100 Down Down Down Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->pace().ms(), 50.0, 10000);
+        QCOMPARE(button->text(), QStringLiteral("50 ms"));
+        QVERIFY(m_app->window().findChild<QAction *>("pace50")->isChecked());
     }
 
 private:

@@ -1,8 +1,10 @@
+#include "device/linepace.h"
 #include "pattern/font.h"
 #include "pattern/gifscan.h"
 #include "pattern/ledpicture.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/framestrip.h"
+#include "window/anim/notesarea.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/controls.h"
 #include "window/grid/celltints.h"
@@ -28,6 +30,9 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QLabel>
 #include <QUndoStack>
 
 using namespace ledterm;
@@ -532,6 +537,130 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
         QVERIFY2(lines[3].contains(u"celkem: 6"), qPrintable(lines[3]));
+    }
+
+    // Every stretched frame in the notes, the notice only the first few: the notes stay as
+    // high as they were, the strip where it was, and the notice its four lines (no list
+    // beneath). A replaced strip takes its notes with it.
+    void notesKeepTheirRoomAndGoWithTheStrip_data()
+    {
+        QTest::addColumn<QString>("replacedBy");
+        QTest::newRow("a file opened") << "file";
+        QTest::newRow("a text made") << "text";
+        QTest::newRow("a picture opened") << "picture";
+    }
+    void notesKeepTheirRoomAndGoWithTheStrip()
+    {
+        QFETCH(QString, replacedBy);
+        Fixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w));
+        f.t.app.pace().setMs(5);
+        Frames frames;
+        for (int i = 0; i < 12; ++i)
+            frames.push_back({i % 2 ? Pattern{} : inverted(Pattern{}), frameMinMs});
+        f.anim.document().replace(QStringLiteral("test"), frames);
+        const QRect strip = f.w->strip()->geometry();
+        NotesArea *notes = f.w->notes();
+        const int notesHeight = notes->height();
+        f.button("play")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.anim.player().playing(), 10000);
+        QCOMPARE(notes->lines().size(), 12);
+        QCOMPARE(notes->lines()[0], QStringLiteral("snímek 1 se protáhne na 80 ms místo 10 ms (8 párů × 2 × 5 ms)"));
+        QCOMPARE(notes->lines()[11].left(10), QStringLiteral("snímek 12 "));
+        QCOMPARE(f.w->notice().label()->text().count(u'\n'), 3);
+        QTest::qWait(0); // the layout's turn
+        QCOMPARE(notes->height(), notesHeight);
+        QCOMPARE(f.w->strip()->geometry(), strip);
+        QVERIFY(!f.w->findChild<QFrame *>("notice")->geometry().intersects(notes->geometry()));
+
+        QTemporaryDir dir;
+        if (replacedBy == u"file") {
+            f.path = dir.filePath(QStringLiteral("a.txt"));
+            QFile file(f.path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("100 1 2 3 4 5 6 7 8\n");
+            file.close();
+            f.button("open")->click();
+        } else if (replacedBy == u"text") {
+            f.w->textDialog()->textLine()->setText(QStringLiteral("Ahoj"));
+            f.w->makeTextFrames();
+        } else {
+            emit f.t.app.grid().framesImported({{heart, 100}, {Pattern{}, 100}});
+        }
+        QVERIFY(f.frames() != frames);
+        QCOMPARE(notes->lines(), QStringList());
+        QVERIFY2(!f.w->message().startsWith(u"snímek"), qPrintable(f.w->message()));
+    }
+
+    // The window shows the pace the grid's menu sets, and how long a frame of eight changed
+    // columns takes at it; its button opens that same menu.
+    void showsThePaceAndAFullFramesTime_data()
+    {
+        QTest::addColumn<QString>("action"); // the grid menu's entry chosen
+        QTest::addColumn<QString>("pace");
+        QTest::addColumn<QString>("fullFrame");
+        QTest::newRow("400 ms") << "pace400" << "400 ms" << "6,4 s";
+        QTest::newRow("50 ms") << "pace50" << "50 ms" << "800 ms";
+        QTest::newRow("5 ms") << "pace5" << "5 ms" << "80 ms";
+        // The pty's line at 2400 baud: a byte's ten bits take 4.17 ms.
+        QTest::newRow("at the line's speed") << "paceLine" << "rychlostí linky (4,17 ms)" << "66,67 ms";
+    }
+    void showsThePaceAndAFullFramesTime()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, pace);
+        QFETCH(QString, fullFrame);
+        Fixture f;
+        // The pace is remembered: the tests after this one find the default.
+        const auto restore = qScopeGuard([&] {
+            f.t.app.pace().setAtLineSpeed(false);
+            f.t.app.pace().setMs(paceDefaultMs);
+        });
+        auto *button = f.w->findChild<QToolButton *>("pace");
+        QVERIFY(button);
+        QCOMPARE(button->menu(), f.t.app.grid().menu()->findChild<QMenu *>("PaceMenu"));
+        f.t.window.findChild<QAction *>(action)->trigger();
+        QCOMPARE(button->text(), pace);
+        const QString told = f.w->findChild<QLabel *>("fullFrameTime")->text();
+        QVERIFY2(told.endsWith(QStringLiteral("za ") + fullFrame), qPrintable(told));
+    }
+
+    // The selected frame has a frame drawn round it in the highlight colour; its LEDs and
+    // caption look as those of the same frame unselected.
+    void theSelectedFrameIsFramedNotTinted()
+    {
+        Fixture f;
+        f.anim.document().edit(QStringLiteral("test"), [](Animation &a) {
+            return a.replaceAll({{heart, 100}, {heart, 100}, {heart, 100}});
+        });
+        f.anim.document().select(1);
+        FrameStrip *strip = f.w->strip();
+        const QImage shot = strip->viewport()->grab().toImage();
+        const QColor highlight = strip->palette().color(QPalette::Active, QPalette::Highlight);
+        const auto around = [&](int index) { return shot.copy(strip->frameRect(index)); };
+        const QImage unselected = around(0);
+        const QImage selected = around(1);
+        QCOMPARE(selected.size(), unselected.size());
+        QCOMPARE(around(2), unselected);
+        int lit = 0;
+        int framed = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x) {
+                const QColor was = unselected.pixelColor(x, y);
+                const QColor is = selected.pixelColor(x, y);
+                lit += was == QColor(255, 40, 30);
+                // Within the room kept for the frame round it, every pixel as unselected.
+                const int room = 3;
+                if (x >= room && y >= room && x < selected.width() - room && y < selected.height() - room)
+                    QCOMPARE(is, was);
+                QVERIFY(was != highlight);
+                framed += is == highlight;
+            }
+        QCOMPARE(lit > 0, true);
+        // Round the whole frame: at least its outline's length.
+        const QRect r = strip->frameRect(1);
+        QVERIFY2(framed >= 2 * (r.width() + r.height()), qPrintable(QString::number(framed)));
     }
 
     void copiesBothForms()
