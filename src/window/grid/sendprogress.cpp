@@ -96,6 +96,10 @@ void SendProgress::stop()
 {
     if (m_jobs.empty())
         return;
+    if (!m_queue.running()) { // nothing left to wait for
+        clear();
+        return;
+    }
     for (Job &job : m_jobs)
         job.cancelled = true;
     // A stop already waiting for its write leaves what was sent meanwhile: this takes that too.
