@@ -129,6 +129,48 @@ private slots:
         QCOMPARE(number(1)->palette(), designed);
     }
 
+    // The other tools, as a person chooses them: each marks the numbers while it goes and
+    // says at the end what it did, with its bytes in the right form.
+    void eachToolSaysWhatItDid_data()
+    {
+        QTest::addColumn<bool>("byKey"); // F6, else "Jas" → "3" from the menu
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Připravit displej (F6)") << true << "Displej připraven: 10 bajtů za ";
+        QTest::newRow("Jas 3 from the menu") << false << "Jas 3 nastaven: 2 bajty za ";
+    }
+    void eachToolSaysWhatItDid()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, end);
+        m_t->app.pace().setMs(50);
+        QWidget *cell = m_t->window.findChild<QCheckBox *>(cellName(5, 5));
+        if (byKey) {
+            cell->setFocus();
+            xdotool(QStringLiteral("xdotool key F6"));
+        } else {
+            QMenu *menu = m_t->app.grid().menu();
+            xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
+            QTRY_VERIFY(menu->isVisible());
+            auto *levels = m_t->window.findChild<QMenu *>(QStringLiteral("BrightnessMenu"));
+            const QPoint entry = menu->mapToGlobal(menu->actionGeometry(levels->menuAction()).center());
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(entry.x()).arg(entry.y()));
+            QTRY_VERIFY(levels->isVisible());
+            auto *three = m_t->window.findChild<QAction *>(QStringLiteral("brightness3"));
+            const QPoint level = levels->mapToGlobal(levels->actionGeometry(three).center());
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(level.x()).arg(level.y()));
+        }
+        bool marked = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                marked = marked || marksText() != QStringLiteral("NNNNNNNN");
+                return m_t->window.notice().text().startsWith(end);
+            },
+            10000));
+        QVERIFY(marked);
+        QCOMPARE(marksText(), QStringLiteral("NNNNNNNN"));
+        QCOMPARE(wire().size(), byKey ? 10 : 2);
+    }
+
     // Three pictures queued by F5 pressed three times, then stopped on the grid by Esc or
     // from its menu: the pair under way completes and nothing after it goes; the notice
     // says how far the picture got, the marks go, and F5 sends whole again afterwards.
