@@ -119,15 +119,28 @@ QCheckBox *GridDrawing::cellAt(QPoint inParent) const
 }
 
 // A fast pointer reports points far apart; the cells between them were passed too.
-void GridDrawing::paintAlong(QPoint from, QPoint to)
+std::vector<QCheckBox *> GridDrawing::cellsAlong(QPoint from, QPoint to) const
 {
+    std::vector<QCheckBox *> passed;
     const QPoint d = to - from;
     const int steps = std::max(1, int(std::ceil(std::max(std::abs(d.x()), std::abs(d.y())) / 2.0)));
     for (int i = 1; i <= steps; ++i) {
-        const QPoint p = from + d * (double(i) / steps);
-        if (QCheckBox *cell = cellAt(p))
-            paint(cell);
+        if (QCheckBox *cell = cellAt(from + d * (double(i) / steps)))
+            passed.push_back(cell);
     }
+    return passed;
+}
+
+bool GridDrawing::passesAnotherCell(QPoint from, QPoint to) const
+{
+    const std::vector<QCheckBox *> passed = cellsAlong(from, to);
+    return std::any_of(passed.begin(), passed.end(), [this](const QCheckBox *cell) { return cell != m_pressed; });
+}
+
+void GridDrawing::paintAlong(QPoint from, QPoint to)
+{
+    for (const QCheckBox *cell : cellsAlong(from, to))
+        paint(cell);
 }
 
 void GridDrawing::paint(const QCheckBox *cell)
@@ -162,11 +175,10 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
             return false;
         const QPoint at = cell->mapToParent(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (!m_dragging) {
-            QCheckBox *under = cellAt(at);
-            if (!under || under == m_pressed) {
-                // Still on the first cell, or in the gap beside it: maybe a click yet.
-                if (!under)
-                    m_last = at;
+            // Still on the first cell or in the gaps round it, having passed no other cell
+            // on the way there: maybe a click yet.
+            if (!passesAnotherCell(m_last, at)) {
+                m_last = at;
                 return false;
             }
             m_dragging = true;

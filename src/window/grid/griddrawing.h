@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <vector>
+
 class QCheckBox;
 
 namespace ledterm {
@@ -49,6 +51,8 @@ private:
     Pattern shape() const;
     QPoint indexOf(const QCheckBox *cell) const;
     QCheckBox *cellAt(QPoint inParent) const;
+    std::vector<QCheckBox *> cellsAlong(QPoint from, QPoint to) const;
+    bool passesAnotherCell(QPoint from, QPoint to) const;
     void paintAlong(QPoint from, QPoint to);
     void paint(const QCheckBox *cell);
 

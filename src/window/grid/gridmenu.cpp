@@ -120,7 +120,10 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
 
 GridMenu::~GridMenu()
 {
-    // The queue outlives the window; what the tools left in it must not run after them.
+    // The queue outlives the window; what the tools left in it must not run after them, and
+    // the drop must not reach the window's notice and numbers, which may be gone already.
+    QObject::disconnect(&m_queue, nullptr, this, nullptr);
+    QObject::disconnect(&m_queue, nullptr, m_progress, nullptr);
     m_queue.drop();
 }
 

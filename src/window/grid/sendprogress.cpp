@@ -96,6 +96,10 @@ void SendProgress::stop()
 {
     if (m_jobs.empty())
         return;
+    if (!m_queue.running()) { // nothing left to wait for
+        clear();
+        return;
+    }
     for (Job &job : m_jobs)
         job.cancelled = true;
     // A stop already waiting for its write leaves what was sent meanwhile: this takes that too.
@@ -173,20 +177,17 @@ void SendProgress::clear()
 }
 
 // Write index (of the front job's) under way, or none (-1): the columns before its part
-// are marked sent, its own part under way or, once its bytes have gone, sent.
+// are marked sent and its own part under way. Once its bytes have gone its part is sent
+// and the next write's stands out already: its turn comes after the pause.
 void SendProgress::showMarks(int index, bool writeGone)
 {
     const int writes = m_jobs.empty() ? 0 : std::max(1, m_jobs.front().writes);
-    const int first = index < 0 ? gridSize : index * gridSize / writes;
-    const int end = index < 0 ? gridSize : std::min(gridSize, std::max(first + 1, (index + 1) * gridSize / writes));
-    for (int c = 0; c < gridSize; ++c) {
-        Mark mark = Mark::None;
-        if (index >= 0 && c < first)
-            mark = Mark::Sent;
-        else if (index >= 0 && c < end)
-            mark = writeGone ? Mark::Sent : Mark::UnderWay;
-        setMark(c, mark);
-    }
+    if (index >= 0 && writeGone)
+        ++index;
+    const int sent = index < 0 ? 0 : std::min(gridSize, index * gridSize / writes);
+    const int end = index < 0 || index >= writes ? sent : std::min(gridSize, std::max(sent + 1, (index + 1) * gridSize / writes));
+    for (int c = 0; c < gridSize; ++c)
+        setMark(c, c < sent ? Mark::Sent : c < end ? Mark::UnderWay : Mark::None);
 }
 
 void SendProgress::setMark(int column, Mark mark)

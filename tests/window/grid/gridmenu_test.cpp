@@ -367,6 +367,48 @@ private slots:
         QCOMPARE(pattern(), (Pattern{0, 0xFF, 0, 0, 0, 0, 0x04, 0}));
     }
 
+    // A fast pointer whose first report after the press lies in the gap past the next
+    // cell: that cell was passed too, and the stroke starts there, not in the gap.
+    void aJumpFromTheFirstCellIntoAGapPastItsNeighbourPaintsTheNeighbour_data()
+    {
+        QTest::addColumn<QPoint>("first");    // column, row
+        QTest::addColumn<QPoint>("gapAfter"); // the gap right of (below) this cell
+        QTest::addColumn<bool>("downwards");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<Pattern>("expected");
+        QTest::newRow("along row 1") << QPoint(1, 1) << QPoint(2, 1) << false << QPoint(3, 1)
+                                     << Pattern{1, 1, 1, 0, 0, 0, 0, 0};
+        QTest::newRow("down column 4") << QPoint(4, 2) << QPoint(4, 3) << true << QPoint(4, 4)
+                                       << Pattern{0, 0, 0, 0x0E, 0, 0, 0, 0};
+    }
+    void aJumpFromTheFirstCellIntoAGapPastItsNeighbourPaintsTheNeighbour()
+    {
+        QFETCH(QPoint, first);
+        QFETCH(QPoint, gapAfter);
+        QFETCH(bool, downwards);
+        QFETCH(QPoint, last);
+        QFETCH(Pattern, expected);
+        const auto cell = [this](QPoint p) { return m_window->findChild<QWidget *>(cellName(p.x(), p.y())); };
+        const QWidget *before = cell(gapAfter);
+        const QRect box(before->mapToGlobal(QPoint(0, 0)), before->size());
+        // Three points past the cell's edge: in the gap, short of the next cell.
+        const QPoint gap = downwards ? QPoint(box.center().x(), box.bottom() + 3) : QPoint(box.right() + 3, box.center().y());
+        QVERIFY(!qobject_cast<QCheckBox *>(QApplication::widgetAt(gap)));
+        const QString script = QStringLiteral("xdotool mousemove %1 sleep 0.1 mousedown 1 sleep 0.1 mousemove %2 %3 "
+                                              "sleep 0.1 mousemove %4 sleep 0.1 mouseup 1")
+                                   .arg(at(cell(first)))
+                                   .arg(gap.x())
+                                   .arg(gap.y())
+                                   .arg(at(cell(last)));
+        QProcess x;
+        x.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+        QVERIFY(x.waitForStarted());
+        QTRY_VERIFY(x.state() == QProcess::NotRunning);
+        QTRY_COMPARE(pattern(), expected);
+        QTest::qWait(200);
+        QCOMPARE(pattern(), expected);
+    }
+
     // Real keys, as a person presses them: a drag stroke, a click and a tool are three steps
     // back; the redo keys bring them again.
     void undoAndRedoWithRealKeys()

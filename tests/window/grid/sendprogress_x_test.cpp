@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <map>
 #include <set>
 
 using namespace ledterm;
@@ -80,6 +81,7 @@ private slots:
 
         std::set<QString> seen;
         QStringList counts;
+        std::map<int, std::set<QString>> marksAt; // by the bytes the notice counts
         bool screenshot = false;
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -91,6 +93,8 @@ private slots:
                 const QString said = m_t->window.notice().text();
                 if (said.contains(QStringLiteral("odesláno")) && (counts.isEmpty() || counts.back() != said))
                     counts << said;
+                if (said.contains(QStringLiteral("odesláno")))
+                    marksAt[sentOf(said)].insert(marks);
                 if (!screenshot && marks == QStringLiteral("SSSUNNNN")) {
                     screenshot = true;
                     saveScreenshot(QStringLiteral("sendprogress-under-way.png"));
@@ -103,6 +107,14 @@ private slots:
             QVERIFY2(seen.count(QString::fromLatin1(marks)), marks);
         QVERIFY2(counts.contains(QStringLiteral("Odeslat obrazec do displeje: odesláno 5 z 16 bajtů")), qPrintable(counts.join(u'\n')));
         QVERIFY(counts.contains(QStringLiteral("Odeslat obrazec do displeje: odesláno 16 z 16 bajtů")));
+        // With k bytes gone the numbers of the whole writes among them are marked, and the
+        // next write's stands out: its address is on its way, or comes after the pause.
+        for (const auto &[sent, marks] : marksAt) {
+            const int whole = sent / 2;
+            const QString expected = QString(whole, u'S') + (whole < 8 ? QStringLiteral("U") : QString())
+                + QString(std::max(0, 7 - whole), u'N');
+            QCOMPARE(marks, std::set<QString>{expected});
+        }
         // Counted up, never back.
         for (qsizetype i = 1; i < counts.size(); ++i)
             QVERIFY2(sentOf(counts[i]) > sentOf(counts[i - 1]), qPrintable(counts.join(u'\n')));
