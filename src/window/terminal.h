@@ -24,7 +24,8 @@
 //                 opening again after an unplug
 //     grid/       the grid's right-click menu and shortcuts, drawing, live sending, undo
 //     log/        the session log's window, its controller and the send line
-//     anim/       the animation window and its strip of frames
+//     anim/       the animation window and its strip of frames, its files, and the question
+//                 before a close would lose frames (hooked into this window by setEndCheck)
 //   src/cli       the command line and its answers, and the runs without a window it
 //                 starts (--send, --play, --text) over show/; also led-matrix-terminal-headless
 //   src/app       the window's process: start-up, the assembly that builds the window and
