@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace ledterm {
 
-Notice::Notice(QWidget *window)
+Notice::Notice(QWidget *window, Room room)
     : QObject(window)
     , m_window(window)
-    , m_frame(new QFrame(window))
+    , m_room(room)
+    , m_frame(room == Room::Inside ? new QFrame(window)
+                                   : new QFrame(window, Qt::ToolTip | Qt::FramelessWindowHint
+                                                            | Qt::WindowDoesNotAcceptFocus
+                                                            | Qt::WindowTransparentForInput))
     , m_label(new QLabel(m_frame))
 {
     // A frame round the text: the window's own labels stay the ones it was designed with.
@@ -31,6 +36,8 @@ Notice::Notice(QWidget *window)
     // Clicks go to the cells and buttons beneath, and count as the user's next action.
     m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Outside, it is a window of its own that must never take the keys from the one it tells of.
+    m_frame->setAttribute(Qt::WA_ShowWithoutActivating);
     m_frame->hide();
     m_timer.setSingleShot(true);
     // Never early: a coarse timer may fire 5 % before its time.
@@ -53,8 +60,11 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
     m_waitsForAction = kind == Kind::Refusal || kind == Kind::Error;
     m_acted = false;
     place();
-    m_frame->show();
-    m_frame->raise();
+    // Outside, it waits for its window to show, rather than stand alone on the screen.
+    if (m_room == Room::Inside || m_window->isVisible()) {
+        m_frame->show();
+        m_frame->raise();
+    }
     if (m_waitsForAction)
         qApp->installEventFilter(this);
     m_timer.start(m_waitsForAction ? errorMs : resultMs);
@@ -64,7 +74,7 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
 
 bool Notice::warns() const
 {
-    return !m_frame->isHidden() && m_waitsForAction;
+    return !m_text.isEmpty() && m_waitsForAction;
 }
 
 void Notice::showResultBeside(const QString &text)
@@ -77,13 +87,13 @@ void Notice::showResultBeside(const QString &text)
 
 void Notice::withdraw(const QString &prefix)
 {
-    if (!m_frame->isHidden() && m_text.startsWith(prefix))
+    if (!m_text.isEmpty() && m_text.startsWith(prefix))
         hide();
 }
 
 QString Notice::text() const
 {
-    return m_frame->isHidden() ? QString() : m_text;
+    return m_text;
 }
 
 void Notice::hide()
@@ -103,19 +113,45 @@ void Notice::minimumOver()
         hide();
 }
 
-// Along the bottom edge, clear of the headings at the top of each window.
+// Along the bottom edge, clear of the headings at the top of each window; or outside it,
+// under its frame, above when the screen ends there, and over its bottom edge only when
+// neither fits.
 void Notice::place()
 {
     const int margin = 4;
     const int width = m_window->width() - 2 * margin;
     const int height = m_frame->layout()->totalHeightForWidth(width);
-    m_frame->setGeometry(margin, m_window->height() - height - margin, width, height);
+    const QPoint inside(margin, m_window->height() - height - margin);
+    if (m_room == Room::Inside) {
+        m_frame->setGeometry(QRect(inside, QSize(width, height)));
+        return;
+    }
+    const QRect outer = m_window->frameGeometry();
+    const QRect screen = m_window->screen() ? m_window->screen()->availableGeometry() : QRect();
+    const int left = m_window->mapToGlobal(QPoint(margin, 0)).x();
+    QPoint at(left, outer.bottom() + 1 + margin);
+    if (screen.isValid() && at.y() + height > screen.bottom() + 1) {
+        at.setY(outer.top() - margin - height);
+        if (at.y() < screen.top())
+            at = m_window->mapToGlobal(inside);
+    }
+    m_frame->setGeometry(QRect(at, QSize(width, height)));
 }
 
 bool Notice::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize && !m_frame->isHidden())
+    if (watched == m_window && event->type() == QEvent::Show && m_frame->isHidden() && !m_text.isEmpty()) {
         place();
+        m_frame->show();
+    }
+    if (watched == m_window && !m_frame->isHidden()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            place();
+        // A notice outside its window goes with it, rather than float over another.
+        if (m_room == Room::Outside && (event->type() == QEvent::Hide || (event->type() == QEvent::WindowStateChange
+                                                                          && m_window->isMinimized())))
+            hide();
+    }
     if (m_waitsForAction && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
         if (m_timer.isActive())
             m_acted = true;

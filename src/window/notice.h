@@ -12,7 +12,8 @@ class QWidget;
 namespace ledterm {
 
 // How each window tells the user what became of a request: a refusal, an error or a
-// result, as a line along the window's bottom edge, the same in every window. Nothing waits
+// result, as a line along the window's bottom edge, the same in every window; a window
+// with no room to spare has it hang just outside its edge instead. Nothing waits
 // for it to be dismissed and the pointer goes through it to what lies beneath. A refusal or
 // an error stays until the user's next key or click and at least errorMs; a result goes
 // after resultMs. Each is also told as noted(), for the session log. Progress is told like
@@ -24,7 +25,11 @@ public:
     static constexpr int errorMs = 8000;
     static constexpr int resultMs = 4000;
 
-    explicit Notice(QWidget *window);
+    // Inside: along the window's bottom edge, over room the window keeps for it. Outside:
+    // just under the window (above it when the screen ends there), covering none of it.
+    enum class Room { Inside, Outside };
+
+    explicit Notice(QWidget *window, Room room = Room::Inside);
 
     // Empty text takes the notice away. detail (the system's words) stands under the text.
     void show(Kind kind, const QString &text, const QString &detail = {});
@@ -51,6 +56,7 @@ private:
     void minimumOver();
 
     QWidget *m_window;
+    Room m_room;
     QFrame *m_frame;
     QLabel *m_label;
     QString m_text;

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,11 +51,10 @@ private slots:
         QTRY_VERIFY(window.notice().text().startsWith(u"Uložit obrazec: a.txt: soubor nelze zapsat"));
         const QString said = window.notice().text();
 
-        // Clear of the heading over the grid, and in the session log as a note.
+        // Off the window, so the grid stays in sight, and in the session log as a note.
         const auto *frame = window.findChild<QFrame *>(QStringLiteral("notice"));
         QVERIFY(frame && frame->isVisible());
-        for (const char *heading : {"Label3", "Label14"})
-            QVERIFY2(!frame->geometry().intersects(window.findChild<QLabel *>(heading)->geometry()), heading);
+        QVERIFY2(!frame->frameGeometry().intersects(window.frameGeometry()), qPrintable(placing(frame, &window)));
         QVERIFY2(m_app->log().log().text().contains(said), qPrintable(m_app->log().log().text()));
 
         QTest::qWait(Notice::errorMs + 500);
@@ -67,6 +67,32 @@ private slots:
         QVERIFY(!frame->isVisible());
         QTRY_VERIFY(cell->isChecked());
         QVERIFY(shown.elapsed() >= Notice::errorMs);
+    }
+
+    // With the window at the screen's foot the notice stands above it, on the screen, and
+    // goes along when the window moves; a window minimised takes it away.
+    void theNoticeKeepsOffTheWindowWhereverItStands()
+    {
+        Terminal &window = m_app->window();
+        const QRect screen = window.screen()->availableGeometry();
+        window.findChild<QPushButton *>("Command9")->click(); // the port stays closed
+        window.move(screen.left(), screen.bottom() - window.frameGeometry().height() + 1);
+        QTRY_COMPARE(window.frameGeometry().bottom(), screen.bottom());
+        xdotool(QStringLiteral("xdotool key F5"));
+        QTRY_VERIFY(window.notice().text().contains(u"port není otevřen"));
+        const auto *frame = window.findChild<QFrame *>(QStringLiteral("notice"));
+        QTRY_VERIFY(frame->isVisible());
+        QVERIFY2(frame->frameGeometry().bottom() < window.frameGeometry().top(), qPrintable(placing(frame, &window)));
+        QVERIFY2(screen.contains(frame->frameGeometry()), qPrintable(placing(frame, &window)));
+
+        // Moved up (the tests run without a window manager, so there is no title bar to drag).
+        window.move(window.pos() - QPoint(0, 300));
+        QTRY_VERIFY(window.frameGeometry().bottom() < screen.bottom() - 200);
+        QTRY_VERIFY2(frame->frameGeometry().top() > window.frameGeometry().bottom(), qPrintable(placing(frame, &window)));
+        QTRY_VERIFY2(!frame->frameGeometry().intersects(window.frameGeometry()), qPrintable(placing(frame, &window)));
+
+        window.showMinimized();
+        QTRY_VERIFY(!frame->isVisible());
     }
 
     // A key pressed while an error's least time runs does not cut it short; it goes once
@@ -102,6 +128,14 @@ private slots:
     }
 
 private:
+    static QString placing(const QWidget *notice, const QWidget *window)
+    {
+        const auto text = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        return QStringLiteral("notice at %1, window at %2").arg(text(notice->frameGeometry()), text(window->frameGeometry()));
+    }
+
     QTemporaryDir m_dir;
     RecordingComLink m_link;
     std::unique_ptr<Assembly> m_app;
