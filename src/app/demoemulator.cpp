@@ -86,7 +86,12 @@ bool DemoEmulator::start(QString *why)
 
 QString DemoEmulator::settingsText() const
 {
-    return linkIn(m_dir) + QStringLiteral(":2400,N,8,1");
+    return device() + QStringLiteral(":2400,N,8,1");
+}
+
+QString DemoEmulator::device() const
+{
+    return linkIn(m_dir);
 }
 
 } // namespace ledterm

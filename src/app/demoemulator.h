@@ -19,8 +19,9 @@ public:
 
     // Starts it and waits until its link is there; false with the reason otherwise.
     bool start(QString *why);
-    // The settings text of its port.
+    // The settings text of its port, and the port's name in it.
     QString settingsText() const;
+    QString device() const;
 
 private:
     QTemporaryDir m_dir;

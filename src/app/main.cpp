@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
+#include "window/port/portsession.h"
 #include "app/displaycheck.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
@@ -72,6 +73,9 @@ int main(int argc, char *argv[])
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
+    // The demo's line ends with it: the next start still suggests the user's own port first.
+    if (demo)
+        assembly.port().setUnremembered(demo->device());
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
     if (commandLine.open || commandLine.demo)

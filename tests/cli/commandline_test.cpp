@@ -22,6 +22,25 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 class CommandLineTest : public QObject {
     Q_OBJECT
 private:
+    // What follows --link on a process's command line; empty without one.
+    static QString linkOf(qint64 pid)
+    {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            return {};
+        const QList<QByteArray> words = cmdline.readAll().split('\0');
+        const qsizetype at = words.indexOf("--link");
+        return at >= 0 && at + 1 < words.size() ? QString::fromLocal8Bit(words[at + 1]) : QString();
+    }
+    // Whether the process holds this device open.
+    static bool opens(qint64 pid, const QString &device)
+    {
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == device)
+                return true;
+        return false;
+    }
     // The processes whose parent is pid and whose name begins so (the kernel keeps 15 characters).
     static QList<qint64> childrenNamed(qint64 pid, const QByteArray &name)
     {
@@ -244,12 +263,16 @@ private slots:
             QVERIFY2(help.contains(QLatin1String(form)), form);
     }
 
-    // The real program with --demo: the emulator it starts runs while the program does, its
-    // port is the one that opened (remembered as the text that last opened), and a SIGTERM
-    // (Ctrl+C's cousin) ends both, the emulator's link with them.
+    // The real program with --demo: the emulator it starts runs while the program does, the
+    // program opens the emulator's port, which is not remembered over the user's own (the
+    // next start would suggest a dead line), and a SIGTERM (Ctrl+C's cousin) ends both, the
+    // emulator's link with them.
     void theDemoRunsTheEmulatorAsLongAsTheProgram()
     {
         QTemporaryDir config;
+        const QString storePath = config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf"));
+        const QString usersOwn = QStringLiteral("/dev/ttyUSB0:2400,N,8,1");
+        QSettings(storePath, QSettings::IniFormat).setValue("port/lastOpened", usersOwn);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY")); // the emulator then draws as text, to our pipe
@@ -259,15 +282,14 @@ private slots:
         program.start(QStringLiteral(LEDTERM_PATH), {QStringLiteral("--demo"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
         QVERIFY(program.waitForStarted());
 
-        QFile store(config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")));
-        QTRY_VERIFY_WITH_TIMEOUT(store.exists(), 10000);
-        QVERIFY(store.open(QIODevice::ReadOnly));
-        const QString remembered = QSettings(store.fileName(), QSettings::IniFormat).value("port/lastOpened").toString();
-        QVERIFY2(remembered.endsWith(QStringLiteral("/ledmatrix:2400,N,8,1")), qPrintable(remembered));
-        const QString link = remembered.left(remembered.lastIndexOf(u':'));
-        QVERIFY(QFileInfo(link).isSymLink());
-        const QList<qint64> emulators = childrenNamed(program.processId(), "led-matrix-emul");
-        QCOMPARE(emulators.size(), 1);
+        QList<qint64> emulators;
+        QTRY_VERIFY_WITH_TIMEOUT((emulators = childrenNamed(program.processId(), "led-matrix-emul")).size() == 1, 10000);
+        QString link; // the emulator is told it by its command line
+        QTRY_VERIFY_WITH_TIMEOUT(!(link = linkOf(emulators.first())).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link).isSymLink(), 10000);
+        const QString pty = QFileInfo(link).symLinkTarget();
+        QTRY_VERIFY_WITH_TIMEOUT(opens(program.processId(), pty), 10000);
+        QCOMPARE(QSettings(storePath, QSettings::IniFormat).value("port/lastOpened").toString(), usersOwn);
 
         program.terminate();
         QVERIFY(program.waitForFinished(10000));

@@ -1,5 +1,7 @@
 #include "window/port/portsession.h"
 
+#include "serial/serialsettings.h"
+
 #include "window/port/openedsettings.h"
 #include "serial/portstatus.h"
 #include "window/port/statusline.h"
@@ -55,7 +57,10 @@ void PortSession::openWith(const QString &settingsText)
     const OpenOutcome outcome = m_state.open(settingsText);
     m_status->show(settingsText, openVerdict(outcome));
     if (outcome.ok()) {
-        rememberOpenedSettings(settingsText);
+        const ParsedSettings parsed = parseSettings(settingsText.toStdString());
+        const auto *settings = std::get_if<SerialSettings>(&parsed);
+        if (m_unremembered.isEmpty() || !settings || QString::fromStdString(settings->port) != m_unremembered)
+            rememberOpenedSettings(settingsText);
         emit opened(settingsText);
     } else {
         emit openFailed(settingsText, describeOpenFailure(outcome));

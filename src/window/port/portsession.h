@@ -42,6 +42,9 @@ public:
     void openText(const QString &settingsText, const HandlerCause &cause);
     // The status line tells this verdict on the settings text.
     void showStatus(const QString &settingsText, const QString &verdict);
+    // A port by this device name is not remembered as the last opened when it opens: a
+    // line that goes with the program (the demo's), which the next start would suggest dead.
+    void setUnremembered(const QString &device) { m_unremembered = device; }
 
 signals:
     // The user pressed one of the port's buttons; its handler may still wait in the gate.
@@ -63,6 +66,7 @@ private:
     PortState &m_state;
     PortControls m_controls;
     StatusLine *m_status;
+    QString m_unremembered;
 };
 
 } // namespace ledterm
