@@ -24,6 +24,7 @@ public:
 
 private:
     void showPace();
+    void keepWidth();
 
     const Pace &m_pace;
     QToolButton *m_button;

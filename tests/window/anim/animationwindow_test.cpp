@@ -594,7 +594,7 @@ private slots:
     }
 
     // The window shows the pace the grid's menu sets, and how long a frame of eight changed
-    // columns takes at it; its button opens that same menu.
+    // columns takes at it, at one width; its button opens that same menu.
     void showsThePaceAndAFullFramesTime_data()
     {
         QTest::addColumn<QString>("action"); // the grid menu's entry chosen
@@ -620,10 +620,14 @@ private slots:
         auto *button = f.w->findChild<QToolButton *>("pace");
         QVERIFY(button);
         QCOMPARE(button->menu(), f.t.app.grid().menu()->findChild<QMenu *>("PaceMenu"));
+        const QWidget *row = button->parentWidget();
+        const int wide = row->sizeHint().width();
         f.t.window.findChild<QAction *>(action)->trigger();
         QCOMPARE(button->text(), pace);
         const QString told = f.w->findChild<QLabel *>("fullFrameTime")->text();
         QVERIFY2(told.endsWith(QStringLiteral("za ") + fullFrame), qPrintable(told));
+        // A new pace never widens its row, nor so the window: what stands beside stays put.
+        QCOMPARE(row->sizeHint().width(), wide);
     }
 
     // The selected frame has a frame drawn round it in the highlight colour; its LEDs and
