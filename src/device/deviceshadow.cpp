@@ -10,6 +10,7 @@ void DeviceShadow::reset()
     m_waiting.reset();
     m_columns.fill(std::nullopt);
     m_displayOn = false;
+    m_intensity.reset();
 }
 
 void DeviceShadow::feed(quint8 byte)
@@ -26,6 +27,8 @@ void DeviceShadow::feed(quint8 byte)
         m_columns[size_t(reg - max7219::firstDigitRegister)] = byte;
     else if (reg == max7219::shutdownRegister)
         m_displayOn = byte & 1; // the chip reads D0 alone
+    else if (reg == max7219::intensityRegister)
+        m_intensity = byte & max7219::intensityMask;
 }
 
 void DeviceShadow::feed(QByteArrayView bytes)

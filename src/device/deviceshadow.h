@@ -29,6 +29,8 @@ public:
     // Whether the display was switched on (the shutdown register's D0 set) since reset and
     // not shut down since. Off until then: a device just opened may be in shutdown.
     bool displayOn() const { return m_displayOn; }
+    // The brightness level (0..15) the intensity register last received since reset.
+    std::optional<int> intensity() const { return m_intensity; }
 
     // The device holds an address and takes the next byte as its data, so the program must
     // not start a pair of its own now.
@@ -40,6 +42,7 @@ private:
     std::optional<quint8> m_waiting;
     std::array<std::optional<quint8>, 8> m_columns{};
     bool m_displayOn = false;
+    std::optional<int> m_intensity;
 };
 
 } // namespace ledterm

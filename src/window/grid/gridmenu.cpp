@@ -183,7 +183,7 @@ void GridMenu::buildMenu()
     connect(m_stop, &QAction::triggered, m_progress, &SendProgress::stop);
     connect(m_progress, &SendProgress::sendingChanged, m_stop, &QAction::setEnabled);
     m_levelAndPace = new LevelAndPace(
-        m_menu, m_window, m_port, m_pace,
+        m_menu, m_window, m_port, m_shadow, m_link, m_pace,
         [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
             return m_progress->send(caption, caption + QStringLiteral(" nastaven"), std::move(writes), std::move(sent));
         },

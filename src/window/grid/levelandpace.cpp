@@ -42,22 +42,22 @@ std::optional<double> askForPace(QWidget *parent, double currentMs)
 
 } // namespace
 
-LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port, Pace &pace, Send send, Tell tell,
-                           QObject *parent)
+LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port, const DeviceShadow &shadow,
+                           PacedLink &link, Pace &pace, Send send, Tell tell, QObject *parent)
     : QObject(parent)
     , m_menu(menu)
     , m_window(window)
     , m_port(port)
+    , m_shadow(shadow)
     , m_pace(pace)
     , m_send(std::move(send))
     , m_tell(std::move(tell))
     , m_choosePace(askForPace)
 {
     // A port opened again may lead to a device that was reset: its level is not known.
-    connect(&port, &PortSession::opened, this, [this] {
-        m_levelSent = -1;
-        markLevelSent();
-    });
+    connect(&port, &PortSession::opened, this, &LevelAndPace::markLevelSent);
+    // Whatever set the level: this menu, "Připravit displej", the send line, a typed pair.
+    connect(&link, &PacedLink::byteSent, this, &LevelAndPace::markLevelSent);
     // A pace remembered from a faster line: the user learns it on opening this one.
     connect(&port, &PortSession::opened, this, [this] {
         if (const auto problem = paceProblem(m_pace.ms(), openLine(m_port)))
@@ -79,11 +79,8 @@ LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port
         connect(action, &QAction::triggered, this, [this, level] {
             // Marked once its write has gone: a choice refused on a closed port, or dropped
             // by a close before its turn, leaves the mark as it was.
-            m_send(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), [this, level] {
-                m_levelSent = level;
-                markLevelSent();
-            });
-            markLevelSent();
+            m_send(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), {});
+            markLevelSent(); // the action checked itself
         });
     }
 }
@@ -92,7 +89,7 @@ void LevelAndPace::markLevelSent()
 {
     const QList<QAction *> levels = m_levels->actions();
     for (int level = 0; level < levels.size(); ++level)
-        levels[level]->setChecked(level == m_levelSent);
+        levels[level]->setChecked(level == m_shadow.intensity());
 }
 
 void LevelAndPace::addPaceMenu()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/deviceshadow.h"
+#include "gate/pacedlink.h"
+
 #include "gate/writequeue.h"
 #include "show/pacesetting.h"
 
@@ -29,9 +32,10 @@ public:
     // Asks for a pace of one's own, in ms; nothing when the user cancels.
     using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;
 
-    // The two submenus go on menu; the pace's dialog opens over window.
-    LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port, Pace &pace, Send send, Tell tell,
-                 QObject *parent = nullptr);
+    // The two submenus go on menu; the pace's dialog opens over window. The level marked is
+    // the one shadow holds, followed as link's bytes go.
+    LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port, const DeviceShadow &shadow, PacedLink &link,
+                 Pace &pace, Send send, Tell tell, QObject *parent = nullptr);
 
     void setPaceChooser(PaceChooser chooser) { m_choosePace = std::move(chooser); }
     // Adds the pace's submenu (after whatever the menu has by then).
@@ -45,12 +49,12 @@ private:
     QMenu *m_menu;
     QWidget *m_window;
     const PortSession &m_port;
+    const DeviceShadow &m_shadow;
     Pace &m_pace;
     Send m_send;
     Tell m_tell;
     PaceChooser m_choosePace;
     QActionGroup *m_levels = nullptr; // 0 to 15
-    int m_levelSent = -1;             // the level last sent since the port opened, or -1
     QActionGroup *m_paces = nullptr;
     QAction *m_otherPace = nullptr;
     QAction *m_linePace = nullptr; // "rychlostí linky"

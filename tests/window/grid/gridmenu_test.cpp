@@ -162,6 +162,17 @@ private slots:
         QTRY_COMPARE(marked(), QStringList());
         action("brightness0")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"0"}), 10000);
+        // A level set otherwise is marked too: "Připravit displej" sends 7, a pair typed into
+        // the value entry box whatever it says (the chip reads the low four bits).
+        action("prepareDisplay")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"7"}), 15000);
+        auto *entry = m_window->findChild<QPlainTextEdit *>("Text3");
+        for (const char *value : {"10", "27"}) {
+            entry->setFocus();
+            QTest::keyClicks(entry, QLatin1String(value));
+            QTest::keyClick(entry, Qt::Key_Return);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(marked(), QStringList({"11"}), 10000);
     }
 
     // A refusal of an entry clicked in the menu shows once the menu has closed, as the
