@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace ledterm {
 
 Notice::Notice(QWidget *window, Room room)
@@ -54,6 +56,14 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
     }
     if (kind == Kind::Progress && warns())
         return;
+    m_resultAfter.clear();
+    display(kind, text, detail);
+    if (kind != Kind::Progress)
+        emit noted(text);
+}
+
+void Notice::display(Kind kind, const QString &text, const QString &detail)
+{
     m_text = text;
     // The pointer goes through the notice, so the system's words stand under the text.
     m_label->setText(detail.isEmpty() ? text : text + QStringLiteral("\n(") + detail + u')');
@@ -68,8 +78,6 @@ void Notice::show(Kind kind, const QString &text, const QString &detail)
     if (m_waitsForAction)
         qApp->installEventFilter(this);
     m_timer.start(m_waitsForAction ? errorMs : resultMs);
-    if (kind != Kind::Progress)
-        emit noted(text);
 }
 
 bool Notice::warns() const
@@ -79,16 +87,18 @@ bool Notice::warns() const
 
 void Notice::showResultBeside(const QString &text)
 {
-    if (warns())
+    if (warns()) {
         emit noted(text);
-    else
+        m_resultAfter = text; // shown once the user has seen what stands
+    } else {
         show(Kind::Result, text);
+    }
 }
 
 void Notice::withdraw(const QString &prefix)
 {
     if (!m_text.isEmpty() && m_text.startsWith(prefix))
-        hide();
+        done();
 }
 
 QString Notice::text() const
@@ -98,6 +108,7 @@ QString Notice::text() const
 
 void Notice::hide()
 {
+    m_resultAfter.clear();
     m_timer.stop();
     m_frame->hide();
     m_label->clear();
@@ -110,7 +121,16 @@ void Notice::hide()
 void Notice::minimumOver()
 {
     if (!m_waitsForAction || m_acted)
-        hide();
+        done();
+}
+
+// Gone as it should; a result that came meanwhile takes its place, told to the log already.
+void Notice::done()
+{
+    const QString next = std::exchange(m_resultAfter, QString());
+    hide();
+    if (!next.isEmpty())
+        display(Kind::Result, next, {});
 }
 
 // Along the bottom edge, clear of the headings at the top of each window; or outside it,
@@ -156,7 +176,7 @@ bool Notice::eventFilter(QObject *watched, QEvent *event)
         if (m_timer.isActive())
             m_acted = true;
         else
-            hide();
+            done();
     }
     return false;
 }

@@ -33,8 +33,8 @@ public:
 
     // Empty text takes the notice away. detail (the system's words) stands under the text.
     void show(Kind kind, const QString &text, const QString &detail = {});
-    // A result, shown only when no refusal or error stands (which the user has yet to
-    // read); told to the log either way.
+    // A result, shown at once when no refusal or error stands, else once that has gone (the
+    // user has yet to read it); told to the log either way.
     void showResultBeside(const QString &text);
     // A refusal or an error shows.
     bool warns() const;
@@ -52,6 +52,8 @@ protected:
 
 private:
     void hide();
+    void display(Kind kind, const QString &text, const QString &detail);
+    void done();
     void place();
     void minimumOver();
 
@@ -60,6 +62,7 @@ private:
     QFrame *m_frame;
     QLabel *m_label;
     QString m_text;
+    QString m_resultAfter; // came while a refusal or an error stood
     QTimer m_timer;          // a result's time, or an error's least time
     bool m_waitsForAction = false;
     bool m_acted = false;    // the user acted while an error's least time ran

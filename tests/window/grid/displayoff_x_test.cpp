@@ -90,6 +90,15 @@ private slots:
             QCOMPARE(window.notice().text(), displayOff);
             // It was true: the module shows nothing.
             QCOMPARE(lit, QStringList(8, QStringLiteral("00000000")));
+            // The picture's result came while the warning stood: it shows once the warning
+            // has gone with the person's next key.
+            if (then == u"F5") {
+                QTest::qWait(Notice::errorMs);
+                QCOMPARE(window.notice().text(), displayOff);
+                xdotool(QStringLiteral("xdotool key shift"));
+                QTRY_VERIFY2(window.notice().text().startsWith(QStringLiteral("Obrazec odeslán: 16 bajtů za ")),
+                             qPrintable(window.notice().text()));
+            }
         } else {
             QVERIFY2(window.notice().text().startsWith(QStringLiteral("Obrazec odeslán: 16 bajtů za ")),
                      qPrintable(window.notice().text()));
