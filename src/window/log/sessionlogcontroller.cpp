@@ -167,9 +167,11 @@ void SessionLogController::showEnd(bool stopped)
     }
     // The device takes the next byte, whoever sends it, as that address's data; a line
     // sent next waits for it.
+    const QString said = count.left(1).toUpper() + count.mid(1);
     if (const std::optional<quint8> address = m_shadow.waitingAddress())
-        m_window->tell(Notice::Kind::Result, count.left(1).toUpper() + count.mid(1)
-                                                 + QStringLiteral("; řádek skončil adresou: čeká se na data k adrese %1.").arg(*address));
+        m_window->tell(Notice::Kind::Result, said + QStringLiteral("; řádek skončil adresou: čeká se na data k adrese %1.").arg(*address));
+    else // the end said as such, not left as the last count; the bytes are in the log already
+        m_window->tell(Notice::Kind::Progress, said + u'.');
 }
 
 } // namespace ledterm

@@ -1,4 +1,5 @@
 #include "files/settingsstore.h"
+#include "monitor/sessionlog.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
 #include "terminalonpty.h"
@@ -104,6 +105,17 @@ private slots:
         QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
         QTRY_COMPARE(m_t->wire->bytes(), QByteArray("\x01\x01\x02\x02\x03\x03\x04"));
         QTRY_COMPARE(message(), QStringLiteral("Odesláno 7 z 7 bajtů; řádek skončil adresou: čeká se na data k adrese 4."));
+    }
+
+    // A line that ends on a pair says it has gone, not the last running count; that is no
+    // note of the log's, whose entries list the bytes already.
+    void theEndOfALineIsSaid()
+    {
+        m_log->sendLine()->setText(QStringLiteral("1 255 2 129"));
+        QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
+        QTRY_COMPARE(m_t->wire->bytes(), QByteArray("\x01\xff\x02\x81"));
+        QTRY_COMPARE(message(), QStringLiteral("Odesláno 4 z 4 bajtů."));
+        QVERIFY2(!m_controller->log().text().contains(QStringLiteral("Odesláno 4 z 4")), qPrintable(m_controller->log().text()));
     }
 
 private:

@@ -133,7 +133,7 @@ private slots:
 
         xdotool(clickAt(box) + "; xdotool type 7; xdotool key Return");
         QTRY_COMPARE_WITH_TIMEOUT(m_f->wire->bytes(), open + bytesOf({7, 5, 5}), 5000);
-        QTRY_COMPARE(notice(), QStringLiteral("odesláno 2 z 2 bajtů"));
+        QTRY_COMPARE(notice(), QStringLiteral("Odesláno 2 z 2 bajtů."));
     }
 
 private:

@@ -89,7 +89,7 @@ private slots:
         line->setFocus();
         QTest::keyClicks(line, "11 7 $0C 0b1");
         QTest::keyClick(line, Qt::Key_Return);
-        QTRY_COMPARE(message(), QStringLiteral("odesláno 4 z 4 bajtů"));
+        QTRY_COMPARE(message(), QStringLiteral("Odesláno 4 z 4 bajtů."));
         QCOMPARE(m_link->calls, QStringList({"SENDBYTE 11", "SENDBYTE 7", "SENDBYTE 12", "SENDBYTE 1"}));
         QCOMPARE(logLines().mid(1), QStringList({"→ 11 (0x0B)  [Odeslat]  adresa",
                                                  "→ 7 (0x07)  [Odeslat]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
