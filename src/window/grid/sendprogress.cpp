@@ -146,9 +146,15 @@ void SendProgress::refresh()
 
 QString SendProgress::progressText(const Job &job) const
 {
-    return job.caption + QStringLiteral(": odesláno %1 z %2")
-                             .arg(job.sent)
-                             .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive));
+    QString text = job.caption + QStringLiteral(": odesláno %1 z %2")
+                                     .arg(job.sent)
+                                     .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive));
+    // F5 pressed ten times counts each picture from 1 again: say how many more wait, so the
+    // end is in sight (and Esc the way to cut it short).
+    const auto waiting = std::count_if(m_jobs.begin() + 1, m_jobs.end(), [](const Job &j) { return !j.cancelled; });
+    if (waiting > 0)
+        text += QStringLiteral("; ve frontě ještě %1").arg(waiting);
+    return text;
 }
 
 void SendProgress::finished(int id)

@@ -171,9 +171,9 @@ private slots:
         QCOMPARE(wire().size(), byKey ? 10 : 2);
     }
 
-    // Three pictures queued by F5 pressed three times, then stopped on the grid by Esc or
-    // from its menu: the pair under way completes and nothing after it goes; the notice
-    // says how far the picture got, the marks go, and F5 sends whole again afterwards.
+    // Three pictures queued by F5 pressed three times, counted as such, then stopped on the
+    // grid by Esc or from its menu: the pair under way completes and nothing after it goes;
+    // the notice says how far the picture got, the marks go, and F5 sends whole again.
     void stoppingLetsThePairUnderWayComplete_data()
     {
         QTest::addColumn<bool>("byMenu");
@@ -194,8 +194,11 @@ private slots:
         xdotool(QStringLiteral("xdotool key F5 key F5 key F5"));
         QVERIFY(QTest::qWaitFor([&] { return m_t->app.queue().totalBytes() == 48; }, 5000));
         QVERIFY(stop->isEnabled());
-        // The third write's address has gone: its data is still to come.
+        // The third write's address has gone: its data is still to come. The count tells
+        // that two more pictures wait behind this one.
         QVERIFY(arrived(5, 10000));
+        QTRY_VERIFY2(m_t->window.notice().text().endsWith(QStringLiteral(" z 16 bajtů; ve frontě ještě 2")),
+                     qPrintable(m_t->window.notice().text()));
         if (byMenu) {
             QMenu *menu = m_t->app.grid().menu();
             xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
