@@ -46,6 +46,18 @@ Notice::Notice(QWidget *window, Room room)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Notice::minimumOver);
     window->installEventFilter(this);
+    // Outside, it is a window above all others: while the user works in another program it
+    // steps aside, and comes back with them if it still has something to say.
+    if (room == Room::Outside) {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                m_frame->hide();
+            else if (!m_text.isEmpty() && m_window->isVisible() && !m_window->isMinimized()) {
+                place();
+                m_frame->show();
+            }
+        });
+    }
 }
 
 void Notice::show(Kind kind, const QString &text, const QString &detail)
