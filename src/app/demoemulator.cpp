@@ -35,7 +35,8 @@ constexpr int readyWithinMs = 5000;
 
 } // namespace
 
-DemoEmulator::DemoEmulator()
+DemoEmulator::DemoEmulator(const QString &program)
+    : m_program(program)
 {
     // Its window or its text face shows beside ours; what it says on standard error is
     // passed on line by line.
@@ -82,7 +83,7 @@ bool DemoEmulator::launch(QString *why)
         *why = QStringLiteral("no temporary folder for the emulator's link: ") + m_dir.errorString();
         return false;
     }
-    const QString program = emulatorBinary();
+    const QString program = m_program.isEmpty() ? emulatorBinary() : m_program;
     if (program.isEmpty()) {
         *why = QStringLiteral("led-matrix-emulator was not found beside this program nor in /usr/bin");
         return false;

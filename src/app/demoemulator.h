@@ -17,7 +17,8 @@ namespace ledterm {
 class DemoEmulator : public QObject {
     Q_OBJECT
 public:
-    DemoEmulator();
+    // program: the emulator to run (a test's); looked for as above when empty.
+    explicit DemoEmulator(const QString &program = {});
     ~DemoEmulator() override;
 
     // Whether this system can run it: it needs a pseudo-terminal, which Windows has not.
@@ -36,6 +37,7 @@ public:
     // failed() with the reason otherwise.
     void startAgain();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
     // The settings text of its port, and the port's name in it.
     QString settingsText() const;
     QString device() const;
@@ -54,6 +56,7 @@ private:
     bool linkReady() const;
     void passOnWhatItSaid();
 
+    QString m_program;
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_said; // standard error not yet passed on: the part of a line

@@ -118,13 +118,20 @@ qint16 VirtualComLink::READBYTE()
 
 qsizetype VirtualComLink::readAvailable(char *out, qsizetype max)
 {
-    advance(nowMs());
+    const double now = nowMs();
+    advance(now);
+    const bool full = m_received.size() >= receiveBoundBytes;
     m_lastRead.clear();
     qsizetype n = 0;
     while (n < max && !m_received.empty()) {
         out[n++] = m_received.front().byte;
         m_lastRead.push_back(m_received.front().atMs);
         m_received.pop_front();
+    }
+    if (full && n > 0) {
+        // The line back goes on from now, where it stopped for want of room.
+        m_back.wake(now);
+        schedule(now);
     }
     return n;
 }
@@ -161,7 +168,7 @@ void VirtualComLink::advance(double now)
 {
     for (;;) {
         const double toModule = m_toModule.empty() ? never : m_toModule.front().arrivesAtMs;
-        const double back = m_replies.empty() ? never : m_back.freeAtMs();
+        const double back = nextBackMs();
         const double next = std::min(toModule, back);
         if (next > now)
             break;
@@ -195,13 +202,19 @@ void VirtualComLink::advance(double now)
 void VirtualComLink::schedule(double now)
 {
     const double toModule = m_toModule.empty() ? never : m_toModule.front().arrivesAtMs;
-    const double back = m_replies.empty() ? never : m_back.freeAtMs();
-    const double next = std::min(toModule, back);
+    const double next = std::min(toModule, nextBackMs());
     if (next == never) {
         m_timer.stop();
         return;
     }
     m_timer.start(std::max(0, int(std::ceil(next - now))));
+}
+
+double VirtualComLink::nextBackMs() const
+{
+    if (m_replies.empty() || (m_open && m_received.size() >= receiveBoundBytes))
+        return never;
+    return m_back.freeAtMs();
 }
 
 void VirtualComLink::tell()

@@ -56,8 +56,11 @@ public:
     // The module as it stands after what has reached it by now.
     const ledemu::PicaxeSide &module();
 
-    // As the emulator's: the replies nobody reads wait up to this much.
+    // As the emulator's: the replies the line has not yet carried wait up to this much.
     static constexpr std::size_t replyBoundBytes = 1 << 16;
+    // What has come back and not been read, as much as the serial link's read buffer holds;
+    // beyond it the line back waits, as a sender waits on a full pseudo-terminal.
+    static constexpr std::size_t receiveBoundBytes = 1 << 20;
 
 signals:
     // The module took bytes: its registers, its matrix, and whether an address waits.
@@ -70,6 +73,8 @@ private:
     void advance(double nowMs);
     void schedule(double nowMs);
     void tell();
+    // When the next reply byte leaves; never while nothing waits or the reader's room is full.
+    double nextBackMs() const;
 
     Pause m_pause;
     const Clock::time_point m_epoch = Clock::now();
