@@ -17,7 +17,7 @@
 //                 writes (WriteQueue), a write per turn (PairRun), each byte woken at its
 //                 time by a DeadlineTimer
 //   src/show      sending without a window: the timed player, the remembered orientation
-//                 and pace, and MatrixDriver, the whole sending stack over a link
+//                 and pace, live sending, and DeviceSession, the whole sending stack over a link
 //   src/window    this window: its form, the designed buttons and value entry, the poll
 //                 tick, the notice (Notice) each window tells the user in
 //     port/       the port's buttons and status line over PortState, the port suggestions,
@@ -35,13 +35,13 @@
 //   the pattern   GridModel, which the assembly keeps; the window's 64 check boxes are its
 //                 view, connected once, and the menu, history, live sending, the column
 //                 boxes and the animation read and write the model, never the boxes
-//   the port      the MatrixDriver's PortState: isOpen() and one ended() for a close, a
+//   the port      the DeviceSession's PortState: isOpen() and one ended() for a close, a
 //                 loss and a new open; PortSession alone opens and closes it, and only it
 //                 knows the buttons and the status line
-//   the queue     the MatrixDriver's WriteQueue takes the grid's tools and the reconnect's
-//                 restore; the send line's own (in SessionLogController) names its bytes
-//                 by the send line; both drop what waits when the port's session ends
-//   the player    the MatrixDriver's AnimationPlayer; the animation window drives it
+//   the queue     the DeviceSession's lanes: the grid's tools and the reconnect's restore,
+//                 the send line, live sending and the player, each a write per turn of the
+//                 gate; each drops what waits when the port's session ends
+//   the player    the DeviceSession's AnimationPlayer; the animation window drives it
 //   the notice    one Notice per window (this one, the animation's, the session log's):
 //                 refusals, errors and results, each also a note in the session log
 //   the log       SessionLog, kept by SessionLogController, which hears every byte
