@@ -19,7 +19,7 @@
 
 class QAction;
 class QMenu;
-class QUndoStack;
+class QUndoGroup;
 class QWidget;
 
 namespace ledterm {
@@ -44,7 +44,7 @@ public:
     // Its refusals and errors are told by notice. Its tools send through the session's
     // commands, on its tools' lane; live sending is the session's live lane.
     GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
-             const PortSession &port, QUndoStack &undo);
+             const PortSession &port, QUndoGroup &undo);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
