@@ -6,7 +6,7 @@
 #include "device/commandsequences.h"
 #include "device/linepace.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/systemcomlink.h"
 #include "show/matrixdriver.h"
 
