@@ -9,7 +9,7 @@
 #include "app/qttranslations.h"
 #include "gate/pause.h"
 #include "serial/systemcomlink.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,14 +32,6 @@ int main(int argc, char *argv[])
     if (commandLine.action == ledterm::CommandLine::Action::Headless) {
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
-    }
-    if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
-        // With the line settings of the text that last opened a port, as the box offers them.
-        std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
-        return 0;
     }
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {

@@ -2,7 +2,7 @@
 
 #include "serial/serialsettings.h"
 
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 #include "words/portstatus.h"
 #include "window/port/statusline.h"
 

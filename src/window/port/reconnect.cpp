@@ -2,7 +2,7 @@
 
 #include "serial/portsuggestions.h"
 #include "serial/serialsettings.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 #include "window/port/portsession.h"
 #include "words/portstatus.h"
 
