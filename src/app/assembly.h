@@ -28,7 +28,8 @@ class WindowGoneWatch;
 
 // The one place that builds the program's window: the sending stack over the real link
 // (DeviceSession), the window, and each feature given the few things it uses. Features listen
-// to the window and the port session, never the other way round.
+// to the window and the port session, never the other way round (docs/architecture.md maps
+// who owns what).
 class Assembly {
 public:
     explicit Assembly(ComLink &link);

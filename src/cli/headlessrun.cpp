@@ -7,7 +7,7 @@
 #include "device/linepace.h"
 #include "files/settingsstore.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/systemcomlink.h"
 #include "show/devicesession.h"
 

@@ -2,7 +2,7 @@
 
 #include "window/port/portsession.h"
 
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 #include "device/linepace.h"
 #include "device/max7219registers.h"
 
