@@ -9,7 +9,6 @@
 #include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
-#include "window/grid/livesender.h"
 #include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
@@ -21,25 +20,27 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace ledterm {
 
 Assembly::Assembly(ComLink &link)
-    : m_driver(link)
-    , m_window(std::make_unique<Terminal>(m_driver.gate(), m_driver.link(), m_driver.port(), m_gridModel))
+    : m_session(link)
+    , m_window(std::make_unique<Terminal>(m_session.gate(), m_session.link(), m_session.port(), m_gridModel))
 {
     Terminal &w = *m_window;
     const TerminalControls &c = w.controls();
-    HandlerGate &gate = m_driver.gate();
-    PacedLink &paced = m_driver.link();
-    const DeviceShadow &shadow = m_driver.shadow();
-    m_port = new PortSession(gate, m_driver.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
+    HandlerGate &gate = m_session.gate();
+    m_port = new PortSession(gate, m_session.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
-    m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation(),
-                          m_driver.queue());
-    m_log = new SessionLogController(&w, c.received, w.notice(), gate, paced, *m_port, shadow, pace());
+    for (QUndoStack *stack : {&m_undo, &m_animationUndo}) {
+        stack->setUndoLimit(1000);
+        m_undoGroup.addStack(stack);
+    }
+    m_undo.setActive();
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, m_session, *m_port, m_undoGroup);
+    m_log = new SessionLogController(&w, c.received, w.notice(), m_session, *m_port);
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
@@ -56,7 +57,13 @@ Assembly::Assembly(ComLink &link)
     });
     // The window shows the pace and changes it through the grid's own pace menu.
     auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo});
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
+                                          // Not once the grid's features are gone, as the windows close at the end.
+                                          [grid = QPointer<GridMenu>(m_grid)](const QString &label,
+                                                                               const std::function<void()> &work) {
+                                              if (grid)
+                                                  grid->history().edit(label, work);
+                                          }});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);

@@ -2,7 +2,7 @@
 
 #include "app/demoemulator.h"
 #include "gate/handlercause.h"
-#include "serial/portcontrol.h"
+#include "words/refusals.h"
 #include "window/notice.h"
 #include "window/port/portsession.h"
 

@@ -12,7 +12,7 @@
 #include "module/chosencomlink.h"
 #include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -35,14 +35,6 @@ int main(int argc, char *argv[])
     if (commandLine.action == ledterm::CommandLine::Action::Headless) {
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
-    }
-    if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
-        // With the line settings of the text that last opened a port, as the box offers them.
-        std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
-        return 0;
     }
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {

@@ -2,7 +2,7 @@
 #include "app/demoemulator.h"
 #include "app/demorestart.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/qserialcomlink.h"
 #include "window/notice.h"
 #include "window/terminal.h"

@@ -8,7 +8,7 @@
 #include "recordingcomlink.h"
 #include "serial/qserialcomlink.h"
 #include "window/controls.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 #include "window/terminal.h"
 #include "window/virtual/modulewindow.h"
 #include "xinput.h"
