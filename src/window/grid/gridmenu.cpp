@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QUndoGroup>
 
+#include <utility>
+
 namespace ledterm {
 namespace {
 
@@ -65,9 +67,9 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     // While a picture is read: said, and taken back once it is read.
     m_files->setBusyTeller([this](const QString &text, bool busy) {
         if (busy)
-            m_notice.show(Notice::Kind::Result, text);
+            m_busyShown = m_notice.show(Notice::Kind::Result, text);
         else
-            m_notice.withdraw(text);
+            m_notice.withdraw(std::exchange(m_busyShown, {}));
     });
     connect(&live, &LiveSender::held, this, &GridMenu::showHeld);
 
@@ -267,9 +269,9 @@ void GridMenu::showHeld(std::optional<quint8> address)
 {
     const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
+        m_heldShown = m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
     else
-        m_notice.withdraw(waiting.left(10));
+        m_notice.withdraw(std::exchange(m_heldShown, {}));
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
