@@ -54,7 +54,7 @@ Assembly::Assembly(ComLink &link)
     });
     // The window shows the pace and changes it through the grid's own pace menu.
     auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo});
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo, &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);

@@ -5,6 +5,7 @@
 #include "app/demoemulator.h"
 #include "window/port/portsession.h"
 #include "app/displaycheck.h"
+#include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
     }
+    if (commandLine.action == ledterm::CommandLine::Action::Export)
+        return ledterm::runExport(argc, argv, commandLine);
     if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
         // With the line settings of the text that last opened a port, as the box offers them.
         std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))

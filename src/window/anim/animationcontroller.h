@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/orientationsetting.h"
+
 #include "pattern/gridmodel.h"
 #include "show/animationplayer.h"
 #include "window/anim/animationwindow.h"
@@ -29,6 +31,8 @@ public:
         QMenu *paceMenu;
         const PortSession &port;
         QUndoStack &undo;
+        // How the module is wired, which the frames' code for a board follows.
+        const OrientationSetting *orientation = nullptr;
     };
     // The window's shortcut belongs to window, the main window; its entry goes on gridMenu.
     // The selected frame and grid are the same picture.
@@ -66,6 +70,7 @@ private:
     QUndoStack &m_undo;
     const Pace &m_pace;
     QMenu *m_paceMenu;
+    const OrientationSetting *m_orientation;
     AnimationDocument *m_document;
     AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;
