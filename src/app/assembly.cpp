@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace ledterm {
 
@@ -34,8 +35,12 @@ Assembly::Assembly(ComLink &link)
     m_port = new PortSession(gate, m_driver.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
-    m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation(),
+    for (QUndoStack *stack : {&m_undo, &m_animationUndo}) {
+        stack->setUndoLimit(1000);
+        m_undoGroup.addStack(stack);
+    }
+    m_undo.setActive();
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undoGroup, orientation(),
                           m_driver.queue());
     m_log = new SessionLogController(&w, c.received, w.notice(), gate, paced, *m_port, shadow, pace());
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
@@ -54,7 +59,14 @@ Assembly::Assembly(ComLink &link)
     });
     // The window shows the pace and changes it through the grid's own pace menu.
     auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo, &orientation()});
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
+                                          // Not once the grid's features are gone, as the windows close at the end.
+                                          [grid = QPointer<GridMenu>(m_grid)](const QString &label,
+                                                                               const std::function<void()> &work) {
+                                              if (grid)
+                                                  grid->history().edit(label, work);
+                                          },
+                                          &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);

@@ -10,6 +10,7 @@
 #include "show/pacesetting.h"
 #include "window/terminal.h"
 
+#include <QUndoGroup>
 #include <QUndoStack>
 
 #include <memory>
@@ -27,7 +28,8 @@ class WindowGoneWatch;
 
 // The one place that builds the program's window: the sending stack over the real link
 // (MatrixDriver), the window, and each feature given the few things it uses. Features listen
-// to the window and the port session, never the other way round.
+// to the window and the port session, never the other way round (docs/architecture.md maps
+// who owns what).
 class Assembly {
 public:
     explicit Assembly(ComLink &link);
@@ -39,8 +41,9 @@ public:
     PortSession &port() { return *m_port; }
     // What the device was last sent since the port opened.
     const DeviceShadow &shadow() const { return m_driver.shadow(); }
-    // The grid's and the animation's edits, one history for both.
-    QUndoStack &undo() { return m_undo; }
+    // The history the grid's undo walks now: the grid's own, or the animation's (its strip
+    // and the grid's edits of its frames) while the animation window is open.
+    QUndoStack &undo() { return *m_undoGroup.activeStack(); }
     // The pause after each byte the program's own tools send.
     PaceSetting &pace() { return m_driver.pace(); }
     // How the user's module is wired; what the grid sends goes through it.
@@ -59,7 +62,9 @@ private:
     void addHelp();
 
     MatrixDriver m_driver;
-    QUndoStack m_undo;
+    QUndoGroup m_undoGroup;
+    QUndoStack m_undo;          // the grid's edits while it is only the grid
+    QUndoStack m_animationUndo; // the strip's, and the grid's edits of its frames
     GridModel m_gridModel; // the grid's picture, which outlives the window and its features
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;

@@ -10,7 +10,7 @@
 #include "app/qttranslations.h"
 #include "gate/pause.h"
 #include "serial/systemcomlink.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,14 +36,6 @@ int main(int argc, char *argv[])
     }
     if (commandLine.action == ledterm::CommandLine::Action::Export)
         return ledterm::runExport(argc, argv, commandLine);
-    if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
-        // With the line settings of the text that last opened a port, as the box offers them.
-        std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
-        return 0;
-    }
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n'), stderr);

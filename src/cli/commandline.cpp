@@ -1,9 +1,11 @@
 #include "cli/commandline.h"
 
 #include "device/linepace.h"
+#include "files/openedsettings.h"
 #include "files/settingsstore.h"
 #include "pattern/animation.h"
 #include "pattern/scrolltext.h"
+#include "serial/portsuggestions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -295,6 +297,18 @@ void nameProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
 }
 
+QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings)
+{
+    QString listing;
+    for (const PortSuggestion &port : ports) {
+        listing += port.device + u':' + lineSettings;
+        if (!port.description.isEmpty())
+            listing += u'\t' + port.description;
+        listing += u'\n';
+    }
+    return listing;
+}
+
 std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
@@ -305,9 +319,14 @@ std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
     case CommandLine::Action::Fail:
         std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
         return 2;
+    case CommandLine::Action::ListPorts:
+        // Without a window: reads the remembered text and writes nothing.
+        readSettingsOnly();
+        // With the line settings of the text that last opened a port, as the box offers them.
+        std::fputs(portListing(systemPorts(), lineSettingsOf(rememberedSettings())).toLocal8Bit().constData(), stdout);
+        return 0;
     case CommandLine::Action::Run:
     case CommandLine::Action::Headless:
-    case CommandLine::Action::ListPorts:
     case CommandLine::Action::Export: break;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "pattern/codeexport.h"
 #include "pattern/orientation.h"
+#include "serial/portsuggestions.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,9 +73,13 @@ CommandLine parseCommandLine(int argc, char *argv[]);
 // errors; both programs set them first, before anything reads the arguments.
 void nameProgram();
 
-// What both programs answer without running anything: help and the version on standard
-// output (status 0), a bad command line with the usage on standard error (status 2).
+// What both programs answer without running anything: help, the version and the ports
+// on standard output (status 0), a bad command line on standard error (status 2).
 // Nothing for what is to run.
 std::optional<int> answerWithoutRunning(const CommandLine &commandLine);
+
+// --list-ports: each port the settings box would suggest, as the settings text that opens
+// it with the given line settings, then the adapter's name after a tab.
+QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings);
 
 } // namespace ledterm

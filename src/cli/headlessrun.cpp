@@ -5,8 +5,9 @@
 #include "cli/showinput.h"
 #include "device/commandsequences.h"
 #include "device/linepace.h"
+#include "files/settingsstore.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/systemcomlink.h"
 #include "show/matrixdriver.h"
 
@@ -258,6 +259,8 @@ private:
 int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
 {
     QCoreApplication app(argc, argv);
+    // Reads the pace and the way the window remembered, and writes nothing.
+    readSettingsOnly();
 #ifdef Q_OS_UNIX
     // Standard error piped into a reader that went (| head) must not end the run between
     // an address and its data; the lost line is no reason to stop.
@@ -299,18 +302,6 @@ void execWindowlessRunner(char *argv[])
 #else
     Q_UNUSED(argv);
 #endif
-}
-
-QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings)
-{
-    QString listing;
-    for (const PortSuggestion &port : ports) {
-        listing += port.device + u':' + lineSettings;
-        if (!port.description.isEmpty())
-            listing += u'\t' + port.description;
-        listing += u'\n';
-    }
-    return listing;
 }
 
 } // namespace ledterm

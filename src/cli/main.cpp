@@ -1,4 +1,4 @@
-// The program for the runs without a window alone (--send, --play, --text), which
+// The program for the runs without a window alone (--send, --play, --text, --list-ports), which
 // led-matrix-terminal hands them to: the same code, without the window's libraries.
 #include "cli/commandline.h"
 #include "cli/exportrun.h"
@@ -16,6 +16,6 @@ int main(int argc, char *argv[])
         return ledterm::runWithoutWindow(argc, argv, commandLine);
     if (commandLine.action == ledterm::CommandLine::Action::Export)
         return ledterm::runExport(argc, argv, commandLine);
-    std::fputs("led-matrix-terminal-headless: only --send, --play and --text; the rest is led-matrix-terminal's\n", stderr);
+    std::fputs("led-matrix-terminal-headless: jen --send, --play, --text, --list-ports a --export; okno otevírá led-matrix-terminal\n", stderr);
     return 2;
 }

@@ -310,6 +310,34 @@ private slots:
             QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
     }
 
+    // A run without a window, and --list-ports, write no settings: an older build's file is
+    // read where it is, neither moved nor removed, and no new file is made.
+    void aRunWithoutAWindowWritesNoSettings()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start({QStringLiteral("--orientation"), QStringLiteral("cw180")}));
+        const QString old = config() + QStringLiteral("/Unknown Organization/led-matrix-terminal.conf");
+        const QByteArray oldText = "[sending]\npaceMs=5\n[module]\norientation=cw180\n[General]\njunk=1\n";
+        QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(oldText);
+        }
+        const QString path = file(QStringLiteral("figure.txt"), "129 2 4 24 0 96 64 129\n");
+        const Ended ended = run({"--port", emulator.settings, "--prepare", "--send", path});
+        QCOMPARE(ended.status, 0);
+        QVERIFY(waitForWrites(emulator, 5 + 8));
+        // The old file's way and pace held: thirteen writes at the default 400 ms take over ten seconds.
+        QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
+        QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+        QCOMPARE(run({"--list-ports"}).status, 0);
+        QVERIFY2(!QFile::exists(store()), qPrintable(store()));
+        QFile kept(old);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldText);
+    }
+
     // Whatever fails before the port opens, or the port itself: status 1, the window's
     // reason, and not a byte on the wire.
     void failsBeforeAByteGoes_data()

@@ -2,7 +2,7 @@
 
 #include "wiredmatrix.h"
 
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 
 #include <QPainter>
 

@@ -10,7 +10,7 @@
 #include "stablelink.h"
 #include "textface.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 
 #include "window/textfiledialog.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"

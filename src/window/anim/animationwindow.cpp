@@ -7,7 +7,7 @@
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

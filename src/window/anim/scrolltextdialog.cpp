@@ -1,7 +1,7 @@
 #include "window/anim/scrolltextdialog.h"
 
-#include "device/czechcount.h"
-#include "device/textcut.h"
+#include "words/czechcount.h"
+#include "words/textcut.h"
 #include "pattern/animation.h"
 
 #include <QCheckBox>

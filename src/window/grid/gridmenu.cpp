@@ -27,7 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QUndoStack>
+#include <QUndoGroup>
 
 namespace ledterm {
 namespace {
@@ -41,7 +41,7 @@ const QString gridTip = QStringLiteral(
 } // namespace
 
 GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
+                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoGroup &undo,
                    OrientationSetting &orientation, WriteQueue &queue)
     : QObject(window)
     , m_window(window)
@@ -96,7 +96,7 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     m_tints = std::make_unique<CellTints>(controls.cells);
     m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
     connect(m_drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
-    connect(m_drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
+    connect(m_drawing, &GridDrawing::strokeEnded, m_history, [this] { m_history->endStroke(drawToolName(m_drawing->tool())); });
     buildMenu();
     buildHistoryAndPictureActions();
 
@@ -341,11 +341,12 @@ void GridMenu::buildHistoryAndPictureActions()
     // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
     // text box the keys stay the box's own: the box takes them first.
     m_menu->addSeparator();
-    QUndoStack &stack = m_history->stack();
+    // The group's active history: the grid's own, or the animation's while its window is open.
+    QUndoGroup &stack = m_history->group();
     const auto historyAction = [this, &stack](const char *name, const QString &caption, const QList<QKeySequence> &keys,
-                                              void (GridHistory::*step)(), bool (QUndoStack::*can)() const,
-                                              void (QUndoStack::*canChanged)(bool), QString (QUndoStack::*text)() const,
-                                              void (QUndoStack::*textChanged)(const QString &)) {
+                                              void (GridHistory::*step)(), bool (QUndoGroup::*can)() const,
+                                              void (QUndoGroup::*canChanged)(bool), QString (QUndoGroup::*text)() const,
+                                              void (QUndoGroup::*textChanged)(const QString &)) {
         QAction *action = addAction(m_menu, name, caption, {}, {});
         action->setShortcuts(keys);
         const auto named = [action, caption](const QString &what) {
@@ -369,10 +370,10 @@ void GridMenu::buildHistoryAndPictureActions()
     };
     const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
     const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoStack::canUndo,
-                  &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
-    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
-                  &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoGroup::canUndo,
+                  &QUndoGroup::canUndoChanged, &QUndoGroup::undoText, &QUndoGroup::undoTextChanged);
+    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoGroup::canRedo,
+                  &QUndoGroup::canRedoChanged, &QUndoGroup::redoText, &QUndoGroup::redoTextChanged);
     new TextBoxUndoKeys(m_window, undoKeys, redoKeys, this);
 
     m_menu->addSeparator();

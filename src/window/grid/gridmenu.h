@@ -24,7 +24,7 @@
 
 class QAction;
 class QMenu;
-class QUndoStack;
+class QUndoGroup;
 class QWidget;
 
 namespace ledterm {
@@ -51,7 +51,7 @@ public:
     // Its refusals and errors are told by notice. Its tools send through queue, the one
     // the program's own register writes take.
     GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
+             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoGroup &undo,
              OrientationSetting &orientation, WriteQueue &queue);
     ~GridMenu() override;
 

@@ -2,7 +2,7 @@
 
 #include "window/grid/matrixpicture.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

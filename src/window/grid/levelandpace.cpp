@@ -3,7 +3,7 @@
 #include "window/port/portsession.h"
 
 #include "device/commandsequences.h"
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 #include "device/linepace.h"
 
 #include <QAction>

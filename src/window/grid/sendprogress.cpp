@@ -1,7 +1,7 @@
 #include "window/grid/sendprogress.h"
 
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 #include "device/max7219registers.h"
 #include "window/notice.h"
 

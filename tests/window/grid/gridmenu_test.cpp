@@ -503,7 +503,7 @@ private slots:
         QTRY_COMPARE(pattern(), clicked);
         xdotool(QStringLiteral("xdotool key ctrl+z"));
         QTRY_COMPARE(pattern(), stroke);
-        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: Kreslení myší"));
+        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: tužka"));
         xdotool(QStringLiteral("xdotool key ctrl+z"));
         QTRY_COMPARE(pattern(), Pattern{});
         xdotool(QStringLiteral("xdotool key ctrl+shift+z"));
