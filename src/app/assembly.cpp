@@ -8,7 +8,6 @@
 #include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
-#include "window/grid/livesender.h"
 #include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
@@ -24,15 +23,13 @@
 namespace ledterm {
 
 Assembly::Assembly(ComLink &link)
-    : m_driver(link)
-    , m_window(std::make_unique<Terminal>(m_driver.gate(), m_driver.link(), m_driver.port(), m_gridModel))
+    : m_session(link)
+    , m_window(std::make_unique<Terminal>(m_session.gate(), m_session.link(), m_session.port(), m_gridModel))
 {
     Terminal &w = *m_window;
     const TerminalControls &c = w.controls();
-    HandlerGate &gate = m_driver.gate();
-    PacedLink &paced = m_driver.link();
-    const DeviceShadow &shadow = m_driver.shadow();
-    m_port = new PortSession(gate, m_driver.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
+    HandlerGate &gate = m_session.gate();
+    m_port = new PortSession(gate, m_session.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
     for (QUndoStack *stack : {&m_undo, &m_animationUndo}) {
@@ -40,9 +37,8 @@ Assembly::Assembly(ComLink &link)
         m_undoGroup.addStack(stack);
     }
     m_undo.setActive();
-    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undoGroup, orientation(),
-                          m_driver.queue());
-    m_log = new SessionLogController(&w, c.received, w.notice(), gate, paced, *m_port, shadow, pace());
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, m_session, *m_port, m_undoGroup);
+    m_log = new SessionLogController(&w, c.received, w.notice(), m_session, *m_port);
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
@@ -59,7 +55,7 @@ Assembly::Assembly(ComLink &link)
     });
     // The window shows the pace and changes it through the grid's own pace menu.
     auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
                                           // Not once the grid's features are gone, as the windows close at the end.
                                           [grid = QPointer<GridMenu>(m_grid)](const QString &label,
                                                                                const std::function<void()> &work) {

@@ -5,7 +5,7 @@
 #include "gate/pacedlink.h"
 #include "serial/comlink.h"
 #include "serial/portsuggestions.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 #include "show/orientationsetting.h"
 #include "show/pacesetting.h"
 #include "window/terminal.h"
@@ -27,7 +27,7 @@ class SessionLogController;
 class WindowGoneWatch;
 
 // The one place that builds the program's window: the sending stack over the real link
-// (MatrixDriver), the window, and each feature given the few things it uses. Features listen
+// (DeviceSession), the window, and each feature given the few things it uses. Features listen
 // to the window and the port session, never the other way round (docs/architecture.md maps
 // who owns what).
 class Assembly {
@@ -36,20 +36,21 @@ public:
     ~Assembly();
 
     Terminal &window() { return *m_window; }
-    HandlerGate &gate() { return m_driver.gate(); }
-    PacedLink &link() { return m_driver.link(); }
+    DeviceSession &session() { return m_session; }
+    HandlerGate &gate() { return m_session.gate(); }
+    PacedLink &link() { return m_session.link(); }
     PortSession &port() { return *m_port; }
     // What the device was last sent since the port opened.
-    const DeviceShadow &shadow() const { return m_driver.shadow(); }
+    const DeviceShadow &shadow() const { return m_session.shadow(); }
     // The history the grid's undo walks now: the grid's own, or the animation's (its strip
     // and the grid's edits of its frames) while the animation window is open.
     QUndoStack &undo() { return *m_undoGroup.activeStack(); }
     // The pause after each byte the program's own tools send.
-    PaceSetting &pace() { return m_driver.pace(); }
+    PaceSetting &pace() { return m_session.pace(); }
     // How the user's module is wired; what the grid sends goes through it.
-    OrientationSetting &orientation() { return m_driver.orientation(); }
-    // The one queue the program's own register writes take, the grid's tools' too.
-    WriteQueue &queue() { return m_driver.queue(); }
+    OrientationSetting &orientation() { return m_session.orientation(); }
+    // The session's lane the grid's tools' writes take.
+    WriteQueue &tools() { return m_session.tools(); }
     GridMenu &grid() { return *m_grid; }
     SessionLogController &log() { return *m_log; }
     Reconnect &reconnect() { return *m_reconnect; }
@@ -61,7 +62,7 @@ public:
 private:
     void addHelp();
 
-    MatrixDriver m_driver;
+    DeviceSession m_session;
     QUndoGroup m_undoGroup;
     QUndoStack m_undo;          // the grid's edits while it is only the grid
     QUndoStack m_animationUndo; // the strip's, and the grid's edits of its frames

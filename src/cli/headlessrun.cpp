@@ -9,7 +9,7 @@
 #include "gate/pause.h"
 #include "words/portstatus.h"
 #include "serial/systemcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,7 +107,7 @@ public:
             m_signal = signo;
             stopAndEnd(128 + signo);
         });
-        connect(&m_driver.queue(), &WriteQueue::finished, this, [this](bool stopped) {
+        connect(&m_driver.tools(), &WriteQueue::finished, this, [this](bool stopped) {
             if (stopped)
                 return;
             if (m_progressState.preparing)
@@ -212,7 +212,7 @@ private:
     {
         if (m_ending)
             return;
-        m_driver.queue().stop();
+        m_driver.tools().stop();
         m_driver.player().stop();
         end(status);
     }
@@ -242,7 +242,7 @@ private:
     const CommandLine &m_commandLine;
     const Frames m_frames;
     SystemComLink m_serial{pauseHandler};
-    MatrixDriver m_driver;
+    DeviceSession m_driver;
     EndingSignals m_signals;
     ProgressLine m_progress;
     Progress m_progressState;

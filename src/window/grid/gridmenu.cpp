@@ -8,13 +8,10 @@
 #include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/levelandpace.h"
-#include "window/grid/livesender.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/sendprogress.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
-
-#include "device/commandsequences.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,27 +37,24 @@ const QString gridTip = QStringLiteral(
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoGroup &undo,
-                   OrientationSetting &orientation, WriteQueue &queue)
+GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
+                   const PortSession &port, QUndoGroup &undo)
     : QObject(window)
     , m_window(window)
     , m_notice(notice)
     , m_model(model)
     , m_controls(controls)
-    , m_gate(gate)
-    , m_link(link)
+    , m_session(session)
+    , m_gate(session.gate())
     , m_port(port)
-    , m_pace(pace)
-    , m_orientation(orientation)
-    , m_queue(queue)
-    , m_shadow(shadow)
-    , m_progress(new SendProgress(queue, link, port.state(), notice, controls.columnNumbers, this))
-    , m_history(new GridHistory(model, undo, gate, this))
+    , m_orientation(session.orientation())
+    , m_shadow(session.shadow())
+    , m_progress(new SendProgress(session, notice, controls.columnNumbers, this))
+    , m_history(new GridHistory(model, undo, session.gate(), this))
     , m_files(new GridFiles(
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
-    , m_clipboard(std::make_unique<GridClipboard>(model, orientation, [this](const QString &message) { showError(message); }))
+    , m_clipboard(std::make_unique<GridClipboard>(model, session.orientation(), [this](const QString &message) { showError(message); }))
     , m_code(std::make_unique<CodeMenu>(
           window, CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
           [this](const CodeFormat &format) { return patternAsCode(format, m_model.pattern(), m_orientation.way()); },
@@ -69,9 +63,8 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
           }))
 {
     setObjectName(QStringLiteral("GridMenu"));
-    m_live = new LiveSender(
-        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
-        {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
+    LiveSender &live = session.live();
+    session.setLiveSource([this] { return m_orientation.toSend(m_model.pattern()); });
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
     // While a picture is read: said, and taken back once it is read.
     m_files->setBusyTeller([this](const QString &text, bool busy) {
@@ -80,16 +73,15 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
         else
             m_notice.withdraw(text);
     });
-    connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
-    connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
+    connect(&live, &LiveSender::held, this, &GridMenu::showHeld);
 
-    connect(&m_queue, &WriteQueue::refused, this, &GridMenu::showError);
-    connect(&m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
+    connect(&session.tools(), &WriteQueue::refused, this, &GridMenu::showError);
+    connect(&session.tools(), &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
-    connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
+    connect(&port, &PortSession::opened, &live, &LiveSender::patternChanged);
     connect(&port, &PortSession::opened, this, [this] {
         m_liveWarned = false;
-        if (m_live->active())
+        if (m_session.live().active())
             warnIfDisplayOff();
     });
 
@@ -110,10 +102,10 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     }
     // Said before live sending sends: what that says (a hold) comes after.
     connect(&model, &GridModel::changed, this, [this] {
-        if (m_live->active())
+        if (m_session.live().active())
             warnIfDisplayOff();
     });
-    connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
+    connect(&model, &GridModel::changed, &live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
             label->setToolTip(gridTip);
@@ -127,11 +119,15 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
 
 GridMenu::~GridMenu()
 {
-    // The queue outlives the window; what the tools left in it must not run after them, and
+    // The session outlives the window; what the tools left in it must not run after them, and
     // the drop must not reach the window's notice and numbers, which may be gone already.
-    QObject::disconnect(&m_queue, nullptr, this, nullptr);
-    QObject::disconnect(&m_queue, nullptr, m_progress, nullptr);
-    m_queue.drop();
+    QObject::disconnect(&m_session.tools(), nullptr, this, nullptr);
+    QObject::disconnect(&m_session.tools(), nullptr, m_progress, nullptr);
+    QObject::disconnect(&m_session, nullptr, m_progress, nullptr);
+    m_session.tools().drop();
+    // Live sending follows the grid's picture, which goes with the window.
+    m_session.setLiveSending(false);
+    m_session.setLiveSource({});
 }
 
 void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
@@ -177,11 +173,10 @@ void GridMenu::buildMenu()
             if (!m_progress->displayOnAfterQueue(m_shadow))
                 m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
         }
-        sendWrites(send->text(), QStringLiteral("Obrazec odeslán"), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
+        m_session.sendPattern(m_model.pattern());
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
-    connect(prepare, &QAction::triggered, this,
-            [this, prepare] { sendWrites(prepare->text(), QStringLiteral("Displej připraven"), pairsOf(prepareDisplaySequence)); });
+    connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
     m_stop = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
@@ -190,10 +185,8 @@ void GridMenu::buildMenu()
     connect(m_stop, &QAction::triggered, m_progress, &SendProgress::stop);
     connect(m_progress, &SendProgress::sendingChanged, m_stop, &QAction::setEnabled);
     m_levelAndPace = new LevelAndPace(
-        m_menu, m_window, m_port, m_shadow, m_link, m_pace,
-        [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
-            return m_progress->send(caption, caption + QStringLiteral(" nastaven"), std::move(writes), std::move(sent));
-        },
+        m_menu, m_window, m_port, m_shadow, m_session.link(), m_session.pace(),
+        [this](int level) { return m_session.setBrightness(level); },
         [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
@@ -201,7 +194,7 @@ void GridMenu::buildMenu()
         if (on && m_port.isOpen())
             warnIfDisplayOff();
     });
-    connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
+    connect(live, &QAction::toggled, &m_session, &DeviceSession::setLiveSending);
     m_levelAndPace->addPaceMenu();
     buildDrawMenu();
 
@@ -266,11 +259,6 @@ void GridMenu::buildDrawMenu()
     tool("drawRectangle", "obdélník", Qt::Key_E, DrawTool::Rectangle);
     tool("drawFilledRectangle", "vyplněný obdélník", Qt::Key_W, DrawTool::FilledRectangle);
     tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
-}
-
-bool GridMenu::sendWrites(const QString &caption, const QString &done, std::vector<Write> writes)
-{
-    return m_progress->send(caption, done, std::move(writes));
 }
 
 void GridMenu::warnIfDisplayOff()
@@ -388,7 +376,7 @@ void GridMenu::buildHistoryAndPictureActions()
     connect(&m_orientation, &OrientationSetting::changed, this, [this](ModuleWay way) {
         showOrientation(way);
         // What the module shows changes with the way: live sending sends it all again.
-        if (m_live->active())
+        if (m_session.live().active())
             emit sendingWith(way);
     });
     QAction *live = findChild<QAction *>(QStringLiteral("liveSending"));
@@ -404,8 +392,8 @@ OrientationWizard *GridMenu::orientationWizard()
         m_wizard = new OrientationWizard(m_orientation, m_window);
         // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
         connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
-            sendWrites(QStringLiteral("Vyzkoušet natočení"), QStringLiteral("Zkušební obrazec odeslán"),
-                       pairsOf(columnWrites(columns)));
+            m_session.send(DeviceSession::rawColumnsCommand(QStringLiteral("Vyzkoušet natočení"),
+                                                            QStringLiteral("Zkušební obrazec odeslán"), columns));
         });
     }
     return m_wizard;

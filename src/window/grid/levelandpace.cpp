@@ -2,9 +2,9 @@
 
 #include "window/port/portsession.h"
 
-#include "device/commandsequences.h"
 #include "words/czechnumber.h"
 #include "device/linepace.h"
+#include "device/max7219registers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -79,7 +79,7 @@ LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port
         connect(action, &QAction::triggered, this, [this, level] {
             // Marked once its write has gone: a choice refused on a closed port, or dropped
             // by a close before its turn, leaves the mark as it was.
-            m_send(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), {});
+            m_send(level);
             markLevelSent(); // the action checked itself
         });
     }
