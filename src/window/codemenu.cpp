@@ -53,7 +53,7 @@ void CodeMenu::copy(const CodeFormat &format)
         return;
     }
     QGuiApplication::clipboard()->setText(code.text);
-    m_tell({true, QStringLiteral("Ve schránce je %1 jako %2.").arg(m_words.what, format.captionText()), {}});
+    m_tell({true, QStringLiteral("%1 je ve schránce jako %2.").arg(m_words.what.left(1).toUpper() + m_words.what.mid(1), format.captionText()), {}});
 }
 
 void CodeMenu::save(const CodeFormat &format)
