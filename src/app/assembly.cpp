@@ -2,6 +2,7 @@
 
 #include "app/blinktimeout.h"
 #include "app/windowgonewatch.h"
+#include "module/virtualcomlink.h"
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationwindow.h"
@@ -15,6 +16,7 @@
 #include "window/port/portsession.h"
 #include "window/port/reconnect.h"
 #include "window/secondwindow.h"
+#include "window/virtual/modulewindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -116,7 +118,22 @@ void Assembly::addHelp()
 
 void Assembly::setPortLister(PortLister lister)
 {
+    if (m_offersModule)
+        lister = [lister = std::move(lister)] { return withVirtualModule(lister()); };
     m_completer->setLister(std::move(lister));
+}
+
+void Assembly::addVirtualModule(VirtualComLink &module)
+{
+    m_offersModule = true;
+    setPortLister(systemPorts);
+    auto *window = new ModuleWindow(m_window.get());
+    window->showModule(module.module());
+    QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
+    QObject::connect(m_port, &PortSession::opened, window, [window](const QString &settingsText) {
+        if (namesVirtualModule(settingsText.toLocal8Bit()))
+            window->showBesideMain();
+    });
 }
 
 } // namespace ledterm

@@ -24,6 +24,7 @@ class PortCompleter;
 class PortSession;
 class Reconnect;
 class SessionLogController;
+class VirtualComLink;
 class WindowGoneWatch;
 
 // The one place that builds the program's window: the sending stack over the real link
@@ -58,6 +59,9 @@ public:
 
     // Where the settings box's port suggestions come from (the system's ports by default).
     void setPortLister(PortLister lister);
+    // The link also opens this virtual module (a ChosenComLink over it): the suggestions
+    // offer it after the ports, and its window shows whenever its port opens.
+    void addVirtualModule(VirtualComLink &module);
 
 private:
     void addHelp();
@@ -74,6 +78,7 @@ private:
     AnimationController *m_animation = nullptr;
     PortCompleter *m_completer = nullptr;
     Reconnect *m_reconnect = nullptr;
+    bool m_offersModule = false;
     std::unique_ptr<WindowGoneWatch> m_goneWatch;
 };
 

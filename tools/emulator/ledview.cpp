@@ -1,6 +1,6 @@
 #include "ledview.h"
 
-#include "wiredmatrix.h"
+#include "module/wiredmatrix.h"
 
 #include "words/czechnumber.h"
 

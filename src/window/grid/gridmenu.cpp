@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QUndoGroup>
 
+#include <utility>
+
 namespace ledterm {
 namespace {
 
@@ -53,18 +55,21 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     , m_files(new GridFiles(
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
-    , m_clipboard(std::make_unique<GridClipboard>(model, [this](const QString &message) { showError(message); }))
+    , m_clipboard(std::make_unique<GridClipboard>(
+          model, [this](const QString &message) { showError(message); },
+          [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
 {
     setObjectName(QStringLiteral("GridMenu"));
     LiveSender &live = session.live();
     session.setLiveSource([this] { return m_orientation.toSend(m_model.pattern()); });
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
+    m_files->setResultTeller([this](const QString &text) { m_notice.show(Notice::Kind::Result, text); });
     // While a picture is read: said, and taken back once it is read.
     m_files->setBusyTeller([this](const QString &text, bool busy) {
         if (busy)
-            m_notice.show(Notice::Kind::Result, text);
+            m_busyShown = m_notice.show(Notice::Kind::Result, text);
         else
-            m_notice.withdraw(text);
+            m_notice.withdraw(std::exchange(m_busyShown, {}));
     });
     connect(&live, &LiveSender::held, this, &GridMenu::showHeld);
 
@@ -211,13 +216,16 @@ void GridMenu::buildMenu()
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
     copy->setObjectName(QStringLiteral("CopyMenu"));
     const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
-                                     QString (*format)(const Pattern &)) {
-        addAction(copy, name, caption, key, [this, format] { m_clipboard->copy(format); });
+                                     QString (*format)(const Pattern &), const QString &done) {
+        addAction(copy, name, caption, key, [this, format, done] { m_clipboard->copy(format, done); });
     };
-    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
-    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
-    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
-    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
+    // Said as the animation window says its copies.
+    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers,
+           QStringLiteral("Obrazec je ve schránce jako čísla."));
+    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex, QStringLiteral("Obrazec je ve schránce jako hex."));
+    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray, QStringLiteral("Pole C je ve schránce."));
+    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe,
+           QStringLiteral("Program pro PICAXE je ve schránce."));
     addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
@@ -261,9 +269,9 @@ void GridMenu::showHeld(std::optional<quint8> address)
 {
     const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
+        m_heldShown = m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
     else
-        m_notice.withdraw(waiting.left(10));
+        m_notice.withdraw(std::exchange(m_heldShown, {}));
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))

@@ -106,6 +106,8 @@ private:
     SendProgress *m_progress = nullptr;
     QAction *m_stop = nullptr;
     bool m_liveWarned = false; // live sending said the display is off since the port opened
+    Notice::Shown m_heldShown; // the notice that a write waits for its data byte
+    Notice::Shown m_busyShown; // the notice that a picture is being read
     QMenu *m_menu = nullptr;
     GridHistory *m_history = nullptr;
     std::unique_ptr<CellTints> m_tints;

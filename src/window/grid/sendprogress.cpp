@@ -134,8 +134,7 @@ void SendProgress::refresh()
     Job &job = m_jobs.front();
     job.sent = std::clamp(m_queue.sentBytes() - job.base, qsizetype(0), job.bytes);
     showMarks(job.started - 1, m_queue.sentBytes() - m_writeBase >= m_writeBytes);
-    m_shownProgress = progressText(job);
-    m_notice.show(Notice::Kind::Progress, m_shownProgress);
+    m_shownProgress = m_notice.show(Notice::Kind::Progress, progressText(job));
 }
 
 QString SendProgress::progressText(const Job &job) const
@@ -159,7 +158,7 @@ void SendProgress::finished(int id)
     const Job job = std::move(m_jobs.front());
     m_jobs.pop_front();
     showMarks(-1, false);
-    m_shownProgress.clear();
+    m_shownProgress = {};
     m_notice.showResultBeside(QStringLiteral("%1: %2 za %3 s")
                                   .arg(job.done, czechCount(job.bytes, CzechNoun::Byte),
                                        czechNumber(double(job.took.nsecsElapsed()) / 1e9, 1)));
@@ -171,8 +170,7 @@ void SendProgress::clear()
     const bool wasSending = sending();
     m_jobs.clear();
     showMarks(-1, false);
-    if (!m_shownProgress.isEmpty())
-        m_notice.withdraw(std::exchange(m_shownProgress, {}));
+    m_notice.withdraw(std::exchange(m_shownProgress, {}));
     changed(wasSending);
 }
 

@@ -4,6 +4,7 @@
 #include "gate/writequeue.h"
 #include "pattern/patternops.h"
 #include "show/devicesession.h"
+#include "window/notice.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -19,8 +20,6 @@
 class QLabel;
 
 namespace ledterm {
-
-class Notice;
 
 // What the session's tools' lane sends, shown while it goes and stoppable. The numbers over the
 // grid follow each tool's writes: those whose write has gone are marked, the one under
@@ -84,7 +83,7 @@ private:
     qsizetype m_writeBase = 0; // the queue's count before the write under way
     qsizetype m_writeBytes = 0;
     bool m_refreshQueued = false;
-    QString m_shownProgress;
+    Notice::Shown m_shownProgress; // the progress the notice shows, if it still does
 };
 
 } // namespace ledterm
