@@ -60,7 +60,8 @@ Assembly::Assembly(ComLink &link)
                                                                                const std::function<void()> &work) {
                                               if (grid)
                                                   grid->editStep(label, work);
-                                          }});
+                                          },
+                                          &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, &GridMenu::showPreviousFrame);
     // A step of the grid is undone on the frame it was made on.

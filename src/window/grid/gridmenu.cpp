@@ -1,5 +1,6 @@
 #include "window/grid/gridmenu.h"
 
+#include "window/codemenu.h"
 #include "window/controls.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridclipboard.h"
@@ -55,7 +56,15 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
     , m_files(new GridFiles(
           window, uses.model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
-    , m_clipboard(std::make_unique<GridClipboard>(uses.model, [this](const QString &message) { showError(message); }))
+    , m_clipboard(std::make_unique<GridClipboard>(
+          uses.model, uses.session.orientation(), [this](const QString &message) { showError(message); },
+          [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
+    , m_code(std::make_unique<CodeMenu>(
+          window, CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
+          [this](const CodeFormat &format) { return patternAsCode(format, m_model.pattern(), m_orientation.way()); },
+          [this](const CodeMenu::Outcome &outcome) {
+              m_notice.show(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
+          }))
     , m_pace(uses.pace)
 {
     DeviceSession &session = uses.session;
@@ -66,6 +75,7 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
     LiveSender &live = session.live();
     session.setLiveSource([this] { return m_orientation.toSend(m_model.pattern()); });
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
+    m_files->setResultTeller([this](const QString &text) { m_notice.show(Notice::Kind::Result, text); });
     // While a picture is read: said, and taken back once it is read.
     m_files->setBusyTeller([this](const QString &text, bool busy) {
         if (busy)
@@ -226,13 +236,19 @@ void GridMenu::buildMenu()
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
     copy->setObjectName(QStringLiteral("CopyMenu"));
     const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
-                                     QString (*format)(const Pattern &)) {
-        addAction(copy, name, caption, key, [this, format] { m_clipboard->copy(format); });
+                                     QString (*format)(const Pattern &), const QString &done) {
+        addAction(copy, name, caption, key, [this, format, done] { m_clipboard->copy(format, done); });
     };
-    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
-    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
-    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
-    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
+    // Said as the animation window says its copies.
+    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers,
+           QStringLiteral("Obrazec je ve schránce jako čísla."));
+    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex, QStringLiteral("Obrazec je ve schránce jako hex."));
+    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray, QStringLiteral("Pole C je ve schránce."));
+    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe,
+           QStringLiteral("Program pro PICAXE je ve schránce."));
+    // For the boards: the bytes as the module takes them, wired as "Natočení modulu" says.
+    copy->addSeparator();
+    m_code->addCopyEntries(copy, QStringLiteral("copyCode-"));
     addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
@@ -240,6 +256,9 @@ void GridMenu::buildMenu()
     // poll tick and the receive box.
     QAction *save = addAction(m_menu, "savePattern", QStringLiteral("Uložit obrazec…"), ctrlShift(Qt::Key_S), {});
     connect(save, &QAction::triggered, m_files, &GridFiles::savePattern);
+    QMenu *saveAs = m_menu->addMenu(QStringLiteral("Uložit obrazec jako"));
+    saveAs->setObjectName(QStringLiteral("SaveCodeMenu"));
+    m_code->addSaveEntries(saveAs, QStringLiteral("saveCode-"));
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
     connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
 }

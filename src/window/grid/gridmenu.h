@@ -25,6 +25,7 @@ namespace ledterm {
 
 class BrightnessMenu;
 class CellTints;
+class CodeMenu;
 class GridClipboard;
 class GridDrawing;
 class GridFiles;
@@ -87,6 +88,8 @@ public:
     GridDrawing &drawing() { return *m_drawing; }
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
+    // "Kopírovat jako" and "Uložit obrazec jako" for the boards' code.
+    CodeMenu &code() { return *m_code; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
     // How far what the tools queued has gone, shown over the grid.
@@ -137,6 +140,7 @@ private:
     GridDrawing *m_drawing = nullptr;
     GridFiles *m_files = nullptr;
     std::unique_ptr<GridClipboard> m_clipboard;
+    std::unique_ptr<CodeMenu> m_code;
     PaceMenu &m_pace;
     QAction *m_orientationAction = nullptr;
     OrientationWizard *m_wizard = nullptr;

@@ -23,6 +23,16 @@ SerialSettings openLine(const PortSession &port)
     return {};
 }
 
+// "rychlostí linky (4,17 ms)": the byte time of the line last opened (the animation window's
+// pace row shows the same); without a figure before any line opened.
+QString linePaceCaption(const PortSession &port)
+{
+    const ParsedSettings parsed = parseSettings(port.openedText().toStdString());
+    const auto *settings = std::get_if<SerialSettings>(&parsed);
+    const double ms = settings ? lineByteMs(*settings) : 0;
+    return ms > 0 ? QStringLiteral("rychlostí linky (%1 ms)").arg(czechNumber(ms)) : QStringLiteral("rychlostí linky");
+}
+
 QString paceCaption(double ms)
 {
     return QStringLiteral("%1 ms").arg(czechNumber(ms));
@@ -92,6 +102,8 @@ PaceMenu::PaceMenu(QWidget *window, const Uses &uses)
             show();
     });
     connect(&m_pace, &Pace::changed, this, &PaceMenu::show);
+    connect(&m_port, &PortSession::opened, this, &PaceMenu::show);
+    connect(m_menu, &QMenu::aboutToShow, this, &PaceMenu::show);
     show();
 }
 
@@ -106,6 +118,7 @@ void PaceMenu::show()
     if (m_pace.atLineSpeed())
         checked = m_line;
     checked->setChecked(true);
+    m_line->setText(linePaceCaption(m_port));
     m_other->setText(checked == m_other ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
 }
 
