@@ -4,14 +4,18 @@
 #include "cli/console.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
+#include "app/demorestart.h"
 #include "window/port/portsession.h"
 #include "app/displaycheck.h"
+#include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "app/startfolder.h"
 #include "gate/pause.h"
+#include "module/chosencomlink.h"
+#include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,14 +40,8 @@ int main(int argc, char *argv[])
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
     }
-    if (commandLine.action == ledterm::CommandLine::Action::ListPorts) {
-        // With the line settings of the text that last opened a port, as the box offers them.
-        std::fputs(ledterm::portListing(ledterm::systemPorts(), ledterm::lineSettingsOf(ledterm::rememberedSettings()))
-                       .toLocal8Bit()
-                       .constData(),
-                   stdout);
-        return 0;
-    }
+    if (commandLine.action == ledterm::CommandLine::Action::Export)
+        return ledterm::runExport(argc, argv, commandLine);
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n'), stderr);
@@ -61,7 +59,12 @@ int main(int argc, char *argv[])
     // Made before the window, so that it ends after the window has closed its port.
     std::unique_ptr<ledterm::DemoEmulator> demo;
     QString settingsText = commandLine.settingsText;
-    if (commandLine.demo) {
+    // Where the system has no pseudo-terminals for the emulator, the demo is the virtual
+    // module inside the program.
+    const bool demoOnModule = commandLine.demo && !ledterm::DemoEmulator::possible();
+    if (demoOnModule) {
+        settingsText = QString::fromLatin1(ledterm::virtualModulePort) + QStringLiteral(":2400,N,8,1");
+    } else if (commandLine.demo) {
         demo = std::make_unique<ledterm::DemoEmulator>();
         QString why;
         if (!demo->start(&why)) {
@@ -71,15 +74,22 @@ int main(int argc, char *argv[])
         settingsText = demo->settingsText();
     }
 
-    ledterm::SystemComLink link{ledterm::pauseHandler};
+    ledterm::SystemComLink serial{ledterm::pauseHandler};
+    ledterm::VirtualComLink module{ledterm::pauseHandler};
+    ledterm::ChosenComLink link{serial, module};
     ledterm::Assembly assembly(link);
+    assembly.addVirtualModule(module);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
     // The demo's line ends with it: the next start still suggests the user's own port first.
-    if (demo)
+    if (demo) {
         assembly.port().setUnremembered(demo->device());
+        new ledterm::DemoRestart(*demo, assembly.port(), terminal.notice(), &terminal);
+    }
+    else if (demoOnModule)
+        assembly.port().setUnremembered(QString::fromLatin1(ledterm::virtualModulePort));
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
     if (commandLine.open || commandLine.demo)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "pattern/codeexport.h"
 #include "pattern/orientation.h"
+#include "serial/portsuggestions.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,11 +31,13 @@ enum class Showing {
 //   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
 //                       | --text TEXT [--step MS] [--rounds N]   [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]
 struct CommandLine {
     enum class Action {
         Run,       // the window
         Headless,  // send, play or scroll without a window
         ListPorts, // print the ports the settings box would suggest
+        Export,    // print a pattern, an animation or a running text as code for a board
         ShowHelp,
         ShowVersion,
         Fail,
@@ -54,6 +58,9 @@ struct CommandLine {
     std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
     std::optional<ModuleWay> orientation; // likewise
     bool quiet = false;                // no progress and no result line
+
+    // --export: the form of code; input and showing (Pattern for a file, Text) as above.
+    CodeFormat exportFormat;
 };
 
 // Reads the arguments, the program's name first. Needs no application object, so that
@@ -66,9 +73,13 @@ CommandLine parseCommandLine(int argc, char *argv[]);
 // errors; both programs set them first, before anything reads the arguments.
 void nameProgram();
 
-// What both programs answer without running anything: help and the version on standard
-// output (status 0), a bad command line with the usage on standard error (status 2).
+// What both programs answer without running anything: help, the version and the ports
+// on standard output (status 0), a bad command line on standard error (status 2).
 // Nothing for what is to run.
 std::optional<int> answerWithoutRunning(const CommandLine &commandLine);
+
+// --list-ports: each port the settings box would suggest, as the settings text that opens
+// it with the given line settings, then the adapter's name after a tab.
+QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings);
 
 } // namespace ledterm

@@ -5,10 +5,11 @@
 #include "cli/showinput.h"
 #include "device/commandsequences.h"
 #include "device/linepace.h"
+#include "files/settingsstore.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/systemcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,7 +107,7 @@ public:
             m_signal = signo;
             stopAndEnd(128 + signo);
         });
-        connect(&m_driver.queue(), &WriteQueue::finished, this, [this](bool stopped) {
+        connect(&m_driver.tools(), &WriteQueue::finished, this, [this](bool stopped) {
             if (stopped)
                 return;
             if (m_progressState.preparing)
@@ -211,7 +212,7 @@ private:
     {
         if (m_ending)
             return;
-        m_driver.queue().stop();
+        m_driver.tools().stop();
         m_driver.player().stop();
         end(status);
     }
@@ -241,7 +242,7 @@ private:
     const CommandLine &m_commandLine;
     const Frames m_frames;
     SystemComLink m_serial{pauseHandler};
-    MatrixDriver m_driver;
+    DeviceSession m_driver;
     EndingSignals m_signals;
     ProgressLine m_progress;
     Progress m_progressState;
@@ -258,6 +259,8 @@ private:
 int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
 {
     QCoreApplication app(argc, argv);
+    // Reads the pace and the way the window remembered, and writes nothing.
+    readSettingsOnly();
 #ifdef Q_OS_UNIX
     // Standard error piped into a reader that went (| head) must not end the run between
     // an address and its data; the lost line is no reason to stop.
@@ -299,18 +302,6 @@ void execWindowlessRunner(char *argv[])
 #else
     Q_UNUSED(argv);
 #endif
-}
-
-QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings)
-{
-    QString listing;
-    for (const PortSuggestion &port : ports) {
-        listing += port.device + u':' + lineSettings;
-        if (!port.description.isEmpty())
-            listing += u'\t' + port.description;
-        listing += u'\n';
-    }
-    return listing;
 }
 
 } // namespace ledterm

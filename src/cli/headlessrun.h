@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/commandline.h"
-#include "serial/portsuggestions.h"
 
 #include <QString>
 
@@ -18,9 +17,5 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine);
 // widget library and so holds half the memory, when it is installed with this one; returns
 // only when it is not (the run then goes on in this process, the same code).
 void execWindowlessRunner(char *argv[]);
-
-// --list-ports: each port the settings box would suggest, as the settings text that opens
-// it with the given line settings, then the adapter's name after a tab.
-QString portListing(const QList<PortSuggestion> &ports, const QString &lineSettings);
 
 } // namespace ledterm

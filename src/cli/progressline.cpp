@@ -1,6 +1,6 @@
 #include "cli/progressline.h"
 
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 
 #include <QStringList>
 

@@ -12,8 +12,19 @@ namespace ledterm {
 // tools, the tests and a program without a window share it:
 // ~/.config/led-matrix-terminal/led-matrix-terminal.conf ($XDG_CONFIG_HOME if set). What an
 // older build kept in "Unknown Organization/led-matrix-terminal.conf" is moved here the
-// first time the store is asked for in a process.
+// first time the store is asked for in a process that may write: its known keys only, and
+// the old file removed only once the new one, read back, holds them; an old file that
+// cannot be read or moved stays, and standard error says so once.
 QSettings settingsStore();
+
+// For a process without a window: from now on it reads what the window remembered and
+// writes nothing, not even the move of the old file (whose values it then reads).
+void readSettingsOnly();
+bool settingsWritable();
+
+// A remembered value as this process sees it: the store's, or, read only and not yet
+// moved, the old file's.
+QVariant storedSetting(const QString &key);
 
 // The program's name: its settings folder and file, and the application's name.
 inline constexpr char16_t appName[] = u"led-matrix-terminal";
@@ -39,13 +50,15 @@ public:
 
     T load() const
     {
-        const QVariant stored = settingsStore().value(m_key);
+        const QVariant stored = storedSetting(m_key);
         if (m_check)
             return m_check(stored, m_fallback);
         return stored.isValid() && stored.canConvert<T>() ? stored.value<T>() : m_fallback;
     }
     void store(const T &value) const
     {
+        if (!settingsWritable())
+            return;
         QSettings settings = settingsStore();
         settings.setValue(m_key, QVariant::fromValue(value));
         settings.sync();

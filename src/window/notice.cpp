@@ -1,5 +1,7 @@
 #include "window/notice.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -10,20 +12,43 @@
 #include <utility>
 
 namespace ledterm {
+namespace {
+
+// The frame a notice stands in, told apart from other frames by its class, so that a screen
+// reader is given it as an alert: one that appears is read out without the focus going there.
+class NoticeFrame : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
+QAccessibleInterface *noticeAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(NoticeFrame::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+// With nothing to say, a hidden notice is still named, as every control is.
+const QString idleName = QStringLiteral("Oznámení");
+
+} // namespace
 
 Notice::Notice(QWidget *window, Room room)
     : QObject(window)
     , m_window(window)
     , m_room(room)
-    , m_frame(room == Room::Inside ? new QFrame(window)
-                                   : new QFrame(window, Qt::ToolTip | Qt::FramelessWindowHint
+    , m_frame(room == Room::Inside ? new NoticeFrame(window)
+                                   : new NoticeFrame(window, Qt::ToolTip | Qt::FramelessWindowHint
                                                             | Qt::WindowDoesNotAcceptFocus
                                                             | Qt::WindowTransparentForInput))
     , m_label(new QLabel(m_frame))
 {
     // A frame round the text: the window's own labels stay the ones it was designed with.
+    static const bool factoryInstalled = (QAccessible::installFactory(noticeAccessible), true);
+    Q_UNUSED(factoryInstalled);
     m_frame->setObjectName(QStringLiteral("notice"));
-    m_frame->setAccessibleName(QStringLiteral("Oznámení"));
+    m_frame->setAccessibleName(idleName);
     m_frame->setFrameShape(QFrame::Box);
     m_frame->setAutoFillBackground(true);
     QPalette palette = m_frame->palette();
@@ -33,7 +58,7 @@ Notice::Notice(QWidget *window, Room room)
     auto *layout = new QVBoxLayout(m_frame);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(m_label);
-    m_label->setAccessibleName(QStringLiteral("Oznámení"));
+    m_label->setAccessibleName(idleName);
     m_label->setWordWrap(true);
     // Clicks go to the cells and buttons beneath, and count as the user's next action.
     m_frame->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,25 +85,34 @@ Notice::Notice(QWidget *window, Room room)
     }
 }
 
-void Notice::show(Kind kind, const QString &text, const QString &detail)
+Notice::Shown Notice::show(Kind kind, const QString &text, const QString &detail)
 {
     if (text.isEmpty()) {
         hide();
-        return;
+        return {};
     }
     if (kind == Kind::Progress && warns())
-        return;
+        return {};
     m_resultAfter.clear();
     display(kind, text, detail);
+    const Shown shown(m_shown);
     if (kind != Kind::Progress)
         emit noted(text);
+    return shown;
 }
 
 void Notice::display(Kind kind, const QString &text, const QString &detail)
 {
     m_text = text;
+    m_shown = ++m_shows;
     // The pointer goes through the notice, so the system's words stand under the text.
-    m_label->setText(detail.isEmpty() ? text : text + QStringLiteral("\n(") + detail + u')');
+    const QString shown = detail.isEmpty() ? text : text + QStringLiteral("\n(") + detail + u')';
+    m_label->setText(shown);
+    // What the eyes read is what a screen reader reads: the name changes before the frame
+    // shows, so that the alert's appearance carries the text, and a notice that stands
+    // already tells its new text by the name's change.
+    m_frame->setAccessibleName(shown);
+    m_label->setAccessibleName(shown);
     m_waitsForAction = kind == Kind::Refusal || kind == Kind::Error;
     m_acted = false;
     place();
@@ -86,6 +120,11 @@ void Notice::display(Kind kind, const QString &text, const QString &detail)
     if (m_room == Room::Inside || m_window->isVisible()) {
         m_frame->show();
         m_frame->raise();
+        // Said at once, as an alert is, where the platform has such an event (Windows).
+        if (m_waitsForAction) {
+            QAccessibleEvent alert(m_frame, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
     }
     if (m_waitsForAction)
         qApp->installEventFilter(this);
@@ -107,9 +146,9 @@ void Notice::showResultBeside(const QString &text)
     }
 }
 
-void Notice::withdraw(const QString &prefix)
+void Notice::withdraw(Shown shown)
 {
-    if (!m_text.isEmpty() && m_text.startsWith(prefix))
+    if (shown.m_serial != 0 && shown.m_serial == m_shown)
         done();
 }
 
@@ -124,7 +163,10 @@ void Notice::hide()
     m_timer.stop();
     m_frame->hide();
     m_label->clear();
+    m_frame->setAccessibleName(idleName);
+    m_label->setAccessibleName(idleName);
     m_text.clear();
+    m_shown = 0;
     if (m_waitsForAction)
         qApp->removeEventFilter(this);
     m_waitsForAction = false;
@@ -194,3 +236,5 @@ bool Notice::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace ledterm
+
+#include "notice.moc"

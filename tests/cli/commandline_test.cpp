@@ -258,6 +258,7 @@ private slots:
                                  "led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]",
                                  "led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]",
                                  "[--pace MS] [--orientation WAY] [--quiet]", "led-matrix-terminal --list-ports",
+                                 "led-matrix-terminal --export FORMAT FILE | --text TEXT", "--export <format>",
                                  "--send <file>", "--play <file>", "--text <text>", "--rounds <n>", "--step <ms>",
                                  "--pace <ms>", "--orientation <way>", "--quiet", "--prepare", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(form)), form);
@@ -300,7 +301,10 @@ private slots:
         QVERIFY2(!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("led-matrix-emul"),
                  "the emulator outlived the program");
         QVERIFY(!QFileInfo(link).isSymLink());
-        QVERIFY(!program.readAllStandardError().contains("--demo:"));
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY(!said.contains("--demo:"));
+        // The program types the settings text itself: the emulator's line asking for it is not passed on.
+        QVERIFY2(!said.contains("Do pole nastavení napište"), said.constData());
     }
 
     // The real program: what it prints where, and its exit status, all before any window
@@ -318,7 +322,9 @@ private slots:
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
                                              "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-                                             "       led-matrix-terminal --list-ports\nDrives an 8x8 LED matrix"
+                                             "       led-matrix-terminal --list-ports\n"
+                                             "       led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]\n"
+                                             "Drives an 8x8 LED matrix"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()

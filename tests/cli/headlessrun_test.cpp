@@ -1,6 +1,7 @@
 #include "emulatorstream.h"
 #include "files/settingsstore.h"
 #include "gifwriter.h"
+#include "pattern/ledpicture.h"
 #include "ptypair.h"
 #include "terminalonpty.h" // readerWakeUp
 #include "pattern/orientation.h"
@@ -212,13 +213,17 @@ private slots:
     // after the one before.
     void playsAnAnimationRoundByRound_data()
     {
-        QTest::addColumn<bool>("gif");
-        QTest::newRow("animation file") << false;
-        QTest::newRow("animated GIF") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("animation file") << "text";
+        QTest::newRow("animated GIF") << "gif";
+        // Saved by this program: lit LEDs on a dark board, which any threshold would light.
+        QTest::newRow("our own GIF") << "our gif";
+        QTest::newRow("our own PNG of the whole strip") << "our png";
     }
     void playsAnAnimationRoundByRound()
     {
-        QFETCH(bool, gif);
+        QFETCH(QString, kind);
+        const bool gif = kind == u"gif";
         EmulatorStream emulator;
         QVERIFY(emulator.start());
         const Frames frames{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
@@ -234,6 +239,13 @@ private slots:
                 pictures.push_back({QSize(8, 8), indices, f.ms / 10});
             }
             path = file(QStringLiteral("three.gif"), test::gifFile(QSize(8, 8), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, pictures));
+        } else if (kind == u"our gif") {
+            path = file(QStringLiteral("ours.gif"), animationAsGif(frames).bytes);
+        } else if (kind == u"our png") {
+            PictureMarker marker{PictureMarker::Layout::Sheet, sheetLayout(int(frames.size())).pitch, {}};
+            for (const Frame &f : frames)
+                marker.ms.push_back(f.ms);
+            path = file(QStringLiteral("ours.png"), pictureAsPng(sheetPicture(frames), marker).bytes);
         } else {
             path = file(QStringLiteral("three.txt"), "# three frames\n150 1 2 3 4 5 6 7 8\n100  1,2,3,4,5,6,7,$09\n"
                                                      "120 1 0 3 0 5 0 7 0 # the last\n");
@@ -308,6 +320,34 @@ private slots:
         // The remembered pace held: thirteen writes at the default 400 ms would take over ten seconds.
         if (remembered)
             QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+    }
+
+    // A run without a window, and --list-ports, write no settings: an older build's file is
+    // read where it is, neither moved nor removed, and no new file is made.
+    void aRunWithoutAWindowWritesNoSettings()
+    {
+        EmulatorStream emulator;
+        QVERIFY(emulator.start({QStringLiteral("--orientation"), QStringLiteral("cw180")}));
+        const QString old = config() + QStringLiteral("/Unknown Organization/led-matrix-terminal.conf");
+        const QByteArray oldText = "[sending]\npaceMs=5\n[module]\norientation=cw180\n[General]\njunk=1\n";
+        QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+        {
+            QFile f(old);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(oldText);
+        }
+        const QString path = file(QStringLiteral("figure.txt"), "129 2 4 24 0 96 64 129\n");
+        const Ended ended = run({"--port", emulator.settings, "--prepare", "--send", path});
+        QCOMPARE(ended.status, 0);
+        QVERIFY(waitForWrites(emulator, 5 + 8));
+        // The old file's way and pace held: thirteen writes at the default 400 ms take over ten seconds.
+        QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
+        QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+        QCOMPARE(run({"--list-ports"}).status, 0);
+        QVERIFY2(!QFile::exists(store()), qPrintable(store()));
+        QFile kept(old);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldText);
     }
 
     // Whatever fails before the port opens, or the port itself: status 1, the window's

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ledterm;
 
@@ -108,6 +112,95 @@ private slots:
         PaceSetting remembered;
         remembered.setMs(50);
         QCOMPARE(settingsStore().value("sending/paceMs").toDouble(), 50.0);
+    }
+
+    // The window as a user starts it, over an old file: its known keys move whole and the
+    // old file goes, or nothing moves, the old file stays and standard error says so once.
+    // Junk a damaged file holds is never copied.
+    void theWindowMovesTheOldFileWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QString>("damage"); // "": none; "unreadable"; "no new folder"
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("known keys among junk")
+            << QByteArray("[General]\n%U00FFFD%U00FFFD=@String(\\0\\0)\nstray=1\n[sending]\npaceMs=20\n[module]\norientation=mirror\n"
+                          "[port]\nlastOpened=/dev/ttyS9:50,N,5,1\n")
+            << QString() << true << QString();
+        QTest::newRow("nothing known") << QByteArray("[General]\njunk=yes\n") << QString() << true << QString();
+        QTest::newRow("an old file nobody may read") << QByteArray("[sending]\npaceMs=20\n") << "unreadable" << false
+                                                     << "nelze přečíst; zůstává, kde je, a nic z něj se nepřeneslo";
+        QTest::newRow("a new file that cannot be written") << QByteArray("[sending]\npaceMs=20\n") << "no new folder" << false
+                                                           << "nelze přenést do ";
+    }
+    void theWindowMovesTheOldFileWholeOrNotAtAll()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QString, damage);
+        QFETCH(bool, moved);
+        QFETCH(QString, saying);
+        QTemporaryDir config;
+        const QString oldPath = config.filePath(QStringLiteral("Unknown Organization/led-matrix-terminal.conf"));
+        const QString newPath = config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf"));
+        writeFile(oldPath, old);
+        QStringList command{QStringLiteral(LEDTERM_PATH), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                            QStringLiteral("--port"), config.filePath(QStringLiteral("none")) + QStringLiteral(":2400,N,8,1")};
+        if (damage == u"unreadable") {
+            QCOMPARE(::chmod(QFile::encodeName(oldPath).constData(), 0), 0);
+            // Root reads any file; without these two capabilities it reads as anyone does.
+            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                  QStringLiteral("--inh-caps=-dac_override,-dac_read_search")} + command;
+        } else if (damage == u"no new folder") {
+            writeFile(config.filePath(QStringLiteral("led-matrix-terminal")), "a file where the folder goes");
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(env);
+        program.start(command.takeFirst(), command);
+        QVERIFY(program.waitForStarted());
+        QString err;
+        const auto settled = [&] {
+            err += QString::fromUtf8(program.readAllStandardError());
+            return moved ? !QFile::exists(oldPath) : err.contains(saying);
+        };
+        QVERIFY2(QTest::qWaitFor(settled, 10000), qPrintable(err));
+        // The window has read its settings many times by now.
+        QTest::qWait(500);
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        err += QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 0);
+        if (!moved) {
+            QVERIFY(QFile::exists(oldPath));
+            QVERIFY(::chmod(QFile::encodeName(oldPath).constData(), 0600) == 0);
+            QFile kept(oldPath);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), old);
+            QCOMPARE(err.count(saying), 1);
+            // Qt may have said something of its own first.
+            QVERIFY2(err.contains(QStringLiteral("\nled-matrix-terminal: starší nastavení ") + oldPath)
+                         || err.startsWith(QStringLiteral("led-matrix-terminal: starší nastavení ") + oldPath),
+                     qPrintable(err));
+            if (damage == u"unreadable")
+                QVERIFY(!QSettings(newPath, QSettings::IniFormat).contains("sending/paceMs"));
+            return;
+        }
+        QVERIFY2(!err.contains(QStringLiteral("nastavení")), qPrintable(err));
+        QSettings now(newPath, QSettings::IniFormat);
+        QStringList keys = now.allKeys();
+        keys.removeAll(QStringLiteral("port/lastOpened")); // the window's own, if it opened
+        keys.sort();
+        const QStringList known{QStringLiteral("module/orientation"), QStringLiteral("sending/paceMs")};
+        if (old.contains("paceMs")) {
+            QCOMPARE(keys, known);
+            QCOMPARE(now.value("sending/paceMs").toDouble(), 20.0);
+            QCOMPARE(now.value("module/orientation").toString(), QStringLiteral("mirror"));
+            QVERIFY(!now.contains("port/lastOpened"));
+        } else {
+            for (const QString &key : keys)
+                QVERIFY2(known.contains(key), qPrintable(key));
+        }
     }
 };
 

@@ -1,6 +1,6 @@
 #include "window/port/portcompleter.h"
 
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "serial/serialsettings.h"
 
-#include "window/port/openedsettings.h"
-#include "serial/portstatus.h"
+#include "files/openedsettings.h"
+#include "words/portstatus.h"
 #include "window/port/statusline.h"
 
 #include <QLineEdit>

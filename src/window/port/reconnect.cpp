@@ -2,9 +2,9 @@
 
 #include "serial/portsuggestions.h"
 #include "serial/serialsettings.h"
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 #include "window/port/portsession.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 
 #include <QAction>
 #include <QDir>

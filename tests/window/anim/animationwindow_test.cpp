@@ -1,8 +1,12 @@
+#include "files/settingsstore.h"
 #include "device/linepace.h"
+#include "pattern/codeexport.h"
 #include "pattern/font.h"
 #include "pattern/gifscan.h"
 #include "pattern/ledpicture.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/animationwindow.h"
+#include "window/codemenu.h"
 #include "window/anim/framestrip.h"
 #include "window/anim/notesarea.h"
 #include "window/anim/scrolltextdialog.h"
@@ -20,6 +24,7 @@
 #include <QComboBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
@@ -104,7 +109,12 @@ Pattern checkedCells(const Fixture &f)
 class AnimationWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QGuiApplication::clipboard()->clear(); }
+    void init()
+    {
+        QGuiApplication::clipboard()->clear();
+        // Each test starts as the program's first start: no font remembered from the one before.
+        settingsStore().remove(QStringLiteral("animation/textFont"));
+    }
 
     // The grid's drawing becomes the first frame; the buttons edit the strip; selecting a
     // frame shows it in the grid, and the grid's changes go into the selected frame.
@@ -624,6 +634,8 @@ private slots:
         const int wide = row->sizeHint().width();
         f.t.window.findChild<QAction *>(action)->trigger();
         QCOMPARE(button->text(), pace);
+        // The grid's menu names the line's figure whatever pace is chosen.
+        QCOMPARE(f.t.window.findChild<QAction *>("paceLine")->text(), QStringLiteral("rychlostí linky (4,17 ms)"));
         const QString told = f.w->findChild<QLabel *>("fullFrameTime")->text();
         QVERIFY2(told.endsWith(QStringLiteral("za ") + fullFrame), qPrintable(told));
         // A new pace never widens its row, nor so the window: what stands beside stays put.
@@ -675,6 +687,46 @@ private slots:
         QVERIFY2(QGuiApplication::clipboard()->text().contains(u"0x1E"), qPrintable(QGuiApplication::clipboard()->text()));
         f.button("copyPicaxe")->click();
         QVERIFY2(QGuiApplication::clipboard()->text().contains(u"EEPROM"), qPrintable(QGuiApplication::clipboard()->text()));
+    }
+
+    // The strip's frames, each with its time, as code for the module wired as set; the
+    // button's menu holds every form twice, to copy and to save.
+    void exportsTheFramesAsCode()
+    {
+        Fixture f;
+        const auto setBack = qScopeGuard([&f] { f.t.app.orientation().setWay(ModuleWay::Normal); });
+        f.t.app.orientation().setWay(ModuleWay::Cw270);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.setGrid(orientationTestFigure());
+        auto *menu = f.w->findChild<QMenu *>("exportCodeMenu");
+        QVERIFY(menu);
+        QCOMPARE(f.button("exportCode")->menu(), menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->menu()->actions().size(), qsizetype(codeFormats().size()));
+        QCOMPARE(menu->actions()[1]->menu()->actions().size(), qsizetype(codeFormats().size()));
+
+        const Frames frames = f.frames();
+        QCOMPARE(frames.size(), size_t(2));
+        for (const CodeFormat &format : codeFormats()) {
+            f.w->findChild<QAction *>(QStringLiteral("copyCode-") + QString::fromLatin1(format.name))->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), framesAsCode(format, frames, ModuleWay::Cw270).text);
+            QCOMPARE(f.w->message(), QStringLiteral("Animace je ve schránce jako %1.").arg(format.captionText()));
+        }
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("animace.py"));
+        QString askedCaption;
+        f.w->code().setChooser([&](QWidget *, const QString &caption, const QString &, const CodeFormat &) {
+            askedCaption = caption;
+            return path;
+        });
+        f.w->findChild<QAction *>(QStringLiteral("saveCode-micropython"))->trigger();
+        QCOMPARE(askedCaption, QStringLiteral("Uložit animaci jako MicroPython"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), framesAsCode(*codeFormatNamed(u"micropython"), frames, ModuleWay::Cw270).text);
+        QCOMPARE(f.w->message(), QStringLiteral("Animace uložena jako MicroPython do „animace.py“."));
     }
 
     // The grid's menu and its shortcut open the window.

@@ -1,4 +1,4 @@
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 #include "window/port/portcompleter.h"
 #include "app/assembly.h"
 #include "cli/commandline.h"

@@ -1,4 +1,4 @@
-#include "window/port/openedsettings.h"
+#include "files/openedsettings.h"
 
 #include "files/settingsstore.h"
 
@@ -16,10 +16,10 @@ QSettings store()
 
 void rememberOpenedSettings(const QString &settingsText)
 {
-    QSettings settings = store();
     const QString text = settingsText.trimmed();
-    if (text.size() > longestRememberedSettings)
+    if (text.size() > longestRememberedSettings || !settingsWritable())
         return;
+    QSettings settings = store();
     settings.setValue(key, text);
     settings.sync(); // at once: the program may end by a signal or a lost display
 }
@@ -33,13 +33,17 @@ QString rememberedSettings()
     // A hand-edited text with commas but no quotes reads back as a list: no text either.
     if (value.typeId() == QMetaType::QString && value.toString().size() <= longestRememberedSettings)
         return value.toString();
-    settings.remove(key);
-    settings.sync();
+    if (settingsWritable()) {
+        settings.remove(key);
+        settings.sync();
+    }
     return QString();
 }
 
 void rememberOption(const QString &key, bool on)
 {
+    if (!settingsWritable())
+        return;
     QSettings settings = store();
     settings.setValue(key, on);
     settings.sync();
