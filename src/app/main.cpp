@@ -13,11 +13,13 @@
 #include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
 #include "files/openedsettings.h"
+#include "window/secondwindow.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -59,12 +61,6 @@ int main(int argc, char *argv[])
         settingsText = QString::fromLatin1(ledterm::virtualModulePort) + QStringLiteral(":2400,N,8,1");
     } else if (commandLine.demo) {
         demo = std::make_unique<ledterm::DemoEmulator>();
-        QString why;
-        if (!demo->start(&why)) {
-            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
-            return 1;
-        }
-        settingsText = demo->settingsText();
     }
 
     ledterm::SystemComLink serial{ledterm::pauseHandler};
@@ -74,6 +70,18 @@ int main(int argc, char *argv[])
     assembly.addVirtualModule(module);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
+    const QRect mainFrame = ledterm::putMainWindow(&terminal, ledterm::Terminal::designedPosition());
+    if (demo) {
+        // Side by side from the start, and no second window of ours over the emulator's.
+        if (const QScreen *screen = terminal.screen())
+            demo->setWindowPlace(ledterm::placeEmulator(screen->availableGeometry(), mainFrame));
+        QString why;
+        if (!demo->start(&why)) {
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
+            return 1;
+        }
+        settingsText = demo->settingsText();
+    }
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
     // The demo's line ends with it: the next start still suggests the user's own port first.
