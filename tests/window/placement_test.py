@@ -132,6 +132,8 @@ def main(program):
         app = Program(program, config)
         main_frame, emulator_frame = settle(app.main), settle(app.emulator)
         print("main", main_frame, "emulator", emulator_frame)
+        # Too small a screen for its designed place (137, 122): the main window at the top left.
+        check(main_frame[:2] == (0, 0), "the main window at the screen's top left the first time")
         check(overlap(main_frame, emulator_frame) == 0, "the main window and the emulator's side by side")
         check(inside(main_frame, SCREEN) and inside(emulator_frame, SCREEN), "both inside the screen")
         # The main window, of a fixed size, asks for no maximize button (openbox draws one all
