@@ -91,7 +91,7 @@ bool DemoEmulator::launch(QString *why)
         return false;
     }
     QStringList arguments{QStringLiteral("--link"), linkIn(m_dir)};
-    // Qt's own option on X11: the frame's top left, and the window's size.
+    // The frame's top left, and the window's size.
     if (m_place.isValid())
         arguments << QStringLiteral("-geometry")
                   << QStringLiteral("%1x%2+%3+%4").arg(m_place.width()).arg(m_place.height()).arg(m_place.x()).arg(m_place.y());

@@ -72,8 +72,10 @@ int main(int argc, char *argv[])
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     const QRect mainFrame = ledterm::putMainWindow(&terminal, ledterm::Terminal::designedPosition());
     if (demo) {
-        // Side by side from the start, and no second window of ours over the emulator's.
-        if (const QScreen *screen = terminal.screen())
+        // Side by side from the start, and no second window of ours over the emulator's. The
+        // place is told by Qt's own option on X11; elsewhere (offscreen, text) it has none.
+        const QScreen *screen = terminal.screen();
+        if (screen && QGuiApplication::platformName() == u"xcb")
             demo->setWindowPlace(ledterm::placeEmulator(screen->availableGeometry(), mainFrame));
         QString why;
         if (!demo->start(&why)) {
