@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "cli/commandline.h"
+#include "cli/console.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
 #include "app/demorestart.h"
@@ -9,6 +10,7 @@
 #include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
+#include "app/startfolder.h"
 #include "gate/pause.h"
 #include "module/chosencomlink.h"
 #include "module/virtualcomlink.h"
@@ -29,6 +31,7 @@ int main(int argc, char *argv[])
     ledterm::useCzechLocale();
     // Read before the application object exists: help, version and errors need no display.
     const ledterm::CommandLine commandLine = ledterm::parseCommandLine(argc, argv);
+    ledterm::prepareConsole(commandLine.action != ledterm::CommandLine::Action::Run);
     if (const std::optional<int> status = ledterm::answerWithoutRunning(commandLine))
         return *status;
     // Decided here, before any application object: a run without a window never touches
@@ -45,6 +48,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    ledterm::leaveProgramFolder();
     ledterm::useCzechFileDialogs(app);
     if (!ledterm::installQtCzech(app))
         std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
