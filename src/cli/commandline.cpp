@@ -32,7 +32,8 @@ const QString forms = QStringLiteral(
     "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
     "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
     "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-    "       %1 --list-ports");
+    "       %1 --list-ports\n"
+    "       %1 --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]");
 
 // A whole number from low to high, nothing otherwise.
 std::optional<int> wholeNumber(const QString &text, int low, int high)
@@ -112,7 +113,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption listPorts(QStringLiteral("list-ports"),
                                        QStringLiteral("Prints the serial ports the settings box would suggest, one a line, "
                                                       "with the adapter's name."));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts});
+    const QCommandLineOption exportCode(QStringLiteral("export"),
+                                        QStringLiteral("Prints a pattern file, an animation file or a picture (FILE, - for "
+                                                       "standard input), or --text, as code for a board, as \"Kopírovat "
+                                                       "jako\" makes it; needs no port. The format: %1.").arg(codeFormatNames()),
+                                        QStringLiteral("format"));
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -144,7 +150,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
+    // Only --export takes a file without an option's name.
+    if (!parser.isSet(exportCode) && !parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
@@ -176,48 +183,69 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet}) {
+                                                &orientation, &quiet, &exportCode}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
         }
         result.action = CommandLine::Action::ListPorts;
         return result;
     }
-    if (forms.size() > 1)
-        return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
-    if (forms.isEmpty()) {
-        for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
-            if (parser.isSet(*option))
-                return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
+    const bool exporting = parser.isSet(exportCode);
+    if (exporting) {
+        const auto format = codeFormatNamed(parser.value(exportCode).trimmed());
+        if (!format)
+            return fail(QStringLiteral("'--export' takes one of %1, not '%2'.").arg(codeFormatNames(), parser.value(exportCode)));
+        for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &prepare, &rounds, &pace, &quiet}) {
+            if (parser.isSet(*other))
+                return fail(QStringLiteral("'--export' needs no port and plays nothing; it takes no '--%1'.").arg(other->names().first()));
         }
-        return result;
-    }
+        const QStringList files = parser.positionalArguments();
+        if (parser.isSet(text) == !files.isEmpty() || files.size() > 1)
+            return fail(QStringLiteral("'--export' needs one file, or '--text'."));
+        result.action = CommandLine::Action::Export;
+        result.exportFormat = *format;
+        result.showing = parser.isSet(text) ? Showing::Text : Showing::Pattern;
+        result.input = parser.isSet(text) ? parser.value(text) : files.first();
+        if (result.input.isEmpty())
+            return fail(parser.isSet(text) ? QStringLiteral("'--text' needs some text to show.")
+                                           : QStringLiteral("'--export' needs a file name."));
+    } else {
+        if (forms.size() > 1)
+            return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
+        if (forms.isEmpty()) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+                if (parser.isSet(*option))
+                    return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
+            }
+            return result;
+        }
 
-    // Without a window.
-    const QString form = forms.first();
-    for (const QCommandLineOption *windowOnly : {&open, &demo}) {
-        if (parser.isSet(*windowOnly))
-            return fail(QStringLiteral("%1 runs without a window; it takes no '--%2'.").arg(form, windowOnly->names().first()));
-    }
-    if (!parser.isSet(port))
-        return fail(QStringLiteral("%1 needs '--port', the settings text of the port to send to.").arg(form));
-    result.action = CommandLine::Action::Headless;
-    result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
-    result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
-    if (result.input.isEmpty())
-        return fail(result.showing == Showing::Text ? QStringLiteral("'--text' needs some text to show.")
-                                                    : QStringLiteral("%1 needs a file name.").arg(form));
-    result.prepare = parser.isSet(prepare);
-    result.quiet = parser.isSet(quiet);
-    if (parser.isSet(rounds)) {
-        if (result.showing == Showing::Pattern)
-            return fail(QStringLiteral("'--rounds' goes with '--play' or '--text'."));
-        const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
-        if (!n)
-            return fail(QStringLiteral("'--rounds' takes a whole number from 0 (until stopped) to %1, not '%2'.")
-                            .arg(roundsMax)
-                            .arg(parser.value(rounds)));
-        result.rounds = *n;
+        // Without a window.
+        const QString form = forms.first();
+        for (const QCommandLineOption *windowOnly : {&open, &demo}) {
+            if (parser.isSet(*windowOnly))
+                return fail(QStringLiteral("%1 runs without a window; it takes no '--%2'.").arg(form, windowOnly->names().first()));
+        }
+        if (!parser.isSet(port))
+            return fail(QStringLiteral("%1 needs '--port', the settings text of the port to send to.").arg(form));
+        result.action = CommandLine::Action::Headless;
+        result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
+        result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
+        if (result.input.isEmpty())
+            return fail(result.showing == Showing::Text ? QStringLiteral("'--text' needs some text to show.")
+                                                        : QStringLiteral("%1 needs a file name.").arg(form));
+        result.prepare = parser.isSet(prepare);
+        result.quiet = parser.isSet(quiet);
+        if (parser.isSet(rounds)) {
+            if (result.showing == Showing::Pattern)
+                return fail(QStringLiteral("'--rounds' goes with '--play' or '--text'."));
+            const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
+            if (!n)
+                return fail(QStringLiteral("'--rounds' takes a whole number from 0 (until stopped) to %1, not '%2'.")
+                                .arg(roundsMax)
+                                .arg(parser.value(rounds)));
+            result.rounds = *n;
+        }
     }
     result.stepMs = ScrollOptions{}.stepMs;
     if (parser.isSet(step)) {
@@ -298,7 +326,8 @@ std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
         std::fputs(portListing(systemPorts(), lineSettingsOf(rememberedSettings())).toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Action::Run:
-    case CommandLine::Action::Headless: break;
+    case CommandLine::Action::Headless:
+    case CommandLine::Action::Export: break;
     }
     return std::nullopt;
 }

@@ -258,6 +258,7 @@ private slots:
                                  "led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]",
                                  "led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]",
                                  "[--pace MS] [--orientation WAY] [--quiet]", "led-matrix-terminal --list-ports",
+                                 "led-matrix-terminal --export FORMAT FILE | --text TEXT", "--export <format>",
                                  "--send <file>", "--play <file>", "--text <text>", "--rounds <n>", "--step <ms>",
                                  "--pace <ms>", "--orientation <way>", "--quiet", "--prepare", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(form)), form);
@@ -321,7 +322,9 @@ private slots:
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
                                              "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-                                             "       led-matrix-terminal --list-ports\nDrives an 8x8 LED matrix"
+                                             "       led-matrix-terminal --list-ports\n"
+                                             "       led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]\n"
+                                             "Drives an 8x8 LED matrix"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()

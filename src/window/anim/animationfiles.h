@@ -3,6 +3,7 @@
 #include "pattern/animationexport.h"
 #include "pattern/ledpicture.h"
 #include "window/anim/animationdocument.h"
+#include "window/codemenu.h"
 #include "window/filepicker.h"
 #include "window/notice.h"
 
@@ -19,7 +20,7 @@ namespace ledterm {
 class PictureExport;
 
 // The animation window's files: the strip saved and opened as text, saved as a GIF or a
-// PNG, copied as C or for PICAXE. Each says how it went in the window's notice. The file
+// PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's notice. The file
 // last saved or opened is remembered, and with it what the strip was then.
 class AnimationFiles {
 public:
@@ -48,6 +49,10 @@ public:
     void stopExport();
     void copyAsC();
     void copyForPicaxe();
+    // The frames as code for a board, for the module wired as way says.
+    CodeMenu &code() { return m_code; }
+    using ModuleWaySource = std::function<ModuleWay()>;
+    void setModuleWay(ModuleWaySource way) { m_way = std::move(way); }
 
 private:
     bool saveTo(const QString &path);
@@ -72,6 +77,8 @@ private:
     PictureChooser m_choosePicture;
     QString m_pictureDirectory; // where the last picture went
     QString m_path;             // the animation file last saved or opened
+    ModuleWaySource m_way = [] { return ModuleWay::Normal; };
+    CodeMenu m_code;
     std::unique_ptr<PictureExport> m_export; // the one under way
 };
 
