@@ -14,15 +14,36 @@
 #include <cstdio>
 #include <variant>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace ledterm {
 namespace {
 
+#ifdef Q_OS_WIN
+// Windows has no signals to end a run with, and its window's program no console to print to.
+const QString description = QStringLiteral(
+    "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
+    "\n"
+    "The first two forms open the window; --send, --play and --text run without one and\n"
+    "end with status 0 when everything was sent, 1 when the port or a file fails, 2 for a\n"
+    "bad command line. In cmd or PowerShell run led-matrix-terminal-cli.exe: it prints\n"
+    "there and cmd waits for its status. led-matrix-terminal.exe is the window's program.");
+// The console program's name: the one to type.
+const QString usageName = QStringLiteral("led-matrix-terminal-cli");
+const QString portExample = QStringLiteral("COM5:2400,N,8,1 (the COM port Device Manager shows under \"Ports (COM & LPT)\")");
+#else
 const QString description = QStringLiteral(
     "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
     "\n"
     "The first two forms open the window; --send, --play and --text run without one (no\n"
     "display needed) and end with status 0 when everything was sent, 1 when the port or a\n"
     "file fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+const QString usageName;
+const QString portExample = QStringLiteral("/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise)");
+#endif
 
 // Every form, in place of the parser's one "[options]" line.
 const QString forms = QStringLiteral(
@@ -71,9 +92,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Puts <settings> into the settings box at start, such as "
-                                                 "/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise); "
-                                                 "with --send, --play or --text the port they go to."),
+                                  QStringLiteral("Puts <settings> into the settings box at start, such as %1; "
+                                                 "with --send, --play or --text the port they go to.")
+                                      .arg(portExample),
                                   QStringLiteral("settings"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
@@ -139,7 +160,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // all, and knows only "[options]": the usage lines are ours, with every form.
     const auto usage = [&parser] {
         QString text = parser.helpText();
-        return text.replace(0, text.indexOf(u'\n'), forms.arg(QCoreApplication::applicationName()));
+        return text.replace(0, text.indexOf(u'\n'),
+                            forms.arg(usageName.isEmpty() ? QCoreApplication::applicationName() : usageName));
     };
     CommandLine result;
     const auto fail = [&](const QString &why) {
@@ -286,6 +308,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
 CommandLine parseCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // The system's encoding there is the ANSI code page, which loses letters it lacks
+    // wherever the manifest's UTF-8 is not honoured: the wide command line keeps them all.
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return parseCommandLine(arguments);
+    }
+#endif
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return parseCommandLine(arguments);
