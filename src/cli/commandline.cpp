@@ -14,15 +14,36 @@
 #include <cstdio>
 #include <variant>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace ledterm {
 namespace {
 
+#ifdef Q_OS_WIN
+// Windows has no signals to end a run with, and its window's program no console to print to.
+const QString description = QStringLiteral(
+    "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
+    "\n"
+    "The first two forms open the window; --send, --play and --text run without one and\n"
+    "end with status 0 when everything was sent, 1 when the port or a file fails, 2 for a\n"
+    "bad command line. In cmd or PowerShell run led-matrix-terminal-cli.exe: it prints\n"
+    "there and cmd waits for its status. led-matrix-terminal.exe is the window's program.");
+// The console program's name: the one to type.
+const QString usageName = QStringLiteral("led-matrix-terminal-cli");
+const QString portExample = QStringLiteral("COM5:2400,N,8,1 (the COM port Device Manager shows under \"Ports (COM & LPT)\")");
+#else
 const QString description = QStringLiteral(
     "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
     "\n"
     "The first two forms open the window; --send, --play and --text run without one (no\n"
     "display needed) and end with status 0 when everything was sent, 1 when the port or a\n"
     "file fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+const QString usageName;
+const QString portExample = QStringLiteral("/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise)");
+#endif
 
 // Every form, in place of the parser's one "[options]" line.
 const QString forms = QStringLiteral(
@@ -31,6 +52,7 @@ const QString forms = QStringLiteral(
     "       %1 --port SETTINGS [--prepare] --send FILE\n"
     "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
     "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "           with --text also: [--effect NAME] [--hold MS] [--blinks N]\n"
     "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
     "       %1 --list-ports\n"
     "       %1 --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]");
@@ -71,9 +93,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Puts <settings> into the settings box at start, such as "
-                                                 "/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise); "
-                                                 "with --send, --play or --text the port they go to."),
+                                  QStringLiteral("Puts <settings> into the settings box at start, such as %1; "
+                                                 "with --send, --play or --text the port they go to.")
+                                      .arg(portExample),
                                   QStringLiteral("settings"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
@@ -89,7 +111,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                  "animated GIF, as \"Přehrát\" does."),
                                   QStringLiteral("file"));
     const QCommandLineOption text(QStringLiteral("text"),
-                                  QStringLiteral("Scrolls a running text from right to left, as \"Text…\" makes it."),
+                                  QStringLiteral("Shows a running text as \"Text…\" makes it: scrolled from right to left, "
+                                                 "or as --effect says."),
                                   QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare"),
                                      QStringLiteral("First sends what \"Připravit displej\" sends."));
@@ -99,6 +122,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption step(QStringLiteral("step"),
                                   QStringLiteral("How long each step of --text stays (%1 ms).").arg(ScrollOptions{}.stepMs),
                                   QStringLiteral("ms"));
+    const QCommandLineOption effect(QStringLiteral("effect"),
+                                    QStringLiteral("How --text moves, as \"Text…\" offers it: %1 (left).").arg(textEffectNames()),
+                                    QStringLiteral("name"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("How long a whole picture of --text stands: the wipe's page, the blink's "
+                                                 "light, a letter, the start before the scroll (%1 ms).")
+                                      .arg(ScrollOptions{}.holdMs),
+                                  QStringLiteral("ms"));
+    const QCommandLineOption blinks(QStringLiteral("blinks"),
+                                    QStringLiteral("How many times --effect blink blinks each page (%1, up to %2).")
+                                        .arg(ScrollOptions{}.blinks)
+                                        .arg(maxBlinks),
+                                    QStringLiteral("n"));
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("The pause after each byte, %1 to %2 ms, for this run only "
                                                  "(the remembered \"Tempo odesílání\" otherwise).")
@@ -118,7 +154,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                        "standard input), or --text, as code for a board, as \"Kopírovat "
                                                        "jako\" makes it; needs no port. The format: %1.").arg(codeFormatNames()),
                                         QStringLiteral("format"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode});
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -139,7 +175,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // all, and knows only "[options]": the usage lines are ours, with every form.
     const auto usage = [&parser] {
         QString text = parser.helpText();
-        return text.replace(0, text.indexOf(u'\n'), forms.arg(QCoreApplication::applicationName()));
+        return text.replace(0, text.indexOf(u'\n'),
+                            forms.arg(usageName.isEmpty() ? QCoreApplication::applicationName() : usageName));
     };
     CommandLine result;
     const auto fail = [&](const QString &why) {
@@ -183,7 +220,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode}) {
+                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
         }
@@ -213,7 +250,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
             }
@@ -259,6 +296,33 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(parser.value(step)));
         result.stepMs = *ms;
     }
+    result.scroll.stepMs = result.stepMs;
+    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks}) {
+        if (parser.isSet(*textOnly) && result.showing != Showing::Text)
+            return fail(QStringLiteral("'--%1' goes with '--text'.").arg(textOnly->names().first()));
+    }
+    if (parser.isSet(effect)) {
+        const auto named = textEffectNamed(parser.value(effect).trimmed());
+        if (!named)
+            return fail(QStringLiteral("'--effect' takes one of %1, not '%2'.").arg(textEffectNames(), parser.value(effect)));
+        result.scroll.effect = named->effect;
+        result.scroll.direction = named->direction;
+    }
+    if (parser.isSet(hold)) {
+        const auto ms = wholeNumber(parser.value(hold), frameMinMs, frameMaxMs);
+        if (!ms)
+            return fail(QStringLiteral("'--hold' takes whole milliseconds from %1 to %2, not '%3'.")
+                            .arg(frameMinMs)
+                            .arg(frameMaxMs)
+                            .arg(parser.value(hold)));
+        result.scroll.holdMs = *ms;
+    }
+    if (parser.isSet(blinks)) {
+        const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);
+        if (!n)
+            return fail(QStringLiteral("'--blinks' takes a whole number from 1 to %1, not '%2'.").arg(maxBlinks).arg(parser.value(blinks)));
+        result.scroll.blinks = *n;
+    }
     if (parser.isSet(pace)) {
         const auto ms = decimalNumber(parser.value(pace));
         if (!ms || *ms < paceMinMs || *ms > paceMaxMs)
@@ -286,6 +350,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
 CommandLine parseCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // The system's encoding there is the ANSI code page, which loses letters it lacks
+    // wherever the manifest's UTF-8 is not honoured: the wide command line keeps them all.
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return parseCommandLine(arguments);
+    }
+#endif
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return parseCommandLine(arguments);
