@@ -15,7 +15,7 @@
 #include "gate/pause.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 #include "wirerecorder.h"
 
 #include <QCoreApplication>
@@ -133,7 +133,7 @@ Run programLoop(const Frames &frames, size_t expected)
     PtyPair pty;
     WireRecorder wire(pty.masterFd());
     QSerialComLink serial{pauseHandler};
-    MatrixDriver matrix(serial, Remember::No);
+    DeviceSession matrix(serial, Remember::No);
     matrix.pace().setMs(loopPaceMs);
     Run run;
     if (!matrix.port().open(pty.settingsText()).ok())
@@ -159,7 +159,7 @@ Run programFast(int pairs, double paceMs)
     PtyPair pty;
     WireRecorder wire(pty.masterFd());
     QSerialComLink serial{pauseHandler};
-    MatrixDriver matrix(serial, Remember::No);
+    DeviceSession matrix(serial, Remember::No);
     if (paceMs > 0)
         matrix.pace().setMs(paceMs);
     else
@@ -169,7 +169,7 @@ Run programFast(int pairs, double paceMs)
         return run;
     QEventLoop loop;
     const ThreadClock clock;
-    matrix.queue().send(QStringLiteral("bench"), fastWrites(pairs), [&loop] { loop.quit(); });
+    matrix.tools().send(QStringLiteral("bench"), fastWrites(pairs), [&loop] { loop.quit(); });
     loop.exec();
     run.usage = clock.since();
     run.ok = wire.waitFor(size_t(2 * pairs), 2000);

@@ -11,7 +11,7 @@
 #include "benchutil.h"
 #include "ptypair.h"
 #include "serial/qserialcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/terminal.h"
@@ -68,7 +68,7 @@ void sendAtTheFastest(const char *name, int pairs, const std::function<void(Pace
 {
     test::PtyPair pty;
     QSerialComLink link{pauseHandler};
-    MatrixDriver matrix(link, Remember::No);
+    DeviceSession matrix(link, Remember::No);
     setPace(matrix.pace());
     if (!matrix.port().open(pty.settingsText()).ok()) {
         std::printf("  %s: the pty did not open\n", name);
@@ -79,10 +79,10 @@ void sendAtTheFastest(const char *name, int pairs, const std::function<void(Pace
     for (int i = 0; i < pairs; ++i)
         writes.push_back({quint8(1 + i % 8), quint8(i)});
     QEventLoop loop;
-    QObject::connect(&matrix.queue(), &WriteQueue::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&matrix.tools(), &WriteQueue::finished, &loop, &QEventLoop::quit);
     const ThreadUsage before = threadUsage();
     const auto wallBefore = steady_clock::now();
-    matrix.queue().send(QStringLiteral("bench"), writes);
+    matrix.tools().send(QStringLiteral("bench"), writes);
     loop.exec();
     const double wall = duration<double>(steady_clock::now() - wallBefore).count();
     const ThreadUsage after = threadUsage();

@@ -2,13 +2,13 @@
 
 #include "app/blinktimeout.h"
 #include "app/windowgonewatch.h"
+#include "module/virtualcomlink.h"
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationwindow.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
-#include "window/grid/livesender.h"
 #include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
@@ -16,28 +16,31 @@
 #include "window/port/portsession.h"
 #include "window/port/reconnect.h"
 #include "window/secondwindow.h"
+#include "window/virtual/modulewindow.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace ledterm {
 
 Assembly::Assembly(ComLink &link)
-    : m_driver(link)
-    , m_window(std::make_unique<Terminal>(m_driver.gate(), m_driver.link(), m_driver.port(), m_gridModel))
+    : m_session(link)
+    , m_window(std::make_unique<Terminal>(m_session.gate(), m_session.link(), m_session.port(), m_gridModel))
 {
     Terminal &w = *m_window;
     const TerminalControls &c = w.controls();
-    HandlerGate &gate = m_driver.gate();
-    PacedLink &paced = m_driver.link();
-    const DeviceShadow &shadow = m_driver.shadow();
-    m_port = new PortSession(gate, m_driver.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
+    HandlerGate &gate = m_session.gate();
+    m_port = new PortSession(gate, m_session.port(), {c.settings, c.status, c.openPort, c.closePort, c.changePort}, &w);
     // The designed open resets the poll timer's interval, which restarts it.
     QObject::connect(m_port, &PortSession::openAttempted, &w, [&w] { w.poll().restart(); });
-    m_undo.setUndoLimit(1000);
-    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, gate, paced, *m_port, shadow, pace(), m_undo, orientation(),
-                          m_driver.queue());
-    m_log = new SessionLogController(&w, c.received, w.notice(), gate, paced, *m_port, shadow, pace());
+    for (QUndoStack *stack : {&m_undo, &m_animationUndo}) {
+        stack->setUndoLimit(1000);
+        m_undoGroup.addStack(stack);
+    }
+    m_undo.setActive();
+    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, m_session, *m_port, m_undoGroup);
+    m_log = new SessionLogController(&w, c.received, w.notice(), m_session, *m_port);
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
@@ -54,7 +57,13 @@ Assembly::Assembly(ComLink &link)
     });
     // The window shows the pace and changes it through the grid's own pace menu.
     auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_driver.player(), pace(), paceMenu, *m_port, m_undo});
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
+                                          // Not once the grid's features are gone, as the windows close at the end.
+                                          [grid = QPointer<GridMenu>(m_grid)](const QString &label,
+                                                                               const std::function<void()> &work) {
+                                              if (grid)
+                                                  grid->history().edit(label, work);
+                                          }});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
@@ -109,7 +118,22 @@ void Assembly::addHelp()
 
 void Assembly::setPortLister(PortLister lister)
 {
+    if (m_offersModule)
+        lister = [lister = std::move(lister)] { return withVirtualModule(lister()); };
     m_completer->setLister(std::move(lister));
+}
+
+void Assembly::addVirtualModule(VirtualComLink &module)
+{
+    m_offersModule = true;
+    setPortLister(systemPorts);
+    auto *window = new ModuleWindow(m_window.get());
+    window->showModule(module.module());
+    QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
+    QObject::connect(m_port, &PortSession::opened, window, [window](const QString &settingsText) {
+        if (namesVirtualModule(settingsText.toLocal8Bit()))
+            window->showBesideMain();
+    });
 }
 
 } // namespace ledterm

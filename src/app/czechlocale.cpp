@@ -1,6 +1,6 @@
 #include "app/czechlocale.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdio>
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #endif
@@ -29,20 +30,43 @@ QString linkIn(const QTemporaryDir &dir)
     return dir.filePath(QStringLiteral("ledmatrix"));
 }
 
+constexpr int readyWatchMs = 20;
+constexpr int readyWithinMs = 5000;
+
 } // namespace
 
-DemoEmulator::DemoEmulator()
+DemoEmulator::DemoEmulator(const QString &program)
+    : m_program(program)
 {
-    // Its window or its text face shows beside ours; what it says goes to our terminal.
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its window or its text face shows beside ours; what it says on standard error is
+    // passed on line by line.
+    m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    connect(&m_process, &QProcess::readyReadStandardError, this, &DemoEmulator::passOnWhatItSaid);
+    connect(&m_process, &QProcess::finished, this, [this] {
+        passOnWhatItSaid();
+        m_readyWatch.stop();
+        if (!m_ending)
+            emit ended();
+    });
 #ifdef Q_OS_LINUX
     // Should this program die without ending it (SIGKILL), the emulator ends too.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
+    m_readyWatch.setInterval(readyWatchMs);
+    connect(&m_readyWatch, &QTimer::timeout, this, [this] {
+        if (linkReady()) {
+            m_readyWatch.stop();
+            emit ready();
+        } else if (++m_readyWaits * readyWatchMs >= readyWithinMs) {
+            m_readyWatch.stop();
+            emit failed(QStringLiteral("port emulátoru nebyl připraven do 5 s"));
+        }
+    });
 }
 
 DemoEmulator::~DemoEmulator()
 {
+    m_ending = true;
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate(); // it removes its link on the way out
@@ -50,28 +74,37 @@ DemoEmulator::~DemoEmulator()
         m_process.kill();
         m_process.waitForFinished(1000);
     }
+    passOnWhatItSaid();
 }
 
-bool DemoEmulator::start(QString *why)
+bool DemoEmulator::launch(QString *why)
 {
     if (!m_dir.isValid()) {
         *why = QStringLiteral("no temporary folder for the emulator's link: ") + m_dir.errorString();
         return false;
     }
-    const QString program = emulatorBinary();
+    const QString program = m_program.isEmpty() ? emulatorBinary() : m_program;
     if (program.isEmpty()) {
         *why = QStringLiteral("led-matrix-emulator was not found beside this program nor in /usr/bin");
         return false;
     }
+    m_said.clear();
     m_process.start(program, {QStringLiteral("--link"), linkIn(m_dir)});
     if (!m_process.waitForStarted(5000)) {
         *why = program + QStringLiteral(" did not start: ") + m_process.errorString();
         return false;
     }
+    return true;
+}
+
+bool DemoEmulator::start(QString *why)
+{
+    if (!launch(why))
+        return false;
     // Its link names its port once it is ready. Waiting on the process returns at once
     // should it end, refusing (it has said why on standard error).
-    QDeadlineTimer deadline(5000);
-    while (!QFileInfo(linkIn(m_dir)).isSymLink() || !QFileInfo::exists(linkIn(m_dir))) {
+    QDeadlineTimer deadline(readyWithinMs);
+    while (!linkReady()) {
         if (m_process.waitForFinished(50)) {
             *why = QStringLiteral("the emulator ended with status %1 before its port was ready").arg(m_process.exitCode());
             return false;
@@ -82,6 +115,42 @@ bool DemoEmulator::start(QString *why)
         }
     }
     return true;
+}
+
+void DemoEmulator::startAgain()
+{
+    if (isRunning())
+        return;
+    QString why;
+    if (!launch(&why)) {
+        emit failed(why);
+        return;
+    }
+    m_readyWaits = 0;
+    m_readyWatch.start();
+}
+
+bool DemoEmulator::linkReady() const
+{
+    const QFileInfo link(linkIn(m_dir));
+    return link.isSymLink() && link.exists();
+}
+
+void DemoEmulator::passOnWhatItSaid()
+{
+    m_said += m_process.readAllStandardError();
+    qsizetype end;
+    while ((end = m_said.indexOf('\n')) >= 0) {
+        const QByteArray line = m_said.left(end + 1);
+        m_said.remove(0, end + 1);
+        if (!line.startsWith(typeThisPrefix))
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
+    // A last line without its end, once the emulator is gone.
+    if (m_process.state() == QProcess::NotRunning && !m_said.isEmpty()) {
+        std::fwrite(m_said.constData(), 1, size_t(m_said.size()), stderr);
+        m_said.clear();
+    }
 }
 
 QString DemoEmulator::settingsText() const

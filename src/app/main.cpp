@@ -3,11 +3,14 @@
 #include "cli/commandline.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
+#include "app/demorestart.h"
 #include "window/port/portsession.h"
 #include "app/displaycheck.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
+#include "module/chosencomlink.h"
+#include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
 #include "files/openedsettings.h"
 
@@ -49,7 +52,12 @@ int main(int argc, char *argv[])
     // Made before the window, so that it ends after the window has closed its port.
     std::unique_ptr<ledterm::DemoEmulator> demo;
     QString settingsText = commandLine.settingsText;
-    if (commandLine.demo) {
+    // Where the system has no pseudo-terminals for the emulator, the demo is the virtual
+    // module inside the program.
+    const bool demoOnModule = commandLine.demo && !ledterm::DemoEmulator::possible();
+    if (demoOnModule) {
+        settingsText = QString::fromLatin1(ledterm::virtualModulePort) + QStringLiteral(":2400,N,8,1");
+    } else if (commandLine.demo) {
         demo = std::make_unique<ledterm::DemoEmulator>();
         QString why;
         if (!demo->start(&why)) {
@@ -59,15 +67,22 @@ int main(int argc, char *argv[])
         settingsText = demo->settingsText();
     }
 
-    ledterm::SystemComLink link{ledterm::pauseHandler};
+    ledterm::SystemComLink serial{ledterm::pauseHandler};
+    ledterm::VirtualComLink module{ledterm::pauseHandler};
+    ledterm::ChosenComLink link{serial, module};
     ledterm::Assembly assembly(link);
+    assembly.addVirtualModule(module);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
     // The demo's line ends with it: the next start still suggests the user's own port first.
-    if (demo)
+    if (demo) {
         assembly.port().setUnremembered(demo->device());
+        new ledterm::DemoRestart(*demo, assembly.port(), terminal.notice(), &terminal);
+    }
+    else if (demoOnModule)
+        assembly.port().setUnremembered(QString::fromLatin1(ledterm::virtualModulePort));
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
     if (commandLine.open || commandLine.demo)

@@ -10,9 +10,9 @@
 #include "files/settingsstore.h"
 #include "gate/pause.h"
 #include "pattern/frametiming.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "serial/systemcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -122,7 +122,7 @@ public:
             m_signal = signo;
             stopAndEnd(128 + signo);
         });
-        connect(&m_driver.queue(), &WriteQueue::finished, this, [this](bool stopped) {
+        connect(&m_driver.tools(), &WriteQueue::finished, this, [this](bool stopped) {
             if (stopped)
                 return;
             if (m_progressState.preparing)
@@ -247,7 +247,7 @@ private:
     {
         if (m_ending)
             return;
-        m_driver.queue().stop();
+        m_driver.tools().stop();
         m_driver.player().stop();
         end(status);
     }
@@ -301,7 +301,7 @@ private:
     const Frames m_frames;
     ErrorOutput &m_out;
     SystemComLink m_serial{pauseHandler};
-    MatrixDriver m_driver;
+    DeviceSession m_driver;
     // The third signal ends at once: the one way out should the loop no longer answer.
     EndingSignals m_signals{3};
     ProgressLine m_progress;

@@ -1,7 +1,7 @@
 #include "cli/progressline.h"
 
 #include "cli/erroroutput.h"
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "cli/stretchsummary.h"
 
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 #include "device/linepace.h"
 #include "pattern/frametiming.h"
 

@@ -1,6 +1,6 @@
 #include "linepace.h"
 
-#include "czechnumber.h"
+#include "words/czechnumber.h"
 
 #include <cmath>
 

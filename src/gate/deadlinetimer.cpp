@@ -117,7 +117,6 @@ void DeadlineTimer::arm()
 
 void DeadlineTimer::fired()
 {
-    ++m_wakeUps;
     if (!m_then)
         return;
     if (Clock::now() < m_at) { // the fallback timer may come a fraction early

@@ -26,8 +26,6 @@ public:
     void start(Clock::time_point at, std::function<void()> then);
     void stop();
     bool active() const { return bool(m_then); }
-    // How many times the event loop was woken for this timer, since it was made.
-    qint64 wakeUps() const { return m_wakeUps; }
 
 private:
     void arm();
@@ -38,7 +36,6 @@ private:
     QTimer *m_fallback = nullptr;
     Clock::time_point m_at;
     std::function<void()> m_then;
-    qint64 m_wakeUps = 0;
 };
 
 } // namespace ledterm

@@ -3,7 +3,6 @@
 #include "device/pacing.h"
 #include "gate/pause.h"
 
-#include <limits>
 
 namespace ledterm {
 
@@ -13,11 +12,6 @@ PacedLink::PacedLink(ComLink &link, QObject *parent)
 {
     connect(&m_link, &ComLink::linkLost, this, &ComLink::linkLost);
     connect(&m_link, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
-}
-
-qint64 PacedLink::msSinceLastByte() const
-{
-    return m_sinceLastByte.isValid() ? m_sinceLastByte.elapsed() : std::numeric_limits<qint64>::max();
 }
 
 OpenOutcome PacedLink::OPENCOM(const QByteArray &settings)

@@ -19,8 +19,6 @@ public:
 
     // Whether the next byte keeps its distance from the last one sent.
     void spaceNextByte(bool space) { m_spaceNext = space; }
-    // Milliseconds since the last byte went out; a large number before the first.
-    qint64 msSinceLastByte() const;
     // When the last byte was handed on, on the steady clock; nothing before the first.
     std::optional<std::chrono::steady_clock::time_point> lastByteAt() const { return m_lastByteAt; }
 

@@ -1,6 +1,6 @@
 #include "gate/writequeue.h"
 
-#include "serial/portcontrol.h"
+#include "words/refusals.h"
 
 namespace ledterm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "codepage1250.h"
 #include "device/registerwrite.h"
-#include "serial/portcontrol.h"
+#include "words/refusals.h"
 
 #include <QTimer>
 

@@ -2,8 +2,8 @@
 
 #include "animation.h"
 #include "device/commandsequences.h"
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 
 #include <QStringList>
 

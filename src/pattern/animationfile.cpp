@@ -1,10 +1,10 @@
 #include "animationfile.h"
 
 #include "animation.h"
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 #include "device/byteline.h"
 #include "device/numberforms.h"
-#include "device/textcut.h"
+#include "words/textcut.h"
 
 #include <QList>
 #include <QStringList>

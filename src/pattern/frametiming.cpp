@@ -1,7 +1,7 @@
 #include "frametiming.h"
 
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 
 #include <algorithm>
 

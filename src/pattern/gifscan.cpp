@@ -1,5 +1,7 @@
 #include "gifscan.h"
 
+#include "ledpicture.h"
+
 #include <QByteArray>
 
 namespace ledterm {
@@ -18,6 +20,22 @@ bool skipSubBlocks(QIODevice &device)
             return true;
         if (device.skip(quint8(length)) != quint8(length))
             return false;
+    }
+}
+
+// A run of data sub-blocks gathered into into; false when the file breaks off.
+bool readSubBlocks(QIODevice &device, QByteArray &into)
+{
+    for (;;) {
+        char length = 0;
+        if (!device.getChar(&length))
+            return false;
+        if (length == 0)
+            return true;
+        const QByteArray block = device.read(quint8(length));
+        if (block.size() != quint8(length))
+            return false;
+        into += block;
     }
 }
 
@@ -60,6 +78,19 @@ GifScan scanGif(QIODevice &device, int maxFrames)
                 if (control.size() != 5 || control[0] != 4)
                     break;
                 pending = quint8(control[2]) | (quint8(control[3]) << 8);
+            } else if (quint8(label) == 0xFF) {
+                // An application's block: ours is read, any other skipped.
+                char length = 0;
+                if (!device.getChar(&length))
+                    break;
+                const QByteArray id = device.read(quint8(length)); // the name and its code
+                if (id.size() != quint8(length))
+                    break;
+                if (id == gifMarkerApplication) {
+                    if (!readSubBlocks(device, scan.marker))
+                        break;
+                    continue;
+                }
             }
             if (!skipSubBlocks(device))
                 break;

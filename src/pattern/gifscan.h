@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QSize>
 
@@ -14,6 +15,7 @@ struct GifScan {
     QSize screen;            // invalid when the device holds no GIF
     std::vector<int> delays; // hundredths of a second, frame by frame; -1 where none is given
     bool brokenOff = false;  // the file ends, or holds what is no GIF block, before its trailer
+    QByteArray marker;       // what our own application extension (gifMarkerApplication) holds
 };
 
 // Reads from the device's current position, at most maxFrames frames; a file that breaks

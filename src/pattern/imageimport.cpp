@@ -1,9 +1,11 @@
 #include "imageimport.h"
 
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 #include "files/saferead.h"
+#include "animation.h"
 #include "gifscan.h"
+#include "ledpicture.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -164,6 +166,48 @@ bool interlacedPng(const QByteArray &bytes)
 }
 #endif
 
+// A picture this program saved: its marker (a GIF's extension, a PNG's text chunk), and the
+// frames its pictures show, each picture read whole (ours are small) and dropped once its
+// boards are read. Nothing for any other picture, or one of ours painted over since.
+bool readOurPicture(QByteArray &data, const QByteArray &format, const QByteArray &gifMarker, const ImageLimits &limits,
+                    ImageReading &reading)
+{
+    QBuffer file(&data);
+    file.open(QIODevice::ReadOnly);
+    QImageReader reader(&file, format);
+    reader.setAllocationLimit(allocationLimitMiB(limits));
+    std::optional<PictureMarker> marker;
+    if (format == "gif")
+        marker = readMarker(gifMarker);
+    else if (format == "png")
+        marker = readMarker(reader.text(QString::fromLatin1(pngMarkerKey)).toLatin1());
+    if (!marker || int(marker->ms.size()) > animationMaxFrames)
+        return false;
+    Frames frames;
+    QImage first;
+    for (size_t i = 0; i < marker->ms.size(); ++i) {
+        QImage picture;
+        if (!reader.read(&picture))
+            return false;
+        PictureMarker one = *marker;
+        if (one.layout == PictureMarker::Layout::Frames)
+            one.ms = {marker->ms[i]};
+        const std::optional<Frames> shown = framesOfOurPicture(one, {picture});
+        if (!shown)
+            return false;
+        frames.insert(frames.end(), shown->begin(), shown->end());
+        if (first.isNull())
+            first = reducedImage(std::move(picture), limits.keptSide);
+        if (one.layout == PictureMarker::Layout::Sheet)
+            break;
+    }
+    if (frames.size() != marker->ms.size() || (format == "gif" && reader.canRead()))
+        return false;
+    reading.frames.push_back({std::move(first), frames.front().ms});
+    reading.own = std::move(frames);
+    return true;
+}
+
 } // namespace
 
 ImageReading readImage(const QString &path, const ImageLimits &limits)
@@ -218,6 +262,8 @@ ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
 
     ImageReading reading;
     reading.size = gif.screen.isValid() ? gif.screen : reader.size();
+    if (readOurPicture(data, reader.format(), gif.marker, limits, reading))
+        return reading;
     const int factor = reductionOf(reader.size(), limits.keptSide);
 #ifdef LEDTERM_HAVE_LIBPNG
     if (factor > 1 && reader.format() == "png" && !interlacedPng(data)) {
@@ -413,6 +459,8 @@ Pattern toPattern(const QImage &image, int threshold, bool invert)
 
 Frames toFrames(const ImageReading &reading, int threshold, bool invert)
 {
+    if (reading.own)
+        return *reading.own;
     Frames frames;
     frames.reserve(reading.frames.size());
     for (const ImageFrame &f : reading.frames)

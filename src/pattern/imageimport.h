@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace ledterm {
@@ -30,6 +31,9 @@ struct ImageReading {
     QSize size;                     // the picture's own size; its frames may be kept smaller
     QString error;                  // why it was refused, in the user's words
     QStringList notes;              // what was changed on the way in: delays given, frames left out
+    // A picture this program saved (a GIF or PNG with its marker): the frames it shows and
+    // their times, as they were saved; frames then holds only the first picture, to look at.
+    std::optional<Frames> own;
 };
 
 // What a file may hold before it is refused or cut short; far beyond any picture meant
@@ -73,7 +77,8 @@ GrayLevels grayLevels(const QImage &image);
 // round. Threshold 0 lights nothing, and white paper never lights.
 Pattern toPattern(const GrayLevels &levels, int threshold, bool invert);
 Pattern toPattern(const QImage &image, int threshold, bool invert);
-// Every frame of a reading, with its time.
+// Every frame of a reading, with its time; a picture of ours gives its own frames, whatever
+// the threshold.
 Frames toFrames(const ImageReading &reading, int threshold, bool invert);
 
 } // namespace ledterm

@@ -124,19 +124,134 @@ SheetLayout sheetLayout(int frameCount)
     return layout;
 }
 
+QSize sheetSize(int frameCount)
+{
+    const SheetLayout layout = sheetLayout(frameCount);
+    const int rows = (frameCount + layout.perRow - 1) / layout.perRow;
+    const int across = std::min(frameCount, layout.perRow);
+    return {layout.gap + across * (layout.frameSide() + layout.gap), layout.gap + rows * (layout.frameSide() + layout.gap)};
+}
+
 QImage sheetPicture(const Frames &frames)
 {
     if (frames.empty())
         return {};
     const SheetLayout layout = sheetLayout(int(frames.size()));
-    const int rows = (int(frames.size()) + layout.perRow - 1) / layout.perRow;
-    const int across = std::min(int(frames.size()), layout.perRow);
-    QImage sheet = indexedPicture(layout.gap + across * (layout.frameSide() + layout.gap),
-                                  layout.gap + rows * (layout.frameSide() + layout.gap), sheetIndex);
+    const QSize size = sheetSize(int(frames.size()));
+    QImage sheet = indexedPicture(size.width(), size.height(), sheetIndex);
     const std::vector<quint8> coverage = ledCoverage(layout.pitch);
     for (size_t i = 0; i < frames.size(); ++i)
         drawBoard(sheet, layout.frameAt(int(i)), frames[i].columns, layout.pitch, coverage);
     return sheet;
+}
+
+namespace {
+
+constexpr char markerFirstLine[] = "led-matrix-terminal picture 1";
+
+// Which of the two colours an LED's centre shows, or neither (painted over).
+std::optional<bool> litAt(const QImage &picture, QPoint at)
+{
+    if (!picture.rect().contains(at))
+        return std::nullopt;
+    const QRgb seen = picture.pixel(at);
+    const auto near = [seen](QRgb colour) {
+        return std::abs(qRed(seen) - qRed(colour)) <= 24 && std::abs(qGreen(seen) - qGreen(colour)) <= 24
+            && std::abs(qBlue(seen) - qBlue(colour)) <= 24;
+    };
+    if (near(ledLitColour))
+        return true;
+    if (near(ledDarkColour))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<Pattern> boardAt(const QImage &picture, QPoint origin, int pitch)
+{
+    Pattern columns{};
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row) {
+            const std::optional<bool> lit = litAt(picture, origin + ledCentre(column, row, pitch));
+            if (!lit)
+                return std::nullopt;
+            if (*lit)
+                columns[size_t(column)] |= quint8(1u << row);
+        }
+    return columns;
+}
+
+} // namespace
+
+// One line, its parts apart by "; ": a PNG reader may fold a text's line breaks into spaces.
+QByteArray markerText(const PictureMarker &marker)
+{
+    QByteArray text = markerFirstLine;
+    text += marker.layout == PictureMarker::Layout::Sheet ? "; layout sheet" : "; layout frames";
+    text += "; pitch " + QByteArray::number(marker.pitch) + "; ms";
+    for (int ms : marker.ms)
+        text += ' ' + QByteArray::number(ms);
+    return text;
+}
+
+std::optional<PictureMarker> readMarker(QByteArrayView text)
+{
+    const QList<QByteArray> parts = text.toByteArray().simplified().split(';');
+    if (parts.size() < 4 || parts[0] != markerFirstLine)
+        return std::nullopt;
+    PictureMarker marker;
+    bool haveLayout = false, havePitch = false, haveMs = false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QList<QByteArray> words = parts[i].trimmed().split(' ');
+        if (words[0] == "layout" && words.size() == 2 && (words[1] == "sheet" || words[1] == "frames")) {
+            marker.layout = words[1] == "sheet" ? PictureMarker::Layout::Sheet : PictureMarker::Layout::Frames;
+            haveLayout = true;
+        } else if (words[0] == "pitch" && words.size() == 2) {
+            bool ok = false;
+            marker.pitch = words[1].toInt(&ok);
+            havePitch = ok && marker.pitch >= 4 && marker.pitch <= 64;
+        } else if (words[0] == "ms") {
+            for (qsizetype w = 1; w < words.size(); ++w) {
+                bool ok = false;
+                const int ms = words[w].toInt(&ok);
+                if (!ok || ms < 0)
+                    return std::nullopt;
+                marker.ms.push_back(ms);
+            }
+            haveMs = !marker.ms.empty();
+        }
+    }
+    if (!haveLayout || !havePitch || !haveMs)
+        return std::nullopt;
+    return marker;
+}
+
+std::optional<Frames> framesOfOurPicture(const PictureMarker &marker, const std::vector<QImage> &pictures)
+{
+    Frames frames;
+    const int count = int(marker.ms.size());
+    if (marker.layout == PictureMarker::Layout::Frames) {
+        if (int(pictures.size()) != count)
+            return std::nullopt;
+        for (int i = 0; i < count; ++i) {
+            if (pictures[size_t(i)].size() != QSize(9 * marker.pitch, 9 * marker.pitch))
+                return std::nullopt;
+            const std::optional<Pattern> columns = boardAt(pictures[size_t(i)], {0, 0}, marker.pitch);
+            if (!columns)
+                return std::nullopt;
+            frames.push_back({*columns, marker.ms[size_t(i)]});
+        }
+        return frames;
+    }
+    const SheetLayout layout = sheetLayout(count);
+    if (pictures.size() != 1 || pictures.front().size() != sheetSize(count) || layout.pitch != marker.pitch)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const std::optional<Pattern> columns = boardAt(pictures.front(), layout.frameAt(i), layout.pitch);
+        if (!columns)
+            return std::nullopt;
+        frames.push_back({*columns, marker.ms[size_t(i)]});
+    }
+    return frames;
 }
 
 int gifDelay(int ms)
@@ -189,6 +304,19 @@ PictureBytes animationAsGif(const Frames &frames)
         || EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR
         || EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_ERROR || EGifPutExtensionTrailer(gif) == GIF_ERROR)
         return failed();
+    // Ours: each frame's board and its time to the ms, for our reader.
+    PictureMarker marker;
+    for (const Frame &frame : frames)
+        marker.ms.push_back(frame.ms);
+    const QByteArray text = markerText(marker);
+    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
+        || EGifPutExtensionBlock(gif, 11, gifMarkerApplication) == GIF_ERROR)
+        return failed();
+    for (qsizetype at = 0; at < text.size(); at += 255)
+        if (EGifPutExtensionBlock(gif, int(std::min<qsizetype>(255, text.size() - at)), text.constData() + at) == GIF_ERROR)
+            return failed();
+    if (EGifPutExtensionTrailer(gif) == GIF_ERROR)
+        return failed();
 
     const std::vector<quint8> coverage = ledCoverage(ledPitch);
     QImage picture = indexedPicture(side, side, boardIndex);
@@ -212,12 +340,14 @@ PictureBytes animationAsGif(const Frames &frames)
     return {out, {}};
 }
 
-PictureBytes pictureAsPng(const QImage &picture)
+PictureBytes pictureAsPng(const QImage &picture, const std::optional<PictureMarker> &marker)
 {
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    if (marker)
+        writer.setText(QString::fromLatin1(pngMarkerKey), QString::fromLatin1(markerText(*marker)));
     if (picture.isNull() || !writer.write(picture))
         return {{}, QStringLiteral("PNG nelze vytvořit: %1").arg(picture.isNull() ? QStringLiteral("žádný obrázek")
                                                                                      : writer.errorString())};

@@ -9,6 +9,9 @@
 #include <QRgb>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace ledterm {
 
 // Pictures of frames as the module looks: round LEDs on a dark board, lit or dark, column
@@ -43,6 +46,32 @@ struct SheetLayout {
 SheetLayout sheetLayout(int frameCount);
 // All frames on one picture as sheetLayout() places them; a null picture for no frames.
 QImage sheetPicture(const Frames &frames);
+// The size sheetPicture() gives for that many frames.
+QSize sheetSize(int frameCount);
+
+// What a picture of ours says of itself, so that it opens back as the frames it shows,
+// whatever a reader's threshold: how its boards lie and each frame's time in ms (a GIF's
+// own delays count hundredths). Written into a PNG's text chunk and a GIF's application
+// extension; the LEDs themselves are read from the pixels, so a picture painted over
+// since shows what it shows now, or opens as any other picture.
+struct PictureMarker {
+    enum class Layout {
+        Frames, // each picture of the file one board at pitch: a GIF's frames, a PNG's one frame
+        Sheet,  // one picture, the boards as sheetLayout() places them
+    };
+    Layout layout = Layout::Frames;
+    int pitch = ledPitch;
+    std::vector<int> ms; // one a frame
+};
+inline constexpr char pngMarkerKey[] = "led-matrix-terminal";
+inline constexpr char gifMarkerApplication[] = "LEDMATRX1.0"; // eight letters and a three-byte code
+QByteArray markerText(const PictureMarker &marker);
+// Nothing for what is no marker of ours, or one this build does not know.
+std::optional<PictureMarker> readMarker(QByteArrayView text);
+// The frames the pictures show, their LEDs read at their centres: lit near the lit colour,
+// dark near the dark one. Nothing when the pictures are not as the marker says (their
+// count or size, an LED of neither colour).
+std::optional<Frames> framesOfOurPicture(const PictureMarker &marker, const std::vector<QImage> &pictures);
 
 // A frame's time as a GIF counts it, in hundredths of a second, rounded to the nearest.
 int gifDelay(int ms);
@@ -53,9 +82,9 @@ struct PictureBytes {
 };
 
 // The frames as an animated GIF (giflib) that repeats for ever, each frame its picture and
-// its time.
+// its time, marked as ours.
 PictureBytes animationAsGif(const Frames &frames);
-// A picture as a PNG file's bytes.
-PictureBytes pictureAsPng(const QImage &picture);
+// A picture as a PNG file's bytes, with marker's text when there is one.
+PictureBytes pictureAsPng(const QImage &picture, const std::optional<PictureMarker> &marker = {});
 
 } // namespace ledterm

@@ -10,7 +10,4 @@ namespace ledterm {
 // open, whether it worked or not. Closing is closeLink.
 OpenOutcome openPort(ComLink &link, const QString &settingsText);
 
-// What the program says of bytes it did not send because no port is open.
-inline constexpr char16_t portNotOpenWords[] = u"port není otevřen, nic neodešlo";
-
 } // namespace ledterm

@@ -28,6 +28,7 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
         stop();
         emit cutOff(reason);
     });
+    connect(&m_queue, &WriteQueue::progress, this, &AnimationPlayer::progress);
     connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();

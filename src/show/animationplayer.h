@@ -46,6 +46,8 @@ signals:
     void stopThrough();
     // The port's session ended while playing, and so did the play (after finished).
     void cutOff(ledterm::PortEnd reason);
+    // The frame under way: its bytes sent of those it sends.
+    void progress(qsizetype sentBytes, qsizetype totalBytes);
 
 private:
     void startFrame();

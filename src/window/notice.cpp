@@ -85,23 +85,26 @@ Notice::Notice(QWidget *window, Room room)
     }
 }
 
-void Notice::show(Kind kind, const QString &text, const QString &detail)
+Notice::Shown Notice::show(Kind kind, const QString &text, const QString &detail)
 {
     if (text.isEmpty()) {
         hide();
-        return;
+        return {};
     }
     if (kind == Kind::Progress && warns())
-        return;
+        return {};
     m_resultAfter.clear();
     display(kind, text, detail);
+    const Shown shown(m_shown);
     if (kind != Kind::Progress)
         emit noted(text);
+    return shown;
 }
 
 void Notice::display(Kind kind, const QString &text, const QString &detail)
 {
     m_text = text;
+    m_shown = ++m_shows;
     // The pointer goes through the notice, so the system's words stand under the text.
     const QString shown = detail.isEmpty() ? text : text + QStringLiteral("\n(") + detail + u')';
     m_label->setText(shown);
@@ -143,9 +146,9 @@ void Notice::showResultBeside(const QString &text)
     }
 }
 
-void Notice::withdraw(const QString &prefix)
+void Notice::withdraw(Shown shown)
 {
-    if (!m_text.isEmpty() && m_text.startsWith(prefix))
+    if (shown.m_serial != 0 && shown.m_serial == m_shown)
         done();
 }
 
@@ -163,6 +166,7 @@ void Notice::hide()
     m_frame->setAccessibleName(idleName);
     m_label->setAccessibleName(idleName);
     m_text.clear();
+    m_shown = 0;
     if (m_waitsForAction)
         qApp->removeEventFilter(this);
     m_waitsForAction = false;

@@ -31,15 +31,29 @@ public:
 
     explicit Notice(QWidget *window, Room room = Room::Inside);
 
+    // One showing of the notice, as show() gave it, to be withdrawn by: never by its words,
+    // which change with a caption.
+    class Shown {
+    public:
+        Shown() = default;
+        bool operator==(const Shown &) const = default;
+
+    private:
+        friend class Notice;
+        explicit Shown(quint64 serial) : m_serial(serial) {}
+        quint64 m_serial = 0; // 0: nothing shown
+    };
+
     // Empty text takes the notice away. detail (the system's words) stands under the text.
-    void show(Kind kind, const QString &text, const QString &detail = {});
+    // Nothing is shown (an empty Shown) for empty text, or progress while a warning stands.
+    Shown show(Kind kind, const QString &text, const QString &detail = {});
     // A result, shown at once when no refusal or error stands, else once that has gone (the
     // user has yet to read it); told to the log either way.
     void showResultBeside(const QString &text);
     // A refusal or an error shows.
     bool warns() const;
-    // Takes the notice away if it still says something that starts with prefix.
-    void withdraw(const QString &prefix);
+    // Takes the notice away if what it shows is still that showing.
+    void withdraw(Shown shown);
     // What the notice says while it shows (without the detail); empty once it has gone.
     QString text() const;
     QLabel *label() const { return m_label; }
@@ -63,6 +77,8 @@ private:
     QLabel *m_label;
     QString m_text;
     QString m_resultAfter; // came while a refusal or an error stood
+    quint64 m_shown = 0;   // the showing that stands, 0 for none
+    quint64 m_shows = 0;   // showings so far, each one's serial
     QTimer m_timer;          // a result's time, or an error's least time
     bool m_waitsForAction = false;
     bool m_acted = false;    // the user acted while an error's least time ran

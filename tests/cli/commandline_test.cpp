@@ -345,7 +345,10 @@ private slots:
         QVERIFY2(!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("led-matrix-emul"),
                  "the emulator outlived the program");
         QVERIFY(!QFileInfo(link).isSymLink());
-        QVERIFY(!program.readAllStandardError().contains("--demo:"));
+        const QByteArray said = program.readAllStandardError();
+        QVERIFY(!said.contains("--demo:"));
+        // The program types the settings text itself: the emulator's line asking for it is not passed on.
+        QVERIFY2(!said.contains("Do pole nastavení napište"), said.constData());
     }
 
     // The real program: what it prints where, and its exit status, all before any window

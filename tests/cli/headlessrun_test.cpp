@@ -1,6 +1,7 @@
 #include "emulatorstream.h"
 #include "files/settingsstore.h"
 #include "gifwriter.h"
+#include "pattern/ledpicture.h"
 #include "ptypair.h"
 #include "terminalonpty.h" // readerWakeUp
 #include "pattern/orientation.h"
@@ -214,13 +215,17 @@ private slots:
     // after the one before.
     void playsAnAnimationRoundByRound_data()
     {
-        QTest::addColumn<bool>("gif");
-        QTest::newRow("animation file") << false;
-        QTest::newRow("animated GIF") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("animation file") << "text";
+        QTest::newRow("animated GIF") << "gif";
+        // Saved by this program: lit LEDs on a dark board, which any threshold would light.
+        QTest::newRow("our own GIF") << "our gif";
+        QTest::newRow("our own PNG of the whole strip") << "our png";
     }
     void playsAnAnimationRoundByRound()
     {
-        QFETCH(bool, gif);
+        QFETCH(QString, kind);
+        const bool gif = kind == u"gif";
         EmulatorStream emulator;
         QVERIFY(emulator.start());
         const Frames frames{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
@@ -236,6 +241,13 @@ private slots:
                 pictures.push_back({QSize(8, 8), indices, f.ms / 10});
             }
             path = file(QStringLiteral("three.gif"), test::gifFile(QSize(8, 8), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, pictures));
+        } else if (kind == u"our gif") {
+            path = file(QStringLiteral("ours.gif"), animationAsGif(frames).bytes);
+        } else if (kind == u"our png") {
+            PictureMarker marker{PictureMarker::Layout::Sheet, sheetLayout(int(frames.size())).pitch, {}};
+            for (const Frame &f : frames)
+                marker.ms.push_back(f.ms);
+            path = file(QStringLiteral("ours.png"), pictureAsPng(sheetPicture(frames), marker).bytes);
         } else {
             path = file(QStringLiteral("three.txt"), "# three frames\n150 1 2 3 4 5 6 7 8\n100  1,2,3,4,5,6,7,$09\n"
                                                      "120 1 0 3 0 5 0 7 0 # the last\n");

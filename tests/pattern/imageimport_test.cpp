@@ -1,4 +1,5 @@
 #include "pattern/imageimport.h"
+#include "pattern/ledpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@ using ledterm::test::GifFrame;
 using ledterm::test::gifFile;
 
 Q_DECLARE_METATYPE(ledterm::ImageLimits)
+Q_DECLARE_METATYPE(ledterm::Frames)
 
 namespace {
 
@@ -524,6 +526,79 @@ private slots:
         QCOMPARE(reading.error, QStringLiteral("soubor je poškozený nebo neúplný"));
     }
 
+    // Our own GIFs and PNGs open as the frames and times saved, whatever the threshold and
+    // invert; more frames than another animation may bring, and a sheet too large to keep
+    // whole for the preview, all the same.
+    void ourPicturesOpenAsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Frames>("saved");
+        const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
+        const Pattern all{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        const Frames five{{heart, 125}, {{0x01}, 10}, {all, 60000}, {Pattern{}, 104}, {{0, 0, 0, 0, 0, 0, 0, 0x80}, 333}};
+        QTest::newRow("GIF, five frames, times not in hundredths") << animationAsGif(five).bytes << five;
+        Frames many;
+        for (int i = 0; i < 1200; ++i)
+            many.push_back({Pattern{quint8(i), quint8(i >> 8), 0, 0, 0, 0, 0, quint8(255 - i % 256)}, 10 + i});
+        QTest::newRow("GIF, 1200 frames") << animationAsGif(many).bytes << many;
+        const Frame one{heart, 1234};
+        QTest::newRow("PNG, one frame") << pictureAsPng(framePicture(one.columns), PictureMarker{PictureMarker::Layout::Frames, ledPitch, {1234}}).bytes
+                                        << Frames{one};
+        const auto sheet = [](const Frames &frames) {
+            PictureMarker marker{PictureMarker::Layout::Sheet, sheetLayout(int(frames.size())).pitch, {}};
+            for (const Frame &f : frames)
+                marker.ms.push_back(f.ms);
+            return pictureAsPng(sheetPicture(frames), marker).bytes;
+        };
+        QTest::newRow("PNG, a sheet of five") << sheet(five) << five;
+        const Frames three{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
+        QTest::newRow("PNG, a sheet of three") << sheet(three) << three;
+        const Frames sheetOf400(many.begin(), many.begin() + 400);
+        QTest::newRow("PNG, a sheet of 400, larger than a preview keeps") << sheet(sheetOf400) << sheetOf400;
+    }
+    void ourPicturesOpenAsSaved()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Frames, saved);
+        const ImageReading reading = readImageBytes(bytes);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QVERIFY(reading.own);
+        QCOMPARE(reading.frames.size(), size_t(1)); // the first picture, to look at
+        for (int threshold : {0, defaultImageThreshold, 255})
+            for (bool invert : {false, true})
+                QCOMPARE(toFrames(reading, threshold, invert), saved);
+    }
+
+    // One of ours painted over since, or its marker on another picture: read as any picture.
+    void ourMarkerOnWhatItDoesNotDescribe_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Pattern>("atTheDefaultThreshold");
+        const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
+        const PictureMarker one{PictureMarker::Layout::Frames, ledPitch, {100}};
+        QImage painted = framePicture(heart).convertToFormat(QImage::Format_RGB32);
+        const QPoint centre = ledCentre(2, 2);
+        for (int y = -3; y <= 3; ++y)
+            for (int x = -3; x <= 3; ++x)
+                painted.setPixel(centre + QPoint(x, y), qRgb(255, 255, 255));
+        // The dark ground lights every cell, the white paint not.
+        QTest::newRow("an LED painted white") << pictureAsPng(painted, one).bytes
+                                              << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        QTest::newRow("another size") << pictureAsPng(inked({80, 80}, {{0, 0, 10, 10}}), one).bytes << Pattern{0x01};
+        QTest::newRow("frames the marker does not count")
+            << pictureAsPng(framePicture(heart), PictureMarker{PictureMarker::Layout::Sheet, ledPitch, {100, 100}}).bytes
+            << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    }
+    void ourMarkerOnWhatItDoesNotDescribe()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Pattern, atTheDefaultThreshold);
+        const ImageReading reading = readImageBytes(bytes);
+        QVERIFY2(reading.error.isEmpty(), qPrintable(reading.error));
+        QVERIFY(!reading.own);
+        QCOMPARE(toFrames(reading, defaultImageThreshold, false), (Frames{{atTheDefaultThreshold, defaultFrameMs}}));
+    }
+
 private:
     void write(const QString &name, const QByteArray &content)
     {
@@ -533,6 +608,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+
 };
 
 QTEST_GUILESS_MAIN(ImageImportTest)

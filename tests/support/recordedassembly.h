@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/assembly.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/assembly.h"
 #include "gate/pause.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "window/terminal.h"
 #include "ptypair.h"
 #include "recordedassembly.h"

@@ -1,8 +1,8 @@
 #include "ledview.h"
 
-#include "wiredmatrix.h"
+#include "module/wiredmatrix.h"
 
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 
 #include <QPainter>
 

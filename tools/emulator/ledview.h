@@ -1,7 +1,7 @@
 #pragma once
 
 #include "busygate.h"
-#include "picaxeside.h"
+#include "module/picaxeside.h"
 
 #include <QWidget>
 

@@ -2,15 +2,15 @@
 // pseudo-terminal (or of a real serial port), for work without the board.
 #include "busygate.h"
 #include "ledview.h"
-#include "linepacer.h"
-#include "picaxeside.h"
-#include "replyqueue.h"
+#include "module/linepacer.h"
+#include "module/picaxeside.h"
+#include "module/replyqueue.h"
 #include "sendtext.h"
 #include "serialend.h"
 #include "stablelink.h"
 #include "textface.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "textface.h"
 
-#include "wiredmatrix.h"
+#include "module/wiredmatrix.h"
 
 #include <cstdio>
 

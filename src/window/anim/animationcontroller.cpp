@@ -4,6 +4,7 @@
 #include "window/secondwindow.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -15,6 +16,8 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_grid(grid)
     , m_port(uses.port)
     , m_undo(uses.undo)
+    , m_gridUndo(uses.gridUndo)
+    , m_gridEdit(uses.gridEdit)
     , m_pace(uses.pace)
     , m_paceMenu(uses.paceMenu)
     , m_document(new AnimationDocument(uses.undo, this))
@@ -30,8 +33,8 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     gridMenu->addAction(open);
     connect(open, &QAction::triggered, this, &AnimationController::openWindow);
 
-    // Every edit of the grid is the selected frame's, and so are its undo and redo; the
-    // grid showing a frame is not.
+    // While the window is open every edit of the grid is the selected frame's, and so are
+    // its undo and redo; the grid showing a frame is not.
     connect(&grid, &GridModel::changed, this, [this](const Pattern &, GridChange why) {
         if (m_following && why != GridChange::FrameSelected)
             m_document->setPattern(m_grid.pattern());
@@ -60,9 +63,6 @@ AnimationController::~AnimationController()
 AnimationWindow *AnimationController::window()
 {
     if (!m_window) {
-        // What the grid shows when the window first opens becomes the first frame.
-        m_document->setPattern(m_grid.pattern());
-        m_following = true;
         m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_pace,
                                       m_paceMenu, m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
@@ -74,6 +74,7 @@ AnimationWindow *AnimationController::window()
         connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
         connect(m_window, &AnimationWindow::playStopped, this, &AnimationController::playStopped);
+        m_window->installEventFilter(this);
     }
     return m_window;
 }
@@ -91,6 +92,43 @@ bool AnimationController::mayEnd(std::function<void()> goOn)
     if (!m_window->isVisible())
         openWindow();
     return m_window->mayClose(std::move(goOn));
+}
+
+bool AnimationController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown and hidden by the program (open, close), not the desktop's minimizing.
+    if (watched == m_window && !event->spontaneous()) {
+        if (event->type() == QEvent::Show)
+            follow(true);
+        else if (event->type() == QEvent::Hide)
+            follow(false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AnimationController::follow(bool on)
+{
+    if (on == m_following)
+        return;
+    // A click not yet a step stays on the history it was made for.
+    m_gridEdit(QString(), [] {});
+    if (!on) {
+        m_following = false;
+        m_gridUndo.setActive();
+        return;
+    }
+    if (!m_opened) {
+        // What the grid shows when the window first opens becomes the first frame.
+        m_opened = true;
+        m_document->setPattern(m_grid.pattern());
+    } else {
+        // The grid shows the selected frame again; what it showed comes back by its own undo.
+        m_gridEdit(QStringLiteral("Otevřít animaci"), [this] {
+            m_grid.setPattern(m_document->animation().current().columns, GridChange::FrameSelected);
+        });
+    }
+    m_following = true;
+    m_undo.setActive();
 }
 
 void AnimationController::showSelectedInGrid()

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QUndoStack;
@@ -16,8 +18,9 @@ namespace ledterm {
 class PortSession;
 
 // The animation feature: opens its window from the grid's menu and a shortcut anywhere in
-// the main window, keeps the selected frame and the grid the same picture, and stops the
-// player when the port closes or is lost.
+// the main window, keeps the selected frame and the grid the same picture while the window
+// is open, and stops the player when the port closes or is lost. While the window is
+// closed the grid is only the grid: its edits change no frame and are its own steps.
 class AnimationController : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +31,12 @@ public:
         const Pace &pace;
         QMenu *paceMenu;
         const PortSession &port;
+        // The strip's history, which also holds the grid's edits of its frames while the
+        // window is open; and the grid's own, which the grid's undo walks while it is closed.
         QUndoStack &undo;
+        QUndoStack &gridUndo;
+        // Runs work as one step of the grid's own history, called label.
+        std::function<void(const QString &label, const std::function<void()> &work)> gridEdit;
     };
     // The window's shortcut belongs to window, the main window; its entry goes on gridMenu.
     // The selected frame and grid are the same picture.
@@ -44,7 +52,7 @@ public:
     // window, asks there whether to save them, and runs goOn once the user let it end.
     bool mayEnd(std::function<void()> goOn);
     // The frame the grid shows and edits, or -1 while the grid is on its own (the window
-    // has not opened yet).
+    // is closed).
     int shownFrame() const { return m_following ? m_document->animation().selected() : -1; }
 
     static QKeySequence openShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
@@ -57,19 +65,26 @@ signals:
     // The window's "Zastavit" stopped a play, its last write through.
     void playStopped();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showSelectedInGrid();
+    void follow(bool on);
 
     QWidget *m_mainWindow;
     GridModel &m_grid;
     const PortSession &m_port;
     QUndoStack &m_undo;
+    QUndoStack &m_gridUndo;
+    std::function<void(const QString &, const std::function<void()> &)> m_gridEdit;
     const Pace &m_pace;
     QMenu *m_paceMenu;
     AnimationDocument *m_document;
     AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;
-    bool m_following = false; // the strip follows the grid, once the window has opened
+    bool m_following = false; // the strip follows the grid while the window is open
+    bool m_opened = false;    // the window has shown once: its first frame is the grid's
 };
 
 } // namespace ledterm

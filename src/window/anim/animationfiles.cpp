@@ -2,11 +2,12 @@
 
 #include "window/textfiledialog.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"
 #include "pattern/animationfile.h"
+#include "pattern/imageimport.h"
 #include "pattern/ledpicture.h"
 
 #include <QClipboard>
@@ -16,7 +17,8 @@
 namespace ledterm {
 namespace {
 
-const QString fileFilter = QStringLiteral("Animace (*.txt);;Všechny soubory (*)");
+// Our own GIFs and PNGs open as the frames they were saved from.
+const QString fileFilter = QStringLiteral("Animace (*.txt);;Animace uložené jako obrázek (*.gif *.png);;Všechny soubory (*)");
 
 } // namespace
 
@@ -106,7 +108,16 @@ void AnimationFiles::savePng(bool wholeStrip)
     if (path.isEmpty())
         return;
     const Animation &a = m_document.animation();
-    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns));
+    // Marked as ours: it opens back as these frames and times.
+    PictureMarker marker;
+    marker.layout = wholeStrip ? PictureMarker::Layout::Sheet : PictureMarker::Layout::Frames;
+    marker.pitch = wholeStrip ? sheetLayout(int(a.frames().size())).pitch : ledPitch;
+    if (wholeStrip)
+        for (const Frame &f : a.frames())
+            marker.ms.push_back(f.ms);
+    else
+        marker.ms = {a.current().ms};
+    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns), marker);
     if (!png.error.isEmpty()) {
         tell(Notice::Kind::Error, caption + QStringLiteral(": ") + png.error);
         return;
@@ -123,11 +134,17 @@ bool AnimationFiles::open()
     if (path.isEmpty())
         return false;
     const QString name = QFileInfo(path).fileName();
-    const FileReading file = readRegularFile(path, animationFileMaxBytes);
+    const FileReading file = readRegularFile(path, std::max(animationFileMaxBytes, ImageLimits{}.maxFileBytes));
     if (file.problem) {
         const QString why = file.problem->kind == FileProblem::Kind::TooLarge ? QStringLiteral("soubor je na animaci příliš velký")
                                                                               : QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
         tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
+        return false;
+    }
+    if (isImage(file.bytes))
+        return openPicture(path, file.bytes);
+    if (file.bytes.size() > animationFileMaxBytes) {
+        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
         return false;
     }
     const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
@@ -142,6 +159,26 @@ bool AnimationFiles::open()
     m_path = path;
     m_document.settle();
     tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
+    return true;
+}
+
+bool AnimationFiles::openPicture(const QString &path, const QByteArray &bytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    const ImageReading picture = readImageBytes(bytes);
+    if (!picture.own) {
+        const QString why = picture.frames.empty() ? picture.error
+                                                   : QStringLiteral("obrázek neuložil tento program; jiné obrázky otevírá "
+                                                                    "„Otevřít obrázek…“ v nabídce mřížky");
+        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, why));
+        return false;
+    }
+    if (!m_document.replace(QStringLiteral("otevřít animaci"), *picture.own))
+        return false;
+    // Not the file a save writes to: that is a text file.
+    m_path.clear();
+    m_document.settle();
+    tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(picture.own->size()), CzechNoun::Frame)));
     return true;
 }
 

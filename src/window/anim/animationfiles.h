@@ -41,6 +41,8 @@ public:
 
 private:
     bool saveTo(const QString &path);
+    // A GIF or PNG this program saved, opened as its frames; any other picture refused.
+    bool openPicture(const QString &path, const QByteArray &bytes);
     // Writes the bytes whole through the safe writer and says how it went; failedAs heads
     // a refusal.
     bool writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);

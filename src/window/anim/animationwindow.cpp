@@ -7,7 +7,7 @@
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -153,7 +153,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
             lines << QStringLiteral("… a další; protažených snímků celkem: %1 (vypsány v poznámkách). Pomůže rychlejší "
                                     "„Tempo odesílání“ nebo delší čas snímku.")
                          .arg(m_stretched);
-        showMessage(Notice::Kind::Refusal, lines.join(u'\n'));
+        m_stretchShown = m_notice->show(Notice::Kind::Refusal, lines.join(u'\n'));
     });
     connect(&m_document, &AnimationDocument::replaced, this, &AnimationWindow::clearNotes);
     connect(&m_player, &AnimationPlayer::stopThrough, this, [this] {
@@ -319,8 +319,7 @@ void AnimationWindow::clearNotes()
 {
     m_notes->clear();
     // A play's stretched frames were the old strip's.
-    if (!m_stretchNotices.isEmpty())
-        m_notice->withdraw(m_stretchNotices.front());
+    m_notice->withdraw(std::exchange(m_stretchShown, {}));
     m_stretched = 0;
     m_stretchNotices.clear();
 }

@@ -115,6 +115,7 @@ private:
     CloseQuestion *m_closeQuestion;
     int m_stretched = 0;           // this play's stretched frames
     QStringList m_stretchNotices; // the first few of them, as the notice tells them
+    Notice::Shown m_stretchShown; // the notice telling them
     bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through
 };
 

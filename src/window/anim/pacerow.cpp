@@ -1,6 +1,6 @@
 #include "window/anim/pacerow.h"
 
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 #include "device/linepace.h"
 #include "device/max7219registers.h"
 

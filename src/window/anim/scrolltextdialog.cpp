@@ -1,7 +1,7 @@
 #include "window/anim/scrolltextdialog.h"
 
-#include "device/czechcount.h"
-#include "device/textcut.h"
+#include "words/czechcount.h"
+#include "words/textcut.h"
 #include "pattern/animation.h"
 
 #include <QCheckBox>
@@ -27,6 +27,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_proportional(new QCheckBox(QStringLiteral("&Proporcionálně"), this))
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
+    , m_storedFont(QStringLiteral("animation/textFont"), QStringLiteral("wide"))
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
     setWindowTitle(QStringLiteral("Běžící text"));
@@ -65,6 +66,11 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_font->setObjectName(QStringLiteral("scrollFont"));
     m_font->addItem(QStringLiteral("8×8"), int(Typeface::Wide));
     m_font->addItem(QStringLiteral("úzké 5×8"), int(Typeface::Narrow));
+    m_font->setCurrentIndex(m_storedFont.load() == u"narrow" ? 1 : 0);
+    connect(this, &QDialog::accepted, this, [this] {
+        m_storedFont.store(Typeface(m_font->currentData().toInt()) == Typeface::Narrow ? QStringLiteral("narrow")
+                                                                                       : QStringLiteral("wide"));
+    });
     m_proportional->setObjectName(QStringLiteral("scrollProportional"));
     m_proportional->setToolTip(QStringLiteral("Ořízne prázdné sloupce každého písmene, takže písmena stojí "
                                               "jen o mezeru od sebe."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/settingsstore.h"
 #include "pattern/scrolltext.h"
 
 #include <QDialog>
@@ -14,7 +15,8 @@ namespace ledterm {
 
 // "Text…": the line of text to run across the matrix and how: the step's time, the
 // direction, the font and its spacing, the gap between letters, and whether the frames
-// replace the strip.
+// replace the strip. The font chosen is remembered for the next start once frames are made
+// with it.
 class ScrollTextDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ private:
     QCheckBox *m_proportional;
     QComboBox *m_placement;
     QLabel *m_cutNote;
+    Remembered<QString> m_storedFont;
 };
 
 } // namespace ledterm

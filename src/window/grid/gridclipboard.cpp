@@ -5,9 +5,10 @@
 
 namespace ledterm {
 
-void GridClipboard::copy(QString (*format)(const Pattern &)) const
+void GridClipboard::copy(QString (*format)(const Pattern &), const QString &done) const
 {
     QGuiApplication::clipboard()->setText(format(m_model.pattern()));
+    m_told(done);
 }
 
 void GridClipboard::paste()

@@ -9,18 +9,26 @@
 namespace ledterm {
 
 // The grid through the clipboard: "Kopírovat jako" puts the pattern there in one of its
-// forms, "Vložit" reads one back, in any of them, and says why when it cannot.
+// forms and says so, "Vložit" reads one back, in any of them, and says why when it cannot.
 class GridClipboard {
 public:
     using Tell = std::function<void(const QString &message)>;
-    GridClipboard(GridModel &model, Tell tell) : m_model(model), m_tell(std::move(tell)) {}
+    // tell says what failed, told what was done.
+    GridClipboard(GridModel &model, Tell tell, Tell told)
+        : m_model(model)
+        , m_tell(std::move(tell))
+        , m_told(std::move(told))
+    {
+    }
 
-    void copy(QString (*format)(const Pattern &)) const;
+    // Puts the pattern there as format gives it, and tells done.
+    void copy(QString (*format)(const Pattern &), const QString &done) const;
     void paste();
 
 private:
     GridModel &m_model;
     Tell m_tell;
+    Tell m_told;
 };
 
 } // namespace ledterm

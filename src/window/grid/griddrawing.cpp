@@ -11,6 +11,18 @@
 
 namespace ledterm {
 
+QString drawToolName(DrawTool tool)
+{
+    switch (tool) {
+    case DrawTool::Pencil: return QStringLiteral("tužka");
+    case DrawTool::Line: return QStringLiteral("čára");
+    case DrawTool::Rectangle: return QStringLiteral("obdélník");
+    case DrawTool::FilledRectangle: return QStringLiteral("vyplněný obdélník");
+    case DrawTool::Fill: return QStringLiteral("vyplnění oblasti");
+    }
+    return {};
+}
+
 GridDrawing::GridDrawing(GridModel &model, const PatternGrid::Cells &cells, CellTints &tints, QObject *parent)
     : QObject(parent)
     , m_model(model)

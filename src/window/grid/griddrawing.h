@@ -21,6 +21,9 @@ enum class DrawTool {
     Fill,            // a click: the cells joined to the clicked one in its state take the other
 };
 
+// What a stroke of the tool is called on the undo history ("Zpět: obdélník").
+QString drawToolName(DrawTool tool);
+
 // Drawing on the grid with the mouse. With the pencil, a press on a cell and a drag across
 // others gives every cell passed the state the first cell took, and a click that stays on
 // its cell is left to the check box, which toggles it as designed. A line or a rectangle

@@ -51,6 +51,8 @@ void GridFiles::savePattern()
         if (const auto problem = savePatternFile(path, m_model.pattern()))
             m_tell(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
                               problem->detail));
+        else
+            m_told(QStringLiteral("Obrazec uložen do „%1“.").arg(QFileInfo(path).fileName()));
     });
 }
 

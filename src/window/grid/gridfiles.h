@@ -30,6 +30,8 @@ public:
     // Says what is under way (busy), and takes it back once done (not busy).
     using BusyTell = std::function<void(const QString &text, bool busy)>;
     void setBusyTeller(BusyTell tell) { m_busy = std::move(tell); }
+    // Says what was done ("Obrazec uložen do …").
+    void setResultTeller(Tell tell) { m_told = std::move(tell); }
     // Waits for pictures still being read.
     ~GridFiles() override;
 
@@ -58,6 +60,7 @@ private:
     Edit m_edit;
     Tell m_tell;
     BusyTell m_busy = [](const QString &, bool) {};
+    Tell m_told = [](const QString &) {};
     FilePicker m_patterns;
     FilePicker m_images;
     std::vector<QThread *> m_readers;

@@ -1,6 +1,7 @@
 #include "window/grid/gridhistory.h"
 
 #include <QUndoCommand>
+#include <QUndoGroup>
 #include <QUndoStack>
 
 #include <bit>
@@ -62,10 +63,10 @@ QString cellLabel(const Pattern &before, const Pattern &after)
 
 } // namespace
 
-GridHistory::GridHistory(GridModel &model, QUndoStack &stack, const HandlerGate &gate, QObject *parent)
+GridHistory::GridHistory(GridModel &model, QUndoGroup &group, const HandlerGate &gate, QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_stack(stack)
+    , m_group(group)
     , m_gate(gate)
 {
     m_pendingTimer.setSingleShot(true);
@@ -78,7 +79,13 @@ GridHistory::GridHistory(GridModel &model, QUndoStack &stack, const HandlerGate 
 GridHistory::~GridHistory()
 {
     // Its steps set a grid that goes with it.
-    m_stack.clear();
+    for (QUndoStack *stack : m_group.stacks())
+        stack->clear();
+}
+
+QUndoStack &GridHistory::stack()
+{
+    return *m_group.activeStack();
 }
 
 void GridHistory::setPlace(std::function<int()> where, std::function<void(int)> goTo)
@@ -109,24 +116,24 @@ void GridHistory::beginStroke()
     m_inStroke = true;
 }
 
-void GridHistory::endStroke()
+void GridHistory::endStroke(const QString &label)
 {
     if (!m_inStroke)
         return;
     m_inStroke = false;
-    push(QStringLiteral("Kreslení myší"), m_strokeBefore, m_model.pattern(), m_strokePlace);
+    push(label, m_strokeBefore, m_model.pattern(), m_strokePlace);
 }
 
 void GridHistory::undo()
 {
     flushPending(m_model.pattern());
-    m_stack.undo();
+    m_group.undo();
 }
 
 void GridHistory::redo()
 {
     flushPending(m_model.pattern());
-    m_stack.redo();
+    m_group.redo();
 }
 
 void GridHistory::modelChanged(GridChange why, const Pattern &before)
@@ -160,7 +167,7 @@ void GridHistory::flushPending(const Pattern &after)
 void GridHistory::push(const QString &label, const Pattern &before, const Pattern &after, int place)
 {
     if (before != after)
-        m_stack.push(new GridStep(*this, label, before, after, place));
+        stack().push(new GridStep(*this, label, before, after, place));
 }
 
 void GridHistory::apply(const Pattern &pattern, int place)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QUndoGroup;
 class QUndoStack;
 
 namespace ledterm {
@@ -18,19 +19,22 @@ namespace ledterm {
 // "VYMAZAT SLOUPCE" button) one step per turn of the event loop, named by the handler that
 // made it or by the cell. The grid showing a selected animation frame is no edit. Undo and
 // redo set the model, so whoever follows it (live sending, the column boxes, the frame)
-// follows as after any edit.
+// follows as after any edit. Steps go on the group's active stack: the grid's own, or the
+// animation's while the grid shows its frames, so that neither offers the other's steps.
 class GridHistory : public QObject {
     Q_OBJECT
 public:
-    GridHistory(GridModel &model, QUndoStack &stack, const HandlerGate &gate, QObject *parent = nullptr);
+    GridHistory(GridModel &model, QUndoGroup &group, const HandlerGate &gate, QObject *parent = nullptr);
     ~GridHistory() override;
 
-    QUndoStack &stack() { return m_stack; }
+    QUndoGroup &group() { return m_group; }
+    // The history the grid's undo walks now.
+    QUndoStack &stack();
     // Runs work; what it changes in the grid becomes one step called label.
     void edit(const QString &label, const std::function<void()> &work);
-    // Between the two, the cells' changes gather into one step.
+    // Between the two, the cells' changes gather into one step, called label (the tool's name).
     void beginStroke();
-    void endStroke();
+    void endStroke(const QString &label);
     void undo();
     void redo();
 
@@ -48,7 +52,7 @@ private:
     int place() const { return m_where ? m_where() : -1; }
 
     GridModel &m_model;
-    QUndoStack &m_stack;
+    QUndoGroup &m_group;
     const HandlerGate &m_gate;
     std::function<int()> m_where;
     std::function<void(int)> m_goTo;

@@ -7,13 +7,10 @@
 #include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
 #include "window/grid/levelandpace.h"
-#include "window/grid/livesender.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/sendprogress.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
-
-#include "device/commandsequences.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
-#include <QUndoStack>
+#include <QUndoGroup>
+
+#include <utility>
 
 namespace ledterm {
 namespace {
@@ -39,57 +38,55 @@ const QString gridTip = QStringLiteral(
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-                   const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
-                   OrientationSetting &orientation, WriteQueue &queue)
+GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
+                   const PortSession &port, QUndoGroup &undo)
     : QObject(window)
     , m_window(window)
     , m_notice(notice)
     , m_model(model)
     , m_controls(controls)
-    , m_gate(gate)
-    , m_link(link)
+    , m_session(session)
+    , m_gate(session.gate())
     , m_port(port)
-    , m_pace(pace)
-    , m_orientation(orientation)
-    , m_queue(queue)
-    , m_shadow(shadow)
-    , m_progress(new SendProgress(queue, link, port.state(), notice, controls.columnNumbers, this))
-    , m_history(new GridHistory(model, undo, gate, this))
+    , m_orientation(session.orientation())
+    , m_shadow(session.shadow())
+    , m_progress(new SendProgress(session, notice, controls.columnNumbers, this))
+    , m_history(new GridHistory(model, undo, session.gate(), this))
     , m_files(new GridFiles(
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
-    , m_clipboard(std::make_unique<GridClipboard>(model, [this](const QString &message) { showError(message); }))
+    , m_clipboard(std::make_unique<GridClipboard>(
+          model, [this](const QString &message) { showError(message); },
+          [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
 {
     setObjectName(QStringLiteral("GridMenu"));
-    m_live = new LiveSender(
-        gate, link, shadow, pace, port.state(), [this] { return m_orientation.toSend(m_model.pattern()); },
-        {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")}, this);
+    LiveSender &live = session.live();
+    session.setLiveSource([this] { return m_orientation.toSend(m_model.pattern()); });
     connect(m_files, &GridFiles::framesImported, this, &GridMenu::framesImported);
+    m_files->setResultTeller([this](const QString &text) { m_notice.show(Notice::Kind::Result, text); });
     // While a picture is read: said, and taken back once it is read.
     m_files->setBusyTeller([this](const QString &text, bool busy) {
         if (busy)
-            m_notice.show(Notice::Kind::Result, text);
+            m_busyShown = m_notice.show(Notice::Kind::Result, text);
         else
-            m_notice.withdraw(text);
+            m_notice.withdraw(std::exchange(m_busyShown, {}));
     });
-    connect(m_live, &LiveSender::held, this, &GridMenu::showHeld);
-    connect(&orientation, &OrientationSetting::changed, m_live, &LiveSender::patternChanged);
+    connect(&live, &LiveSender::held, this, &GridMenu::showHeld);
 
-    connect(&m_queue, &WriteQueue::refused, this, &GridMenu::showError);
-    connect(&m_queue, &WriteQueue::held, this, &GridMenu::showHeld);
+    connect(&session.tools(), &WriteQueue::refused, this, &GridMenu::showError);
+    connect(&session.tools(), &WriteQueue::held, this, &GridMenu::showHeld);
     // The device behind a port just opened is known afresh: live sending sends what it must.
-    connect(&port, &PortSession::opened, m_live, &LiveSender::patternChanged);
+    connect(&port, &PortSession::opened, &live, &LiveSender::patternChanged);
     connect(&port, &PortSession::opened, this, [this] {
         m_liveWarned = false;
-        if (m_live->active())
+        if (m_session.live().active())
             warnIfDisplayOff();
     });
 
     m_tints = std::make_unique<CellTints>(controls.cells);
     m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
     connect(m_drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
-    connect(m_drawing, &GridDrawing::strokeEnded, m_history, &GridHistory::endStroke);
+    connect(m_drawing, &GridDrawing::strokeEnded, m_history, [this] { m_history->endStroke(drawToolName(m_drawing->tool())); });
     buildMenu();
     buildHistoryAndPictureActions();
 
@@ -103,10 +100,10 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
     }
     // Said before live sending sends: what that says (a hold) comes after.
     connect(&model, &GridModel::changed, this, [this] {
-        if (m_live->active())
+        if (m_session.live().active())
             warnIfDisplayOff();
     });
-    connect(&model, &GridModel::changed, m_live, &LiveSender::patternChanged);
+    connect(&model, &GridModel::changed, &live, &LiveSender::patternChanged);
     for (const auto &numbers : {controls.columnNumbers, controls.rowNumbers}) {
         for (QLabel *label : numbers) {
             label->setToolTip(gridTip);
@@ -120,11 +117,15 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
 
 GridMenu::~GridMenu()
 {
-    // The queue outlives the window; what the tools left in it must not run after them, and
+    // The session outlives the window; what the tools left in it must not run after them, and
     // the drop must not reach the window's notice and numbers, which may be gone already.
-    QObject::disconnect(&m_queue, nullptr, this, nullptr);
-    QObject::disconnect(&m_queue, nullptr, m_progress, nullptr);
-    m_queue.drop();
+    QObject::disconnect(&m_session.tools(), nullptr, this, nullptr);
+    QObject::disconnect(&m_session.tools(), nullptr, m_progress, nullptr);
+    QObject::disconnect(&m_session, nullptr, m_progress, nullptr);
+    m_session.tools().drop();
+    // Live sending follows the grid's picture, which goes with the window.
+    m_session.setLiveSending(false);
+    m_session.setLiveSource({});
 }
 
 void GridMenu::setFileChoosers(FileChooser open, FileChooser save)
@@ -170,11 +171,10 @@ void GridMenu::buildMenu()
             if (!m_progress->displayOnAfterQueue(m_shadow))
                 m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
         }
-        sendWrites(send->text(), QStringLiteral("Obrazec odeslán"), pairsOf(columnWrites(m_orientation.toSend(m_model.pattern()))));
+        m_session.sendPattern(m_model.pattern());
     });
     QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
-    connect(prepare, &QAction::triggered, this,
-            [this, prepare] { sendWrites(prepare->text(), QStringLiteral("Displej připraven"), pairsOf(prepareDisplaySequence)); });
+    connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
     m_stop = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
@@ -183,10 +183,8 @@ void GridMenu::buildMenu()
     connect(m_stop, &QAction::triggered, m_progress, &SendProgress::stop);
     connect(m_progress, &SendProgress::sendingChanged, m_stop, &QAction::setEnabled);
     m_levelAndPace = new LevelAndPace(
-        m_menu, m_window, m_port, m_shadow, m_link, m_pace,
-        [this](const QString &caption, std::vector<Write> writes, std::function<void()> sent) {
-            return m_progress->send(caption, caption + QStringLiteral(" nastaven"), std::move(writes), std::move(sent));
-        },
+        m_menu, m_window, m_port, m_shadow, m_session.link(), m_session.pace(),
+        [this](int level) { return m_session.setBrightness(level); },
         [this](const QString &message) { showError(message); }, this);
     QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
@@ -194,7 +192,7 @@ void GridMenu::buildMenu()
         if (on && m_port.isOpen())
             warnIfDisplayOff();
     });
-    connect(live, &QAction::toggled, m_live, &LiveSender::setEnabled);
+    connect(live, &QAction::toggled, &m_session, &DeviceSession::setLiveSending);
     m_levelAndPace->addPaceMenu();
     buildDrawMenu();
 
@@ -218,13 +216,16 @@ void GridMenu::buildMenu()
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
     copy->setObjectName(QStringLiteral("CopyMenu"));
     const auto copyAs = [this, copy](const char *name, const QString &caption, QKeyCombination key,
-                                     QString (*format)(const Pattern &)) {
-        addAction(copy, name, caption, key, [this, format] { m_clipboard->copy(format); });
+                                     QString (*format)(const Pattern &), const QString &done) {
+        addAction(copy, name, caption, key, [this, format, done] { m_clipboard->copy(format, done); });
     };
-    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers);
-    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex);
-    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray);
-    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe);
+    // Said as the animation window says its copies.
+    copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers,
+           QStringLiteral("Obrazec je ve schránce jako čísla."));
+    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex, QStringLiteral("Obrazec je ve schránce jako hex."));
+    copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray, QStringLiteral("Pole C je ve schránce."));
+    copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe,
+           QStringLiteral("Program pro PICAXE je ve schránce."));
     addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
@@ -255,11 +256,6 @@ void GridMenu::buildDrawMenu()
     tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
 }
 
-bool GridMenu::sendWrites(const QString &caption, const QString &done, std::vector<Write> writes)
-{
-    return m_progress->send(caption, done, std::move(writes));
-}
-
 void GridMenu::warnIfDisplayOff()
 {
     // Once a port's session: live sending sends at every click.
@@ -273,9 +269,9 @@ void GridMenu::showHeld(std::optional<quint8> address)
 {
     const QString waiting = QStringLiteral("Čeká se na data k adrese %1.");
     if (address)
-        m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
+        m_heldShown = m_notice.show(Notice::Kind::Refusal, waiting.arg(*address));
     else
-        m_notice.withdraw(waiting.left(10));
+        m_notice.withdraw(std::exchange(m_heldShown, {}));
 }
 
 void GridMenu::transform(Pattern (*op)(const Pattern &))
@@ -328,11 +324,12 @@ void GridMenu::buildHistoryAndPictureActions()
     // Undo and redo change the grid, so they take their turn at the gate like any tool. In a
     // text box the keys stay the box's own: the box takes them first.
     m_menu->addSeparator();
-    QUndoStack &stack = m_history->stack();
+    // The group's active history: the grid's own, or the animation's while its window is open.
+    QUndoGroup &stack = m_history->group();
     const auto historyAction = [this, &stack](const char *name, const QString &caption, const QList<QKeySequence> &keys,
-                                              void (GridHistory::*step)(), bool (QUndoStack::*can)() const,
-                                              void (QUndoStack::*canChanged)(bool), QString (QUndoStack::*text)() const,
-                                              void (QUndoStack::*textChanged)(const QString &)) {
+                                              void (GridHistory::*step)(), bool (QUndoGroup::*can)() const,
+                                              void (QUndoGroup::*canChanged)(bool), QString (QUndoGroup::*text)() const,
+                                              void (QUndoGroup::*textChanged)(const QString &)) {
         QAction *action = addAction(m_menu, name, caption, {}, {});
         action->setShortcuts(keys);
         const auto named = [action, caption](const QString &what) {
@@ -356,10 +353,10 @@ void GridMenu::buildHistoryAndPictureActions()
     };
     const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
     const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoStack::canUndo,
-                  &QUndoStack::canUndoChanged, &QUndoStack::undoText, &QUndoStack::undoTextChanged);
-    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoStack::canRedo,
-                  &QUndoStack::canRedoChanged, &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoGroup::canUndo,
+                  &QUndoGroup::canUndoChanged, &QUndoGroup::undoText, &QUndoGroup::undoTextChanged);
+    historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoGroup::canRedo,
+                  &QUndoGroup::canRedoChanged, &QUndoGroup::redoText, &QUndoGroup::redoTextChanged);
     new TextBoxUndoKeys(m_window, undoKeys, redoKeys, this);
 
     m_menu->addSeparator();
@@ -374,7 +371,7 @@ void GridMenu::buildHistoryAndPictureActions()
     connect(&m_orientation, &OrientationSetting::changed, this, [this](ModuleWay way) {
         showOrientation(way);
         // What the module shows changes with the way: live sending sends it all again.
-        if (m_live->active())
+        if (m_session.live().active())
             emit sendingWith(way);
     });
     QAction *live = findChild<QAction *>(QStringLiteral("liveSending"));
@@ -390,8 +387,8 @@ OrientationWizard *GridMenu::orientationWizard()
         m_wizard = new OrientationWizard(m_orientation, m_window);
         // A tool of the grid like the others: paced, a write at a time, refused on a closed port.
         connect(m_wizard, &OrientationWizard::testFigureWanted, this, [this](const Pattern &columns) {
-            sendWrites(QStringLiteral("Vyzkoušet natočení"), QStringLiteral("Zkušební obrazec odeslán"),
-                       pairsOf(columnWrites(columns)));
+            m_session.send(DeviceSession::rawColumnsCommand(QStringLiteral("Vyzkoušet natočení"),
+                                                            QStringLiteral("Zkušební obrazec odeslán"), columns));
         });
     }
     return m_wizard;

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "device/deviceshadow.h"
-#include "gate/handlergate.h"
-#include "gate/pacedlink.h"
-#include "show/pacesetting.h"
-#include "gate/writequeue.h"
 #include "pattern/frame.h"
 #include "pattern/orientation.h"
 #include "pattern/patternops.h"
-#include "show/orientationsetting.h"
+#include "show/devicesession.h"
 #include "window/filepicker.h"
 #include "window/notice.h"
 #include "window/grid/levelandpace.h"
@@ -24,7 +19,7 @@
 
 class QAction;
 class QMenu;
-class QUndoStack;
+class QUndoGroup;
 class QWidget;
 
 namespace ledterm {
@@ -34,7 +29,6 @@ class GridClipboard;
 class GridDrawing;
 class GridFiles;
 class GridHistory;
-class LiveSender;
 class OrientationWizard;
 class PortSession;
 class SendProgress;
@@ -47,11 +41,10 @@ class GridMenu : public QObject {
 public:
     // The actions go on window, so that their shortcuts work anywhere in it.
     // Its edits go on undo; what it sends goes through orientation.
-    // Its refusals and errors are told by notice. Its tools send through queue, the one
-    // the program's own register writes take.
-    GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, HandlerGate &gate, PacedLink &link,
-             const PortSession &port, const DeviceShadow &shadow, Pace &pace, QUndoStack &undo,
-             OrientationSetting &orientation, WriteQueue &queue);
+    // Its refusals and errors are told by notice. Its tools send through the session's
+    // commands, on its tools' lane; live sending is the session's live lane.
+    GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
+             const PortSession &port, QUndoGroup &undo);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
@@ -70,7 +63,7 @@ public:
     GridDrawing &drawing() { return *m_drawing; }
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
-    LiveSender &live() { return *m_live; }
+    LiveSender &live() { return m_session.live(); }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
     // How far what the tools queued has gone, shown over the grid.
@@ -92,10 +85,6 @@ private:
                        std::function<void()> work);
     void buildMenu();
     void buildDrawMenu();
-    // The grid's register writes go one at a time at the pace, after any still queued; with
-    // the port closed nothing is queued and the tip says why (refused).
-    // done names their end in the notice.
-    bool sendWrites(const QString &caption, const QString &done, std::vector<Write> writes);
     // Said when what is about to go will not light: the device is (or may be) in shutdown.
     void warnIfDisplayOff();
     void showHeld(std::optional<quint8> address);
@@ -109,18 +98,17 @@ private:
     Notice &m_notice;
     GridModel &m_model;
     GridControls m_controls;
+    DeviceSession &m_session;
     HandlerGate &m_gate;
-    PacedLink &m_link;
     const PortSession &m_port;
-    Pace &m_pace;
     OrientationSetting &m_orientation;
-    WriteQueue &m_queue; // what the tools send, in order
     const DeviceShadow &m_shadow;
     SendProgress *m_progress = nullptr;
     QAction *m_stop = nullptr;
     bool m_liveWarned = false; // live sending said the display is off since the port opened
+    Notice::Shown m_heldShown; // the notice that a write waits for its data byte
+    Notice::Shown m_busyShown; // the notice that a picture is being read
     QMenu *m_menu = nullptr;
-    LiveSender *m_live = nullptr;
     GridHistory *m_history = nullptr;
     std::unique_ptr<CellTints> m_tints;
     GridDrawing *m_drawing = nullptr;

@@ -2,7 +2,7 @@
 
 #include "window/grid/matrixpicture.h"
 
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,6 +18,7 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     : QWidget(parent, Qt::Window)
     , m_reading(std::move(reading))
     , m_levels(grayLevels(m_reading.frames.front().image))
+    , m_own(m_reading.own ? toFrames(m_reading, 0, false) : Frames{})
 {
     setObjectName(QStringLiteral("ImagePreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,8 +39,9 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     m_about->setWordWrap(true);
     // The picture's own size: a large one is kept reduced.
     const QSize size = m_reading.size.isValid() ? m_reading.size : first.size();
-    QStringList about{QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(size.width()).arg(size.height())};
-    const int frames = int(m_reading.frames.size());
+    QStringList about{m_own.empty() ? QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(size.width()).arg(size.height())
+                                    : QStringLiteral("Obrázek uložený tímto programem: snímky a jejich doby, jak byly uloženy.")};
+    const int frames = m_own.empty() ? int(m_reading.frames.size()) : int(m_own.size());
     if (frames > 1)
         about << QStringLiteral("Animace má %1: přijdou do okna Animace, do mřížky první.").arg(czechCount(frames, CzechNoun::Frame));
     about += m_reading.notes;
@@ -78,11 +80,14 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     layout->addLayout(thresholdRow);
     layout->addLayout(buttons);
 
+    // Our own picture's LEDs are read as they were lit: no threshold to choose.
+    m_threshold->setEnabled(m_own.empty());
+    m_invert->setEnabled(m_own.empty());
     connect(m_threshold, &QSlider::valueChanged, this, &ImagePreview::redraw);
     connect(m_invert, &QCheckBox::toggled, this, &ImagePreview::redraw);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_apply, &QPushButton::clicked, this, [this] {
-        emit applied(pattern(), toFrames(m_reading, m_threshold->value(), m_invert->isChecked()));
+        emit applied(pattern(), m_own.empty() ? toFrames(m_reading, m_threshold->value(), m_invert->isChecked()) : m_own);
         close();
     });
     redraw();
@@ -90,6 +95,8 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
 
 Pattern ImagePreview::pattern() const
 {
+    if (!m_own.empty())
+        return m_own.front().columns;
     return toPattern(m_levels, m_threshold->value(), m_invert->isChecked());
 }
 

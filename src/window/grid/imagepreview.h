@@ -42,6 +42,7 @@ private:
 
     ImageReading m_reading;
     GrayLevels m_levels{};
+    Frames m_own; // a picture of ours: its frames as saved; empty for any other
     QLabel *m_result = nullptr;
     QLabel *m_about = nullptr;
     QSlider *m_threshold = nullptr;

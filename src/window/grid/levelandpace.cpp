@@ -2,9 +2,9 @@
 
 #include "window/port/portsession.h"
 
-#include "device/commandsequences.h"
-#include "device/czechnumber.h"
+#include "words/czechnumber.h"
 #include "device/linepace.h"
+#include "device/max7219registers.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,6 +23,16 @@ SerialSettings openLine(const PortSession &port)
     if (const auto *settings = std::get_if<SerialSettings>(&parsed))
         return *settings;
     return {};
+}
+
+// "rychlostí linky (4,17 ms)": the byte time of the line last opened (the animation window's
+// pace row shows the same); without a figure before any line opened.
+QString linePaceCaption(const PortSession &port)
+{
+    const ParsedSettings parsed = parseSettings(port.openedText().toStdString());
+    const auto *settings = std::get_if<SerialSettings>(&parsed);
+    const double ms = settings ? lineByteMs(*settings) : 0;
+    return ms > 0 ? QStringLiteral("rychlostí linky (%1 ms)").arg(czechNumber(ms)) : QStringLiteral("rychlostí linky");
 }
 
 QString paceCaption(double ms)
@@ -79,7 +89,7 @@ LevelAndPace::LevelAndPace(QMenu *menu, QWidget *window, const PortSession &port
         connect(action, &QAction::triggered, this, [this, level] {
             // Marked once its write has gone: a choice refused on a closed port, or dropped
             // by a close before its turn, leaves the mark as it was.
-            m_send(QStringLiteral("Jas %1").arg(level), pairsOf(intensityWrite(level)), {});
+            m_send(level);
             markLevelSent(); // the action checked itself
         });
     }
@@ -131,6 +141,8 @@ void LevelAndPace::addPaceMenu()
             showPace();
     });
     connect(&m_pace, &Pace::changed, this, &LevelAndPace::showPace);
+    connect(&m_port, &PortSession::opened, this, &LevelAndPace::showPace);
+    connect(paces, &QMenu::aboutToShow, this, &LevelAndPace::showPace);
     showPace();
 }
 
@@ -145,6 +157,7 @@ void LevelAndPace::showPace()
     if (m_pace.atLineSpeed())
         checked = m_linePace;
     checked->setChecked(true);
+    m_linePace->setText(linePaceCaption(m_port));
     m_otherPace->setText(checked == m_otherPace ? QStringLiteral("Jiné… (%1)").arg(paceCaption(ms)) : QStringLiteral("Jiné…"));
 }
 

@@ -2,8 +2,6 @@
 
 #include "device/deviceshadow.h"
 #include "gate/pacedlink.h"
-
-#include "gate/writequeue.h"
 #include "show/pacesetting.h"
 
 #include <QObject>
@@ -26,8 +24,8 @@ class PortSession;
 class LevelAndPace : public QObject {
     Q_OBJECT
 public:
-    // Queues writes under a caption; sent runs once they are through. False when refused.
-    using Send = std::function<bool(const QString &caption, std::vector<Write> writes, std::function<void()> sent)>;
+    // Queues the write of a brightness level. False when refused.
+    using Send = std::function<bool(int level)>;
     using Tell = std::function<void(const QString &message)>;
     // Asks for a pace of one's own, in ms; nothing when the user cancels.
     using PaceChooser = std::function<std::optional<double>(QWidget *parent, double currentMs)>;

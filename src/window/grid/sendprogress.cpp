@@ -1,7 +1,7 @@
 #include "window/grid/sendprogress.h"
 
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
 #include "device/max7219registers.h"
 #include "window/notice.h"
 
@@ -23,10 +23,9 @@ QPalette marked(QPalette palette, SendProgress::Mark mark)
 
 } // namespace
 
-SendProgress::SendProgress(WriteQueue &queue, PacedLink &link, PortState &port, Notice &notice,
-                           const Numbers &numbers, QObject *parent)
+SendProgress::SendProgress(DeviceSession &session, Notice &notice, const Numbers &numbers, QObject *parent)
     : QObject(parent)
-    , m_queue(queue)
+    , m_queue(session.tools())
     , m_notice(notice)
     , m_numbers(numbers)
 {
@@ -34,13 +33,16 @@ SendProgress::SendProgress(WriteQueue &queue, PacedLink &link, PortState &port, 
         m_palettes[c] = m_numbers[c]->palette();
         m_filled[c] = m_numbers[c]->autoFillBackground();
     }
+    WriteQueue &queue = session.tools();
+    connect(&session, &DeviceSession::commandQueued, this, &SendProgress::queued);
+    connect(&session, &DeviceSession::commandSent, this, &SendProgress::finished);
     connect(&queue, &WriteQueue::writeStarting, this,
             [this](const Write &write, const QString &cause) {
                 m_writeBytes = write.bytes();
                 writeStarting(cause);
             });
     // The link tells each byte before the queue has counted it: read the count after.
-    connect(&link, &PacedLink::byteSent, this, [this] {
+    connect(&session.link(), &PacedLink::byteSent, this, [this] {
         if (m_jobs.empty() || !m_jobs.front().started || std::exchange(m_refreshQueued, true))
             return;
         QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
@@ -60,36 +62,25 @@ SendProgress::SendProgress(WriteQueue &queue, PacedLink &link, PortState &port, 
         changed(wasSending);
     });
     // What waited was meant for that port: the queue drops it, and it is no longer shown.
-    connect(&port, &PortState::ended, this, &SendProgress::clear);
+    connect(&session.port(), &PortState::ended, this, &SendProgress::clear);
 }
 
-bool SendProgress::send(const QString &caption, const QString &done, std::vector<Write> writes,
-                        std::function<void()> sent)
+void SendProgress::queued(int id, const Command &command)
 {
     Job job;
-    job.id = m_nextId++;
-    job.caption = caption;
-    job.done = done;
-    job.writes = int(writes.size());
-    for (const Write &write : writes) {
+    job.id = id;
+    job.caption = command.caption;
+    job.done = command.done;
+    job.writes = int(command.writes.size());
+    for (const Write &write : command.writes) {
         job.bytes += write.bytes();
         if (write.data && (write.address & max7219::addressMask) == max7219::shutdownRegister)
             job.display = *write.data & 1;
     }
     const bool wasSending = sending();
-    const int id = job.id;
     // Listed before it is queued: its first write may start at once.
-    if (!writes.empty())
-        m_jobs.push_back(std::move(job));
-    const bool queued = m_queue.send(caption, std::move(writes), [this, id, sent = std::move(sent)] {
-        finished(id);
-        if (sent)
-            sent();
-    });
-    if (!queued)
-        std::erase_if(m_jobs, [id](const Job &j) { return j.id == id; });
+    m_jobs.push_back(std::move(job));
     changed(wasSending);
-    return queued;
 }
 
 void SendProgress::stop()
@@ -140,8 +131,7 @@ void SendProgress::refresh()
     Job &job = m_jobs.front();
     job.sent = std::clamp(m_queue.sentBytes() - job.base, qsizetype(0), job.bytes);
     showMarks(job.started - 1, m_queue.sentBytes() - m_writeBase >= m_writeBytes);
-    m_shownProgress = progressText(job);
-    m_notice.show(Notice::Kind::Progress, m_shownProgress);
+    m_shownProgress = m_notice.show(Notice::Kind::Progress, progressText(job));
 }
 
 QString SendProgress::progressText(const Job &job) const
@@ -165,7 +155,7 @@ void SendProgress::finished(int id)
     const Job job = std::move(m_jobs.front());
     m_jobs.pop_front();
     showMarks(-1, false);
-    m_shownProgress.clear();
+    m_shownProgress = {};
     m_notice.showResultBeside(QStringLiteral("%1: %2 za %3 s")
                                   .arg(job.done, czechCount(job.bytes, CzechNoun::Byte),
                                        czechNumber(double(job.took.nsecsElapsed()) / 1e9, 1)));
@@ -177,8 +167,7 @@ void SendProgress::clear()
     const bool wasSending = sending();
     m_jobs.clear();
     showMarks(-1, false);
-    if (!m_shownProgress.isEmpty())
-        m_notice.withdraw(std::exchange(m_shownProgress, {}));
+    m_notice.withdraw(std::exchange(m_shownProgress, {}));
     changed(wasSending);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/deviceshadow.h"
-#include "gate/pacedlink.h"
-#include "gate/portstate.h"
 #include "gate/writequeue.h"
 #include "pattern/patternops.h"
+#include "show/devicesession.h"
+#include "window/notice.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -21,9 +21,7 @@ class QLabel;
 
 namespace ledterm {
 
-class Notice;
-
-// What the grid's tools send, shown while it goes and stoppable. The numbers over the
+// What the session's tools' lane sends, shown while it goes and stoppable. The numbers over the
 // grid follow each tool's writes: those whose write has gone are marked, the one under
 // way stands out (the eighth part of the tool's writes each, so for a pattern number c is
 // column c's write); only colours change, never the layout. The notice counts the bytes
@@ -35,12 +33,9 @@ public:
     using Numbers = std::array<QLabel *, gridSize>;
     enum class Mark { None, Sent, UnderWay };
 
-    SendProgress(WriteQueue &queue, PacedLink &link, PortState &port, Notice &notice, const Numbers &numbers,
-                 QObject *parent = nullptr);
-
-    // Queues the writes under caption, as WriteQueue::send does; done names the end in
-    // the notice ("Obrazec odeslán: 16 bajtů za 6,4 s").
-    bool send(const QString &caption, const QString &done, std::vector<Write> writes, std::function<void()> sent = {});
+    // Each command the session queues on its tools' lane is shown; its done names the end
+    // in the notice ("Obrazec odeslán: 16 bajtů za 6,4 s").
+    SendProgress(DeviceSession &session, Notice &notice, const Numbers &numbers, QObject *parent = nullptr);
     // The write under way completes; what the tools queued is dropped.
     void stop();
     // Something the tools queued waits or goes.
@@ -67,6 +62,7 @@ private:
         bool cancelled = false;
         QElapsedTimer took;
     };
+    void queued(int id, const Command &command);
     void writeStarting(const QString &cause);
     void refresh();
     void finished(int id);
@@ -87,7 +83,7 @@ private:
     qsizetype m_writeBase = 0; // the queue's count before the write under way
     qsizetype m_writeBytes = 0;
     bool m_refreshQueued = false;
-    QString m_shownProgress;
+    Notice::Shown m_shownProgress; // the progress the notice shows, if it still does
 };
 
 } // namespace ledterm

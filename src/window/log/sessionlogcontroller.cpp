@@ -17,20 +17,21 @@
 
 namespace ledterm {
 SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, Notice &notice,
-                                           HandlerGate &gate, PacedLink &link, const PortSession &port, const DeviceShadow &shadow,
-                                           const Pace &pace)
+                                           DeviceSession &session, const PortSession &port)
     : QObject(window)
     , m_mainWindow(window)
     , m_receiveBox(receiveBox)
     , m_notice(notice)
-    , m_gate(gate)
-    , m_link(link)
+    , m_session(session)
+    , m_gate(session.gate())
     , m_port(port)
-    , m_shadow(shadow)
+    , m_shadow(session.shadow())
     , m_log(new SessionLog(this))
-    , m_queue(new WriteQueue(gate, link, shadow, pace, port.state(), {HandlerCause::Kind::SendLine, SessionLogWindow::sendCaption()}, this))
+    , m_queue(&session.sendLineLane())
     , m_chooseFile(&SessionLogWindow::askForSaveFile)
 {
+    HandlerGate &gate = session.gate();
+    PacedLink &link = session.link();
     setObjectName(QStringLiteral("SessionLogController"));
 
     connect(m_queue, &WriteQueue::started, this, [this] { this->window()->setSending(true); });
@@ -78,6 +79,10 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
 
 SessionLogController::~SessionLogController()
 {
+    // The lane outlives the window: what waits on it goes with the window that sent it.
+    QObject::disconnect(m_queue, nullptr, this, nullptr);
+    QObject::disconnect(m_queue, nullptr, m_log, nullptr);
+    m_queue->drop();
     delete m_window; // before the log it shows
 }
 
@@ -135,14 +140,8 @@ void SessionLogController::saveReceivedText()
 
 void SessionLogController::send(const QByteArray &bytes)
 {
-    // A lone byte may be the data to an address typed into the value entry box; more go
-    // as pairs, address first, and wait while the user's own pair is incomplete. A line
-    // sent while another goes waits behind it.
-    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
-    std::vector<Write> writes = pairsOf(std::span(data, size_t(bytes.size())));
-    if (bytes.size() == 1)
-        writes.front().keepsUserPairs = false;
-    m_queue->send(QString(), std::move(writes));
+    // A line sent while another goes waits behind it.
+    m_session.sendLine(bytes);
 }
 
 void SessionLogController::showHeld(std::optional<quint8> address)

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "device/deviceshadow.h"
-#include "gate/handlergate.h"
-#include "gate/pacedlink.h"
-#include "show/pacesetting.h"
-#include "gate/writequeue.h"
+#include "show/devicesession.h"
 #include "window/log/sessionlogwindow.h"
 
 #include <QObject>
@@ -24,15 +20,16 @@ class SessionLog;
 
 // Hears everything the window sends, receives and does with its port and keeps it in the
 // session log; opens the log's window from the receive box's context menu and from a
-// shortcut anywhere in the main window; sends the log window's send line through the gate.
+// shortcut anywhere in the main window; sends the log window's send line on the session's
+// send line lane, which has its own stop.
 class SessionLogController : public QObject {
     Q_OBJECT
 public:
     // The log's window and its shortcut belong to window, the main window; receiveBox is
     // its receive box, whose menu opens the log and saves the box's text, and notice the
     // main window's, which tells what became of that save.
-    SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, Notice &notice, HandlerGate &gate, PacedLink &link,
-                         const PortSession &port, const DeviceShadow &shadow, const Pace &pace);
+    SessionLogController(QWidget *window, QPlainTextEdit *receiveBox, Notice &notice, DeviceSession &session,
+                         const PortSession &port);
     ~SessionLogController() override;
 
     SessionLog &log() { return *m_log; }
@@ -56,12 +53,12 @@ private:
     QWidget *m_mainWindow;
     QPlainTextEdit *m_receiveBox;
     Notice &m_notice;
+    DeviceSession &m_session;
     HandlerGate &m_gate;
-    PacedLink &m_link;
     const PortSession &m_port;
     const DeviceShadow &m_shadow;
     SessionLog *m_log = nullptr;
-    WriteQueue *m_queue = nullptr; // the lines sent, in order
+    WriteQueue *m_queue = nullptr; // the session's send line lane: the lines sent, in order
     QPointer<SessionLogWindow> m_window;
     QAction *m_openAction = nullptr;
     SessionLogWindow::FileChooser m_chooseFile;

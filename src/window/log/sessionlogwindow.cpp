@@ -1,9 +1,9 @@
 #include "window/log/sessionlogwindow.h"
 
 #include "device/byteline.h"
-#include "device/czechcount.h"
-#include "device/czechnumber.h"
-#include "device/textcut.h"
+#include "words/czechcount.h"
+#include "words/czechnumber.h"
+#include "words/textcut.h"
 #include "monitor/sessionlog.h"
 #include "window/log/textfile.h"
 

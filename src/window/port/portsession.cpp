@@ -3,7 +3,7 @@
 #include "serial/serialsettings.h"
 
 #include "files/openedsettings.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "window/port/statusline.h"
 
 #include <QLineEdit>

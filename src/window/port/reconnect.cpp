@@ -4,7 +4,7 @@
 #include "serial/serialsettings.h"
 #include "files/openedsettings.h"
 #include "window/port/portsession.h"
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "window/port/statusline.h"
 
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "app/assembly.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/animationwindow.h"
 #include "window/anim/framestrip.h"
 #include "window/controls.h"
 #include "window/grid/gridmenu.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -154,6 +157,48 @@ private slots:
         key("ctrl+shift+z");
         QTRY_COMPARE(m_app->undo().index(), steps + 1);
         QCOMPARE(seen(), after);
+    }
+
+    // "Uložit jako GIF…" clicked, then the grid's "Otevřít obrázek…" chosen from its menu by
+    // clicks and "Použít": the strip is the frames and times saved, lit as they were (the
+    // picture's dark board would light every cell at any threshold), and the threshold is
+    // not offered.
+    void ourGifOpensBackAsSaved()
+    {
+        clickCell(1, 1);
+        QTRY_COMPARE(frames()[0].columns, (Pattern{0x01}));
+        click(button("add"));
+        QTRY_COMPARE(frames().size(), size_t(2));
+        clickCell(8, 8);
+        QTRY_COMPARE(frames()[1].columns, (Pattern{0x01, 0, 0, 0, 0, 0, 0, 0x80}));
+        m_app->animation().document().edit(QStringLiteral("time"), [](Animation &a) {
+            a.setMs(125); // the selected frame, 2
+            return true;
+        });
+        const Frames saved = frames();
+        const QString path = m_dir.filePath(QStringLiteral("ahoj.gif"));
+        AnimationWindow *w = m_app->animation().window();
+        w->setPictureChooser([&path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        click(button("saveGif"));
+        QTRY_VERIFY(QFile::exists(path));
+        QTRY_VERIFY2(w->message().contains(QStringLiteral("ahoj.gif")), qPrintable(w->message()));
+
+        m_app->animation().document().replace(QStringLiteral("other"), {{Pattern{}, 500}});
+        m_app->grid().setImageChooser([&path](QWidget *, const QString &, const QString &) { return path; });
+        QWidget *cell = m_app->window().findChild<QCheckBox *>(cellName(4, 4));
+        const QPoint at = cell->mapToGlobal(cell->rect().center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(at.x()).arg(at.y()));
+        QMenu *menu = m_app->grid().menu();
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint entry = menu->mapToGlobal(menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
+        QTRY_VERIFY(m_app->window().findChild<ImagePreview *>());
+        auto *preview = m_app->window().findChild<ImagePreview *>();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QVERIFY(!preview->threshold()->isEnabled());
+        click(preview->applyButton());
+        QTRY_COMPARE(frames(), saved);
+        QCOMPARE(grid(), saved[0].columns);
     }
 
 private:

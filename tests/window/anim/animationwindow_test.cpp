@@ -1,3 +1,4 @@
+#include "files/settingsstore.h"
 #include "device/linepace.h"
 #include "pattern/font.h"
 #include "pattern/gifscan.h"
@@ -104,7 +105,12 @@ Pattern checkedCells(const Fixture &f)
 class AnimationWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QGuiApplication::clipboard()->clear(); }
+    void init()
+    {
+        QGuiApplication::clipboard()->clear();
+        // Each test starts as the program's first start: no font remembered from the one before.
+        settingsStore().remove(QStringLiteral("animation/textFont"));
+    }
 
     // The grid's drawing becomes the first frame; the buttons edit the strip; selecting a
     // frame shows it in the grid, and the grid's changes go into the selected frame.
@@ -624,6 +630,8 @@ private slots:
         const int wide = row->sizeHint().width();
         f.t.window.findChild<QAction *>(action)->trigger();
         QCOMPARE(button->text(), pace);
+        // The grid's menu names the line's figure whatever pace is chosen.
+        QCOMPARE(f.t.window.findChild<QAction *>("paceLine")->text(), QStringLiteral("rychlostí linky (4,17 ms)"));
         const QString told = f.w->findChild<QLabel *>("fullFrameTime")->text();
         QVERIFY2(told.endsWith(QStringLiteral("za ") + fullFrame), qPrintable(told));
         // A new pace never widens its row, nor so the window: what stands beside stays put.

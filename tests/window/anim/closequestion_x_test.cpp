@@ -2,11 +2,15 @@
 #include "pattern/animationfile.h"
 #include "window/anim/animationcontroller.h"
 #include "window/controls.h"
+#include "window/grid/griddrawing.h"
+#include "window/grid/gridmenu.h"
 #include "window/terminal.h"
+#include "patterntostring.h"
 #include "recordingcomlink.h"
 #include "xclose.h"
 #include "xinput.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QMessageBox>
@@ -198,9 +202,82 @@ private slots:
         QTRY_VERIFY(closed(How::MainWindow));
     }
 
+    // The walk: frames saved as the window closed; then, with the window closed, a
+    // rectangle drawn in the grid and a click: the strip is as saved, the main window's undo
+    // offers the grid's own steps only, the window reopens on the saved strip, and the
+    // program's end asks nothing and leaves the file as it was.
+    void theGridAloneWhileTheWindowIsClosed()
+    {
+        m_savePath = m_dir.filePath(QStringLiteral("ahoj-anim.txt"));
+        QFile::remove(m_savePath);
+        xdotool(clickAt(m_app->window().findChild<QCheckBox *>(cellName(1, 1))));
+        QTRY_COMPARE(frames()[0].columns, (Pattern{0x01}));
+        xdotool(clickAt(button("add")));
+        QTRY_COMPARE(frames().size(), size_t(2));
+        close(How::AnimationWindow);
+        QMessageBox *box = question();
+        QVERIFY(box);
+        xdotool(QStringLiteral("xdotool key Return")); // "Uložit", the default
+        QTRY_VERIFY(!w->isVisible());
+        const Frames saved = frames();
+        const QString file = text(m_savePath);
+        QCOMPARE(file, animationToText(saved));
+
+        Terminal &main = m_app->window();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        xdotool(QStringLiteral("xdotool key ctrl+shift+e"));
+        QTRY_COMPARE(m_app->grid().drawing().tool(), DrawTool::Rectangle);
+        const QPoint a = cellCentre(2, 2), b = cellCentre(5, 4);
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.1 mouseup 1")
+                    .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()));
+        // Over frame 2, which the grid still shows: a copy of frame 1.
+        const Pattern rectangle{0x01, 0x0E, 0x0A, 0x0A, 0x0E};
+        QTRY_COMPARE(main.grid().pattern(), rectangle);
+        QCOMPARE(frames(), saved);
+        QAction *undo = main.findChild<QAction *>(QStringLiteral("undo"));
+        QTRY_COMPARE(undo->text(), QStringLiteral("Zpět: obdélník"));
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(main.grid().pattern(), Pattern{0x01});
+        // Under it only what the grid did before the window first opened: nothing here.
+        QCOMPARE(undo->isEnabled(), false);
+        QCOMPARE(frames(), saved);
+        xdotool(QStringLiteral("xdotool key ctrl+shift+z"));
+        QTRY_COMPARE(main.grid().pattern(), rectangle);
+        QCOMPARE(frames(), saved);
+        QVERIFY(!m_app->animation().document().unsaved());
+
+        xdotool(QStringLiteral("xdotool key ctrl+shift+a"));
+        QTRY_VERIFY(w->isVisible());
+        QCOMPARE(frames(), saved);
+        QTRY_COMPARE(main.grid().pattern(), saved[size_t(m_app->animation().document().animation().selected())].columns);
+        QVERIFY(!m_app->animation().document().unsaved());
+        w->close();
+        QTRY_VERIFY(!w->isVisible());
+        // The grid's picture the window's opening put aside comes back by the grid's undo.
+        QTRY_COMPARE(undo->text(), QStringLiteral("Zpět: Otevřít animaci"));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        xdotool(QStringLiteral("xdotool key ctrl+z"));
+        QTRY_COMPARE(main.grid().pattern(), rectangle);
+        QCOMPARE(frames(), saved);
+
+        xdotool(clickAt(m_app->window().findChild<QCheckBox *>(cellName(8, 8))));
+        QTRY_COMPARE(main.grid().pattern()[7], quint8(0x80));
+        close(How::Exit);
+        QTRY_VERIFY(closed(How::Exit));
+        QVERIFY(!shownQuestion());
+        QCOMPARE(text(m_savePath), file);
+    }
+
 private:
     Frames frames() const { return m_app->animation().document().animation().frames(); }
     QPushButton *button(const char *name) const { return w->findChild<QPushButton *>(name); }
+    QPoint cellCentre(int c, int r) const
+    {
+        const QCheckBox *cell = m_app->window().findChild<QCheckBox *>(cellName(c, r));
+        return cell->mapToGlobal(cell->rect().center());
+    }
 
     void close(How how)
     {

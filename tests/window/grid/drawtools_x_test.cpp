@@ -73,26 +73,27 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<Pattern>("expected");
+        QTest::addColumn<QString>("undoText"); // the grid menu's "Zpět" after it
         QTest::newRow("a line from (1,1) to (8,5)")
             << QStringLiteral("ctrl+shift+l") << DrawTool::Line << Pattern{} << QPoint(1, 1) << QPoint(8, 5)
-            << drawnPattern({"#.......", ".##.....", "...##...", ".....##.", ".......#"});
+            << drawnPattern({"#.......", ".##.....", "...##...", ".....##.", ".......#"}) << QStringLiteral("Zpět: čára");
         QTest::newRow("a rectangle's outline, dragged up and left")
             << QStringLiteral("ctrl+shift+e") << DrawTool::Rectangle << Pattern{} << QPoint(6, 5) << QPoint(2, 2)
-            << drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#####.."});
+            << drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#####.."}) << QStringLiteral("Zpět: obdélník");
         QTest::newRow("a filled rectangle over lit cells")
             << QStringLiteral("ctrl+shift+w") << DrawTool::FilledRectangle << drawnPattern({"#.......", "....#..."})
-            << QPoint(3, 2) << QPoint(5, 3) << drawnPattern({"#.......", "..###...", "..###..."});
+            << QPoint(3, 2) << QPoint(5, 3) << drawnPattern({"#.......", "..###...", "..###..."}) << QStringLiteral("Zpět: vyplněný obdélník");
         const Pattern box = drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#...#..", ".#####.."});
         QTest::newRow("a fill that stops at lit cells")
             << QStringLiteral("ctrl+shift+b") << DrawTool::Fill << box << QPoint(4, 4) << QPoint(4, 4)
-            << drawnPattern({"........", ".#####..", ".#####..", ".#####..", ".#####..", ".#####.."});
+            << drawnPattern({"........", ".#####..", ".#####..", ".#####..", ".#####..", ".#####.."}) << QStringLiteral("Zpět: vyplnění oblasti");
         QTest::newRow("a fill of the lit cells clears them")
             << QStringLiteral("ctrl+shift+b") << DrawTool::Fill << withCells(box, drawnPattern({"#......."}), true) << QPoint(2, 2) << QPoint(2, 2)
-            << drawnPattern({"#......."});
+            << drawnPattern({"#......."}) << QStringLiteral("Zpět: vyplnění oblasti");
         // Its drags are tested with the grid's menu; here, that the key brings its click back.
         QTest::newRow("the pencil again: a click toggles the cell")
             << QStringLiteral("ctrl+shift+u") << DrawTool::Pencil << Pattern{} << QPoint(5, 7) << QPoint(5, 7)
-            << drawnPattern({"........", "........", "........", "........", "........", "........", "....#..."});
+            << drawnPattern({"........", "........", "........", "........", "........", "........", "....#..."}) << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 5, řádku 7");
     }
     void aDragDrawsTheShape()
     {
@@ -102,6 +103,7 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(Pattern, expected);
+        QFETCH(QString, undoText);
         GridModel &grid = m_app->window().grid();
         grid.setPattern(start, GridChange::Tool);
         QTRY_VERIFY_WITH_TIMEOUT(!m_emulator.writes.empty() || start == Pattern{}, 5000);
@@ -138,6 +140,7 @@ private slots:
         QTRY_COMPARE(grid.pattern(), expected);
         QCOMPARE(m_app->grid().tints().cells(CellTints::Layer::Shape), Pattern{});
         QTRY_COMPARE(undo.index(), steps + 1);
+        QCOMPARE(m_app->window().findChild<QAction *>(QStringLiteral("undo"))->text(), undoText);
 
         QTRY_VERIFY_WITH_TIMEOUT(matrixShows(expected), 10000);
         QTest::qWait(200); // nothing more comes

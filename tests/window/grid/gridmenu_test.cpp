@@ -317,6 +317,59 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // Each copy and the save by its key, as a person presses it (and "pole C" through the
+    // menu, clicked): what it put there, and the notice saying so.
+    void copyAndSaveSayWhatTheyDid_data()
+    {
+        QTest::addColumn<QString>("keys"); // "menu" for the menu's way
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Ctrl+Shift+C, čísla") << "ctrl+shift+c" << asNumbers(letterF) << "Obrazec je ve schránce jako čísla.";
+        QTest::newRow("Ctrl+Shift+X, hex") << "ctrl+shift+x" << asHex(letterF) << "Obrazec je ve schránce jako hex.";
+        QTest::newRow("Ctrl+Shift+K, pole C") << "ctrl+shift+k" << asCArray(letterF) << "Pole C je ve schránce.";
+        QTest::newRow("Ctrl+Shift+P, PICAXE") << "ctrl+shift+p" << asPicaxe(letterF) << "Program pro PICAXE je ve schránce.";
+        QTest::newRow("Kopírovat jako → pole C, clicked") << "menu" << asCArray(letterF) << "Pole C je ve schránce.";
+        QTest::newRow("Ctrl+Shift+S, Uložit obrazec") << "ctrl+shift+s" << QString() << "Obrazec uložen do „f.txt“.";
+    }
+    void copyAndSaveSayWhatTheyDid()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("f.txt"));
+        m_tools->setFileChoosers([](QWidget *, const QString &, const QString &) { return QString(); },
+                                 [&chosen](QWidget *, const QString &, const QString &) { return chosen; });
+        setPattern(letterF);
+        QGuiApplication::clipboard()->setText(QStringLiteral("nic"));
+        m_window->notice().withdraw(m_window->notice().text());
+        if (keys == u"menu") {
+            QWidget *cell = m_window->findChild<QWidget *>(cellName(3, 5));
+            xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
+            QMenu *menu = m_tools->menu();
+            QTRY_VERIFY(menu->isVisible());
+            auto *copy = menu->findChild<QMenu *>(QStringLiteral("CopyMenu"));
+            const QPoint item = menu->mapToGlobal(menu->actionGeometry(copy->menuAction()).center());
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(item.x()).arg(item.y()));
+            QTRY_VERIFY(copy->isVisible());
+            QAction *c = action("copyC");
+            QTRY_VERIFY(!copy->actionGeometry(c).isEmpty());
+            const QPoint entry = copy->mapToGlobal(copy->actionGeometry(c).center());
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
+        } else {
+            xdotool(QStringLiteral("xdotool key ") + keys);
+        }
+        QTRY_COMPARE(m_window->notice().text(), said);
+        if (clipboard.isEmpty()) {
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().endsWith(asNumbers(letterF).toUtf8() + '\n'));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("nic"));
+        } else {
+            QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        }
+    }
+
     void saveAndOpenThroughTheChosenFile()
     {
         QTemporaryDir dir;
@@ -441,7 +494,7 @@ private slots:
         QTRY_COMPARE(pattern(), clicked);
         xdotool(QStringLiteral("xdotool key ctrl+z"));
         QTRY_COMPARE(pattern(), stroke);
-        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: Kreslení myší"));
+        QCOMPARE(action("undo")->text(), QStringLiteral("Zpět: tužka"));
         xdotool(QStringLiteral("xdotool key ctrl+z"));
         QTRY_COMPARE(pattern(), Pattern{});
         xdotool(QStringLiteral("xdotool key ctrl+shift+z"));

@@ -192,7 +192,7 @@ private slots:
         QAction *stop = m_t->window.findChild<QAction *>(QStringLiteral("stopSending"));
         QVERIFY(!stop->isEnabled());
         xdotool(QStringLiteral("xdotool key F5 key F5 key F5"));
-        QVERIFY(QTest::qWaitFor([&] { return m_t->app.queue().totalBytes() == 48; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return m_t->app.tools().totalBytes() == 48; }, 5000));
         QVERIFY(stop->isEnabled());
         // The third write's address has gone: its data is still to come. The count tells
         // that two more pictures wait behind this one.
@@ -217,7 +217,7 @@ private slots:
                  QStringLiteral("Odesílání zastaveno: odesláno %1 z 16 bajtů.").arg(sent.size() % 16 ? sent.size() % 16 : 16));
         QCOMPARE(marksText(), QStringLiteral("NNNNNNNN"));
         QVERIFY(!stop->isEnabled());
-        QVERIFY(!m_t->app.queue().running());
+        QVERIFY(!m_t->app.tools().running());
 
         xdotool(QStringLiteral("xdotool key F5"));
         QVERIFY(arrived(sent.size() + 16, 10000));

@@ -1,4 +1,4 @@
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 #include "app/assembly.h"
 #include "window/terminal.h"
 #include "recordingcomlink.h"

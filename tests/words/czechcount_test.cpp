@@ -1,4 +1,4 @@
-#include "device/czechcount.h"
+#include "words/czechcount.h"
 
 #include <QTest>
 

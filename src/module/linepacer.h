@@ -9,7 +9,8 @@ namespace ledemu {
 // times, however the bytes were queued and however late the timer that sends them is.
 class LinePacer {
 public:
-    explicit LinePacer(int baud);
+    // Ten bits a byte (start, eight data, stop) unless the line's frame is told otherwise.
+    explicit LinePacer(int baud, double bitsPerByte = 10.0);
 
     // Bytes were queued on an idle line: the first may leave at once, unless the byte
     // before it left less than a byte time ago.
@@ -20,6 +21,9 @@ public:
     void sent(std::size_t n, double nowMs);
 
     double byteMs() const { return m_byteMs; }
+    // When the next byte may start: the line's schedule, for a caller that keeps exact time
+    // rather than a timer's.
+    double freeAtMs() const { return m_freeAtMs; }
 
     // How far behind its schedule a late timer may catch up: a short burst at most, and
     // none at all after a reader that stalled for longer.

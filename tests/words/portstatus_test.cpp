@@ -1,4 +1,4 @@
-#include "serial/portstatus.h"
+#include "words/portstatus.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "replyqueue.h"
+#include "module/replyqueue.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "device/commandsequences.h"
 #include "gate/pause.h"
 #include "serial/qserialcomlink.h"
-#include "show/matrixdriver.h"
+#include "show/devicesession.h"
 #include "ptypair.h"
 #include "wirerecorder.h"
 
@@ -28,7 +28,7 @@ QByteArray bytesOf(std::span<const SentByte> sequence)
 // The whole sending stack without a window, as a program without one builds it: a core
 // application, the serial library on a pseudo-terminal, and the bytes read at its far end.
 // This test links no widget library at all.
-class MatrixDriverTest : public QObject {
+class DeviceSessionTest : public QObject {
     Q_OBJECT
 private slots:
     void preparesSendsAndPlaysWithoutAWindow()
@@ -42,11 +42,11 @@ private slots:
             return wire.bytes().toHex(' ');
         };
         QSerialComLink serial{pauseHandler};
-        MatrixDriver matrix(serial, Remember::No);
+        DeviceSession matrix(serial, Remember::No);
         matrix.pace().setMs(5);
         matrix.orientation().setWay(ModuleWay::Mirror);
         QSignalSpy ended(&matrix.port(), &PortState::ended);
-        QSignalSpy queueDone(&matrix.queue(), &WriteQueue::finished);
+        QSignalSpy queueDone(&matrix.tools(), &WriteQueue::finished);
 
         QVERIFY(matrix.port().open(pty.settingsText(QStringLiteral("115200,N,8,1"))).ok());
         QVERIFY(matrix.port().isOpen());
@@ -71,13 +71,52 @@ private slots:
         matrix.port().close();
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.at(0).at(0).value<PortEnd>(), PortEnd::Closed);
-        QSignalSpy refused(&matrix.queue(), &WriteQueue::refused);
+        QSignalSpy refused(&matrix.tools(), &WriteQueue::refused);
         QVERIFY(!matrix.sendPattern(corner));
         QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
         QTest::qWait(50);
         QCOMPARE(wire.bytes().toHex(' '), expected.toHex(' '));
     }
+
+    // The lanes take turns write by write: a line sent while the tools' writes go is not
+    // held back until they are all through, and the tools' stop leaves the line going.
+    void theSendLineHasALaneOfItsOwn()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        WireRecorder wire(pty.masterFd());
+        QSerialComLink serial{pauseHandler};
+        DeviceSession session(serial, Remember::No);
+        session.pace().setMs(5);
+        QVERIFY(session.port().open(pty.settingsText(QStringLiteral("115200,N,8,1"))).ok());
+        QSignalSpy toolsDone(&session.tools(), &WriteQueue::finished);
+        QSignalSpy lineDone(&session.sendLineLane(), &WriteQueue::finished);
+        QSignalSpy progress(&session, &DeviceSession::laneProgress);
+        QSignalSpy queued(&session, &DeviceSession::commandQueued);
+        QSignalSpy sent(&session, &DeviceSession::commandSent);
+
+        QVERIFY(session.sendPattern(Pattern{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(queued.size(), 1);
+        QCOMPARE(queued.at(0).at(1).value<Command>().caption, QStringLiteral("Odeslat obrazec do displeje"));
+        QVERIFY(session.sendLine(QByteArray::fromHex("0a050b07")));
+        // Tools, line, tools, line: the second column's write comes after the line's first.
+        QVERIFY(QTest::qWaitFor([&] { return wire.bytes().size() >= 8; }, 10000));
+        QCOMPARE(wire.bytes().left(8).toHex(' '), QByteArray("01 01 0a 05 02 02 0b 07"));
+        session.stop(Lane::Tools);
+        QVERIFY(session.sendLine(QByteArray::fromHex("0c01")));
+        // The second line joins the run of the first, which ends once both have gone.
+        QVERIFY(QTest::qWaitFor([&] { return lineDone.size() == 1 && toolsDone.size() == 1; }, 10000));
+        QCOMPARE(toolsDone.at(0).at(0).toBool(), true);
+        QCOMPARE(lineDone.at(0).at(0).toBool(), false);
+        QVERIFY(wire.bytes().endsWith(QByteArray::fromHex("0c01")));
+        // A stopped command is never told as sent; each lane told its own progress.
+        QCOMPARE(sent.size(), 0);
+        bool lineProgress = false;
+        for (const auto &p : progress)
+            lineProgress |= p.at(0).value<Lane>() == Lane::SendLine && p.at(1).toLongLong() == 6 && p.at(2).toLongLong() == 6;
+        QVERIFY(lineProgress);
+    }
 };
 
-QTEST_GUILESS_MAIN(MatrixDriverTest)
-#include "matrixdriver_test.moc"
+QTEST_GUILESS_MAIN(DeviceSessionTest)
+#include "devicesession_test.moc"

@@ -1,15 +1,14 @@
-#include "window/grid/livesender.h"
+#include "show/livesender.h"
 
 #include "gate/writequeue.h"
 
 namespace ledterm {
 
 LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-                       const PortState &port, Wanted wanted, HandlerCause cause, QObject *parent)
+                       const PortState &port, HandlerCause cause, QObject *parent)
     : QObject(parent)
     , m_shadow(shadow)
     , m_port(port)
-    , m_wanted(std::move(wanted))
     , m_run(gate, link, shadow, pace, std::move(cause))
 {
     connect(&m_run, &PairRun::held, this, &LiveSender::held);

@@ -3,7 +3,7 @@
 #include "device/deviceshadow.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
-#include "show/pacesetting.h"
+#include "gate/pace.h"
 #include "gate/pairrun.h"
 #include "gate/portstate.h"
 #include "pattern/patternops.h"
@@ -28,11 +28,15 @@ public:
     using Wanted = std::function<Pattern()>;
 
     LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-               const PortState &port, Wanted wanted, HandlerCause cause, QObject *parent = nullptr);
+               const PortState &port, HandlerCause cause, QObject *parent = nullptr);
+
+    // What it follows; nothing is sent while there is none.
+    void setWanted(Wanted wanted) { m_wanted = std::move(wanted); }
 
     // Off, or a closed port, drops the columns that wait; a write under way is completed.
     void setEnabled(bool on);
-    bool active() const { return m_enabled && m_port.isOpen(); }
+    bool active() const { return m_enabled && m_port.isOpen() && m_wanted; }
+    bool enabled() const { return m_enabled; }
     // The pattern changed: the columns that now differ from the device go.
     void patternChanged();
 

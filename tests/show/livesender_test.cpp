@@ -4,7 +4,7 @@
 #include "gate/pacedlink.h"
 #include "gate/portstate.h"
 #include "show/pacesetting.h"
-#include "window/grid/livesender.h"
+#include "show/livesender.h"
 #include "recordingcomlink.h"
 
 #include <QElapsedTimer>
@@ -26,9 +26,9 @@ struct Fixture {
     Fixture()
         : link(recorder)
         , port(link, gate)
-        , live(gate, link, shadow, pace, port, [this] { return columns; },
-               HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
+        , live(gate, link, shadow, pace, port, HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
     {
+        live.setWanted([this] { return columns; });
         pace.setMs(paceMs);
         clock.start();
         QObject::connect(&link, &PacedLink::byteSent, [this](quint8 b) {

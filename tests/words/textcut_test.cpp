@@ -1,4 +1,4 @@
-#include "device/textcut.h"
+#include "words/textcut.h"
 
 #include <QTest>
 

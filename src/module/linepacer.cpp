@@ -6,8 +6,8 @@
 
 namespace ledemu {
 
-LinePacer::LinePacer(int baud)
-    : m_byteMs(10000.0 / baud)
+LinePacer::LinePacer(int baud, double bitsPerByte)
+    : m_byteMs(bitsPerByte * 1000.0 / baud)
     , m_freeAtMs(-std::numeric_limits<double>::infinity())
 {
 }

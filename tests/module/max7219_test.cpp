@@ -1,6 +1,6 @@
 #include "bytes.h"
-#include "max7219.h"
-#include "picaxeside.h"
+#include "module/max7219.h"
+#include "module/picaxeside.h"
 
 #include <QTest>
 

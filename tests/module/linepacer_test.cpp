@@ -1,4 +1,4 @@
-#include "linepacer.h"
+#include "module/linepacer.h"
 
 #include <QTest>
 

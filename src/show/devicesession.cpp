@@ -1,0 +1,105 @@
+#include "show/devicesession.h"
+
+#include "device/commandsequences.h"
+#include "device/linepace.h"
+#include "serial/serialsettings.h"
+
+namespace ledterm {
+
+DeviceSession::DeviceSession(ComLink &link, Remember remember, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_port(m_link, m_gate)
+    , m_pace(remember)
+    , m_orientation(remember)
+    , m_tools(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::GridTool, {}})
+    , m_sendLine(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::SendLine, QStringLiteral("Odeslat")})
+    , m_live(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
+    , m_player(m_gate, m_link, m_shadow, m_pace, m_port, m_orientation)
+{
+    connect(&m_link, &PacedLink::byteSent, this, [this](quint8 byte) { m_shadow.feed(byte); });
+    connect(&m_port, &PortState::opened, this, [this](const QString &settingsText) {
+        // The device behind a port just opened is not known: it may have been reset.
+        m_shadow.reset();
+        // What "rychlostí linky" means on this line.
+        const ParsedSettings parsed = parseSettings(settingsText.toStdString());
+        const auto *settings = std::get_if<SerialSettings>(&parsed);
+        m_pace.setLineByteMs(settings ? lineByteMs(*settings) : 0);
+    });
+    // What the module shows changes with the way: live sending sends it all again.
+    connect(&m_orientation, &OrientationSetting::changed, &m_live, &LiveSender::patternChanged);
+    connect(&m_tools, &WriteQueue::progress, this,
+            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Tools, sent, total); });
+    connect(&m_sendLine, &WriteQueue::progress, this,
+            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::SendLine, sent, total); });
+    connect(&m_live.run(), &PairRun::progress, this,
+            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Live, sent, total); });
+    connect(&m_player, &AnimationPlayer::progress, this,
+            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Player, sent, total); });
+}
+
+Command DeviceSession::prepareDisplayCommand()
+{
+    return {QStringLiteral("Připravit displej"), QStringLiteral("Displej připraven"), pairsOf(prepareDisplaySequence)};
+}
+
+Command DeviceSession::patternCommand(const Pattern &shown) const
+{
+    return {QStringLiteral("Odeslat obrazec do displeje"), QStringLiteral("Obrazec odeslán"),
+            pairsOf(columnWrites(m_orientation.toSend(shown)))};
+}
+
+Command DeviceSession::brightnessCommand(int level)
+{
+    const QString caption = QStringLiteral("Jas %1").arg(level);
+    return {caption, caption + QStringLiteral(" nastaven"), pairsOf(intensityWrite(level))};
+}
+
+Command DeviceSession::rawColumnsCommand(const QString &caption, const QString &done, const Pattern &columns)
+{
+    return {caption, done, pairsOf(columnWrites(columns))};
+}
+
+bool DeviceSession::send(const Command &command, std::function<void()> sent)
+{
+    const int id = m_nextCommand++;
+    // Told before it is queued: its first write may start at once. Only an open port takes it.
+    const bool listed = m_port.isOpen() && !command.writes.empty();
+    if (listed)
+        emit commandQueued(id, command);
+    return m_tools.send(command.caption, command.writes, [this, id, listed, sent = std::move(sent)] {
+        if (listed)
+            emit commandSent(id);
+        if (sent)
+            sent();
+    });
+}
+
+bool DeviceSession::sendLine(QByteArrayView bytes)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.data());
+    std::vector<Write> writes = pairsOf(std::span(data, size_t(bytes.size())));
+    if (bytes.size() == 1)
+        writes.front().keepsUserPairs = false;
+    return m_sendLine.send(QString(), std::move(writes));
+}
+
+void DeviceSession::stop(Lane lane)
+{
+    switch (lane) {
+    case Lane::Tools:
+        m_tools.stop();
+        return;
+    case Lane::SendLine:
+        m_sendLine.stop();
+        return;
+    case Lane::Live:
+        m_live.setEnabled(false);
+        return;
+    case Lane::Player:
+        m_player.stop();
+        return;
+    }
+}
+
+} // namespace ledterm

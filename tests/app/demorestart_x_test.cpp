@@ -1,0 +1,83 @@
+#include "app/assembly.h"
+#include "app/demoemulator.h"
+#include "app/demorestart.h"
+#include "gate/pause.h"
+#include "words/portstatus.h"
+#include "serial/qserialcomlink.h"
+#include "window/notice.h"
+#include "window/terminal.h"
+#include "xinput.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+
+using namespace ledterm;
+
+// The demo's emulator killed while its port is open: the status line says the emulator
+// ended, a question offers to start it again, and a send refused on the closed port says
+// why and offers again; "Spustit znovu", clicked, starts it and opens its port, which then
+// answers. Every step by real X input.
+class DemoRestartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void anEndedEmulatorIsToldAndStartedAgain()
+    {
+        DemoEmulator emulator(QStringLiteral(LEDEMU_PATH));
+        QString why;
+        QVERIFY2(emulator.start(&why), qPrintable(why));
+        QSerialComLink serial{pauseHandler};
+        Assembly app(serial);
+        Terminal &window = app.window();
+        new DemoRestart(emulator, app.port(), window.notice(), &window);
+        QVERIFY(test::showForRealInput(&window));
+        auto *settings = window.findChild<QLineEdit *>("Text1");
+        auto *status = window.findChild<QLineEdit *>("Text2");
+        settings->setText(emulator.settingsText());
+        test::xdotool(test::clickAt(window.findChild<QPushButton *>("Command8")));
+        QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(openedSuffix));
+
+        QCOMPARE(::kill(pid_t(emulator.processId()), SIGKILL), 0);
+        QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(emulatorEndedSuffix));
+        auto *restart = window.findChild<DemoRestart *>();
+        QTRY_VERIFY(restart->offer() && restart->offer()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(restart->offer()));
+        QCOMPARE(restart->offer()->informativeText(), QStringLiteral("Spustit ho znovu a otevřít jeho port?"));
+        // Still so once the loss of the line has been told too.
+        QTest::qWait(300);
+        QCOMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(emulatorEndedSuffix));
+
+        // Turned down; F5 on the closed port says why and asks again.
+        QPushButton *no = nullptr;
+        for (QAbstractButton *b : restart->offer()->buttons())
+            if (b->text() == QStringLiteral("Zavřít"))
+                no = qobject_cast<QPushButton *>(b);
+        QVERIFY(no);
+        test::xdotool(test::clickAt(no));
+        QTRY_VERIFY(!restart->offer());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        test::xdotool(QStringLiteral("xdotool key F5"));
+        QTRY_VERIFY2(window.notice().text().contains(QStringLiteral("Emulátor skončil")), qPrintable(window.notice().text()));
+        QVERIFY2(window.notice().text().contains(QStringLiteral("port není otevřen")), qPrintable(window.notice().text()));
+        QTRY_VERIFY(restart->offer() && restart->offer()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(restart->offer()));
+
+        auto *again = restart->offer()->findChild<QPushButton *>("startEmulatorAgain");
+        QVERIFY(again);
+        test::xdotool(test::clickAt(again));
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isRunning(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), emulator.settingsText() + QString::fromUtf16(openedSuffix), 10000);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        test::xdotool(QStringLiteral("xdotool key F6"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPlainTextEdit *>("Text4")->toPlainText().contains(QStringLiteral("SHUTDOWN=1")), 15000);
+    }
+};
+
+QTEST_MAIN(DemoRestartTest)
+#include "demorestart_x_test.moc"
