@@ -342,7 +342,6 @@ private slots:
                                  [&chosen](QWidget *, const QString &, const QString &) { return chosen; });
         setPattern(letterF);
         QGuiApplication::clipboard()->setText(QStringLiteral("nic"));
-        m_window->notice().withdraw(m_window->notice().text());
         if (keys == u"menu") {
             QWidget *cell = m_window->findChild<QWidget *>(cellName(3, 5));
             xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(cell)));
