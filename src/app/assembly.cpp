@@ -63,7 +63,8 @@ Assembly::Assembly(ComLink &link)
                                                                                const std::function<void()> &work) {
                                               if (grid)
                                                   grid->history().edit(label, work);
-                                          }});
+                                          },
+                                          &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
         m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);

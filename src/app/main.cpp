@@ -6,6 +6,7 @@
 #include "app/demorestart.h"
 #include "window/port/portsession.h"
 #include "app/displaycheck.h"
+#include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
 #include "gate/pause.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
         ledterm::execWindowlessRunner(argv);
         return ledterm::runWithoutWindow(argc, argv, commandLine);
     }
+    if (commandLine.action == ledterm::CommandLine::Action::Export)
+        return ledterm::runExport(argc, argv, commandLine);
 
     if (const QString why = ledterm::noDisplayReason(argc, argv); !why.isEmpty()) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + why + u'\n'), stderr);

@@ -20,8 +20,8 @@ namespace {
 const QString description = QStringLiteral(
     "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
     "\n"
-    "První dva tvary otevřou okno; --send, --play, --text a --list-ports běží bez okna\n"
-    "(displej není potřeba) a nastavení jen čtou.\n"
+    "První dva tvary otevřou okno; --send, --play, --text, --list-ports a --export běží\n"
+    "bez okna (displej není potřeba) a nastavení jen čtou.\n"
     "\n"
     "Návratový kód: 0 vše odesláno (okno zavřeno); 1 odmítl soubor, port, linka nebo\n"
     "displej, nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani\n"
@@ -35,7 +35,8 @@ const QString forms = QStringLiteral(
     "         %1 --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
     "         %1 --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
     "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
-    "         %1 --list-ports");
+    "         %1 --list-ports\n"
+    "         %1 --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]");
 
 // An option as the user wrote it: a single dash too is a long option here.
 QString typedOption(const QStringList &arguments, const QString &name)
@@ -144,7 +145,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption listPorts(QStringLiteral("list-ports"),
                                        QStringLiteral("Vypíše sériové porty, které by nabídlo pole nastavení, po jednom na "
                                                       "řádek, s názvem adaptéru."));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts});
+    const QCommandLineOption exportCode(QStringLiteral("export"),
+                                        QStringLiteral("Vypíše soubor obrazce, animace nebo obrázek (SOUBOR, - pro "
+                                                       "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
+                                                       "„Kopírovat jako“; port nepotřebuje. Formát: %1.").arg(codeFormatNames()),
+                                        QStringLiteral("formát"));
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -181,8 +187,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     };
     if (!parser.parse(arguments))
         return fail(parseProblem(parser, arguments));
-    if (!parser.positionalArguments().isEmpty())
-    {
+    // Only --export takes a file without an option's name.
+    if (!parser.isSet(exportCode) && !parser.positionalArguments().isEmpty()) {
         const QString stray = parser.positionalArguments().first();
         // Most often a port's settings text typed without its option.
         const bool looksLikeAPort = stray.contains(u':') || stray.startsWith(QLatin1String("/dev/"))
@@ -227,48 +233,69 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet}) {
+                                                &orientation, &quiet, &exportCode}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("--list-ports nebere --%1").arg(other->names().first()));
         }
         result.action = CommandLine::Action::ListPorts;
         return result;
     }
-    if (forms.size() > 1)
-        return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
-    if (forms.isEmpty()) {
-        for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
-            if (parser.isSet(*option))
-                return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
+    const bool exporting = parser.isSet(exportCode);
+    if (exporting) {
+        const auto format = codeFormatNamed(parser.value(exportCode).trimmed());
+        if (!format)
+            return fail(QStringLiteral("--export bere jedno z %1, ne „%2“").arg(codeFormatNames(), parser.value(exportCode)));
+        for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &prepare, &rounds, &pace, &quiet}) {
+            if (parser.isSet(*other))
+                return fail(QStringLiteral("--export port nepotřebuje a nic nepřehrává; --%1 k němu nepatří").arg(other->names().first()));
         }
-        return result;
-    }
+        const QStringList files = parser.positionalArguments();
+        if (parser.isSet(text) == !files.isEmpty() || files.size() > 1)
+            return fail(QStringLiteral("--export potřebuje jeden soubor, nebo --text"));
+        result.action = CommandLine::Action::Export;
+        result.exportFormat = *format;
+        result.showing = parser.isSet(text) ? Showing::Text : Showing::Pattern;
+        result.input = parser.isSet(text) ? parser.value(text) : files.first();
+        if (result.input.isEmpty())
+            return fail(parser.isSet(text) ? QStringLiteral("--text potřebuje neprázdný text")
+                                           : QStringLiteral("--export potřebuje název souboru"));
+    } else {
+        if (forms.size() > 1)
+            return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
+        if (forms.isEmpty()) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+                if (parser.isSet(*option))
+                    return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
+            }
+            return result;
+        }
 
-    // Without a window.
-    const QString form = forms.first();
-    for (const QCommandLineOption *windowOnly : {&open, &demo}) {
-        if (parser.isSet(*windowOnly))
-            return fail(QStringLiteral("%1 běží bez okna; --%2 k němu nepatří").arg(form, windowOnly->names().first()));
-    }
-    if (!parser.isSet(port))
-        return fail(QStringLiteral("%1 potřebuje --port, port, kam posílat (třeba --port /dev/ttyUSB0:2400,N,8,1)").arg(form));
-    result.action = CommandLine::Action::Headless;
-    result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
-    result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
-    if (result.input.isEmpty())
-        return fail(result.showing == Showing::Text ? QStringLiteral("--text potřebuje neprázdný text")
-                                                    : QStringLiteral("%1 potřebuje název souboru").arg(form));
-    result.prepare = parser.isSet(prepare);
-    result.quiet = parser.isSet(quiet);
-    if (parser.isSet(rounds)) {
-        if (result.showing == Showing::Pattern)
-            return fail(QStringLiteral("--rounds patří k --play nebo --text"));
-        const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
-        if (!n)
-            return fail(QStringLiteral("--rounds bere celé číslo od 0 (bez konce) do %1, ne „%2“")
-                            .arg(roundsMax)
-                            .arg(parser.value(rounds)));
-        result.rounds = *n;
+        // Without a window.
+        const QString form = forms.first();
+        for (const QCommandLineOption *windowOnly : {&open, &demo}) {
+            if (parser.isSet(*windowOnly))
+                return fail(QStringLiteral("%1 běží bez okna; --%2 k němu nepatří").arg(form, windowOnly->names().first()));
+        }
+        if (!parser.isSet(port))
+            return fail(QStringLiteral("%1 potřebuje --port, port, kam posílat (třeba --port /dev/ttyUSB0:2400,N,8,1)").arg(form));
+        result.action = CommandLine::Action::Headless;
+        result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
+        result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
+        if (result.input.isEmpty())
+            return fail(result.showing == Showing::Text ? QStringLiteral("--text potřebuje neprázdný text")
+                                                        : QStringLiteral("%1 potřebuje název souboru").arg(form));
+        result.prepare = parser.isSet(prepare);
+        result.quiet = parser.isSet(quiet);
+        if (parser.isSet(rounds)) {
+            if (result.showing == Showing::Pattern)
+                return fail(QStringLiteral("--rounds patří k --play nebo --text"));
+            const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
+            if (!n)
+                return fail(QStringLiteral("--rounds bere celé číslo od 0 (bez konce) do %1, ne „%2“")
+                                .arg(roundsMax)
+                                .arg(parser.value(rounds)));
+            result.rounds = *n;
+        }
     }
     result.stepMs = ScrollOptions{}.stepMs;
     if (parser.isSet(step)) {
@@ -353,7 +380,8 @@ std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
         for (const QString &note : commandLine.notes)
             std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + note + u'\n'), stderr);
         break;
-    case CommandLine::Action::Headless: break;
+    case CommandLine::Action::Headless:
+    case CommandLine::Action::Export: break;
     }
     return std::nullopt;
 }

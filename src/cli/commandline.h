@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pattern/codeexport.h"
 #include "pattern/orientation.h"
 #include "serial/portsuggestions.h"
 
@@ -30,11 +31,13 @@ enum class Showing {
 //   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
 //                       | --text TEXT [--step MS] [--rounds N]   [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]
 struct CommandLine {
     enum class Action {
         Run,       // the window
         Headless,  // send, play or scroll without a window
         ListPorts, // print the ports the settings box would suggest
+        Export,    // print a pattern, an animation or a running text as code for a board
         ShowHelp,
         ShowVersion,
         Fail,
@@ -56,6 +59,9 @@ struct CommandLine {
     std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
     std::optional<ModuleWay> orientation; // likewise
     bool quiet = false;                // no progress and no result line
+
+    // --export: the form of code; input and showing (Pattern for a file, Text) as above.
+    CodeFormat exportFormat;
 };
 
 // Reads the arguments, the program's name first. Needs no application object, so that

@@ -1,6 +1,7 @@
 // The program for the runs without a window alone (--send, --play, --text, --list-ports), which
 // led-matrix-terminal hands them to: the same code, without the window's libraries.
 #include "cli/commandline.h"
+#include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 
 #include <cstdio>
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
         return *status;
     if (commandLine.action == ledterm::CommandLine::Action::Headless)
         return ledterm::runWithoutWindow(argc, argv, commandLine);
-    std::fputs("led-matrix-terminal-headless: jen --send, --play, --text a --list-ports; okno otevírá led-matrix-terminal\n", stderr);
+    if (commandLine.action == ledterm::CommandLine::Action::Export)
+        return ledterm::runExport(argc, argv, commandLine);
+    std::fputs("led-matrix-terminal-headless: jen --send, --play, --text, --list-ports a --export; okno otevírá led-matrix-terminal\n", stderr);
     return 2;
 }

@@ -77,4 +77,44 @@ ShowInput readShowInput(Showing showing, const QString &input, int stepMs)
     return read;
 }
 
+ExportInput readExportInput(Showing showing, const QString &input, int stepMs)
+{
+    if (showing == Showing::Text)
+        return {scrollText(input, stepMs), false};
+    const ImageLimits limits;
+    const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
+    if (file.problem) {
+        QString why = QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
+        if (!file.problem->detail.isEmpty())
+            why += QStringLiteral(" (") + file.problem->detail + u')';
+        return {refused(why), false};
+    }
+    if (isImage(file.bytes)) {
+        const ImageReading picture = readImageBytes(file.bytes, limits);
+        if (picture.frames.empty())
+            return {refused(picture.error), false};
+        ShowInput read;
+        read.frames = toFrames(picture, defaultImageThreshold, false);
+        read.notes = picture.notes;
+        const bool still = read.frames.size() == 1;
+        return {read, still};
+    }
+    if (file.bytes.size() > animationFileMaxBytes)
+        return {refused(QStringLiteral("soubor je na animaci příliš velký")), false};
+    const QString text = QString::fromUtf8(file.bytes);
+    // Eight numbers are a pattern; lines of a time and eight numbers an animation.
+    const PatternReading pattern = readPattern(text);
+    if (pattern.pattern) {
+        ShowInput read;
+        read.frames.push_back({*pattern.pattern, 0});
+        return {read, true};
+    }
+    const AnimationReading animation = readAnimation(text);
+    if (!animation.frames)
+        return {refused(QStringLiteral("není to obrazec (%1) ani animace (%2)").arg(pattern.error, animation.error)), false};
+    ShowInput read;
+    read.frames = *animation.frames;
+    return {read, false};
+}
+
 } // namespace ledterm

@@ -22,4 +22,12 @@ struct ShowInput {
 // told by its first bytes, with the window's default threshold.
 ShowInput readShowInput(Showing showing, const QString &input, int stepMs);
 
+// What --export makes code of: a file is a pattern (still), an animation, or a picture (its
+// frames; one frame still); Showing::Text the running text's frames.
+struct ExportInput {
+    ShowInput read;
+    bool still = false; // one picture that stays, no frames with times
+};
+ExportInput readExportInput(Showing showing, const QString &input, int stepMs);
+
 } // namespace ledterm

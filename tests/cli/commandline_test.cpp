@@ -299,6 +299,7 @@ private slots:
                                  "led-matrix-terminal --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]",
                                  "led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]",
                                  "[--pace MS] [--orientation NATOČENÍ] [--quiet]", "led-matrix-terminal --list-ports",
+                                 "led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT", "--export <formát>",
                                  "--send <soubor>", "--play <soubor>", "--text <text>", "--rounds <n>", "--step <ms>",
                                  "--pace <ms>", "--orientation <natočení>", "--quiet", "--prepare", "--list-ports",
                                  "\nVolby:\n", "Návratový kód: 0", "2 chyba v příkazovém řádku"})
@@ -366,7 +367,9 @@ private slots:
                                              "         led-matrix-terminal --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
                                              "         led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
                                              "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
-                                             "         led-matrix-terminal --list-ports\nOvládá matici LED 8×8"
+                                             "         led-matrix-terminal --list-ports\n"
+                                             "         led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]\n"
+                                             "Ovládá matici LED 8×8"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
         QTest::newRow("v") << QStringList{"-v"} << 0 << "led-matrix-terminal 0." << QString();

@@ -20,6 +20,7 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_gridEdit(uses.gridEdit)
     , m_pace(uses.pace)
     , m_paceMenu(uses.paceMenu)
+    , m_orientation(uses.orientation)
     , m_document(new AnimationDocument(uses.undo, this))
     , m_player(uses.player)
 {
@@ -71,6 +72,8 @@ AnimationWindow *AnimationController::window()
         QAction *redo = m_undo.createRedoAction(m_window, QStringLiteral("Znovu"));
         redo->setShortcut(QKeySequence::Redo);
         m_window->addActions({undo, redo});
+        if (const OrientationSetting *orientation = m_orientation)
+            m_window->setModuleWay([orientation] { return orientation->way(); });
         connect(&m_window->notice(), &Notice::noted, this, &AnimationController::noted);
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
         connect(m_window, &AnimationWindow::playStopped, this, &AnimationController::playStopped);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "show/orientationsetting.h"
+
 #include "pattern/gridmodel.h"
 #include "show/animationplayer.h"
 #include "window/anim/animationwindow.h"
@@ -37,6 +39,8 @@ public:
         QUndoStack &gridUndo;
         // Runs work as one step of the grid's own history, called label.
         std::function<void(const QString &label, const std::function<void()> &work)> gridEdit;
+        // How the module is wired, which the frames' code for a board follows.
+        const OrientationSetting *orientation = nullptr;
     };
     // The window's shortcut belongs to window, the main window; its entry goes on gridMenu.
     // The selected frame and grid are the same picture.
@@ -80,6 +84,7 @@ private:
     std::function<void(const QString &, const std::function<void()> &)> m_gridEdit;
     const Pace &m_pace;
     QMenu *m_paceMenu;
+    const OrientationSetting *m_orientation;
     AnimationDocument *m_document;
     AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;

@@ -31,6 +31,12 @@ AnimationFiles::AnimationFiles(AnimationDocument &document, QWidget &window, Not
         const QString filter = QStringLiteral("Obrázek %1 (*.%2);;Všechny soubory (*)").arg(suffix.toUpper(), suffix);
         return askForTextFileToSave(parent, caption, directory, filter, suffix);
     })
+    , m_code(
+          &window, CodeMenu::Words{QStringLiteral("animace"), QStringLiteral("animaci"), QStringLiteral("Animace uložena")},
+          [this](const CodeFormat &format) { return framesAsCode(format, m_document.animation().frames(), m_way()); },
+          [this](const CodeMenu::Outcome &outcome) {
+              tell(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
+          })
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "pattern/animationexport.h"
 #include "window/anim/animationdocument.h"
+#include "window/codemenu.h"
 #include "window/filepicker.h"
 #include "window/notice.h"
 
@@ -15,7 +16,7 @@ class QWidget;
 namespace ledterm {
 
 // The animation window's files: the strip saved and opened as text, saved as a GIF or a
-// PNG, copied as C or for PICAXE. Each says how it went in the window's notice. The file
+// PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's notice. The file
 // last saved or opened is remembered, and with it what the strip was then.
 class AnimationFiles {
 public:
@@ -38,6 +39,10 @@ public:
     void savePng(bool wholeStrip);
     void copyAsC();
     void copyForPicaxe();
+    // The frames as code for a board, for the module wired as way says.
+    CodeMenu &code() { return m_code; }
+    using ModuleWaySource = std::function<ModuleWay()>;
+    void setModuleWay(ModuleWaySource way) { m_way = std::move(way); }
 
 private:
     bool saveTo(const QString &path);
@@ -58,6 +63,8 @@ private:
     PictureChooser m_choosePicture;
     QString m_pictureDirectory; // where the last picture went
     QString m_path;             // the animation file last saved or opened
+    ModuleWaySource m_way = [] { return ModuleWay::Normal; };
+    CodeMenu m_code;
 };
 
 } // namespace ledterm

@@ -107,6 +107,17 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     pngMenu->addAction(QStringLiteral("&celý pás na jeden obrázek…"), this, [this] { savePng(true); })->setObjectName(QStringLiteral("savePngStrip"));
     png->setMenu(pngMenu);
     files->addWidget(png);
+    // Code for a board: copied or saved, in each form.
+    auto *code = new QPushButton(QStringLiteral("E&xportovat kód"), this);
+    code->setObjectName(QStringLiteral("exportCode"));
+    auto *codeMenu = new QMenu(code);
+    codeMenu->setObjectName(QStringLiteral("exportCodeMenu"));
+    QMenu *copyCode = codeMenu->addMenu(QStringLiteral("&Kopírovat jako"));
+    m_files.code().addCopyEntries(copyCode, QStringLiteral("copyCode-"));
+    QMenu *saveCode = codeMenu->addMenu(QStringLiteral("&Uložit jako"));
+    m_files.code().addSaveEntries(saveCode, QStringLiteral("saveCode-"));
+    code->setMenu(codeMenu);
+    files->addWidget(code);
     files->addStretch();
 
     auto *layout = new QVBoxLayout(this);

@@ -42,6 +42,9 @@ public:
 
     void setFileChoosers(FileChooser open, FileChooser save);
     void setPictureChooser(PictureChooser choose);
+    // The frames' code for a board: its menu's entries, where they save, and the wiring.
+    CodeMenu &code() { return m_files.code(); }
+    void setModuleWay(AnimationFiles::ModuleWaySource way) { m_files.setModuleWay(std::move(way)); }
     // Tells something in the window's notice; detail (the system's words) stands under it.
     void showMessage(Notice::Kind kind, const QString &text, const QString &detail = {});
     Notice &notice() { return *m_notice; }

@@ -1,5 +1,7 @@
 #include "window/grid/gridclipboard.h"
 
+#include "pattern/codeexport.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -13,7 +15,16 @@ void GridClipboard::copy(QString (*format)(const Pattern &), const QString &done
 
 void GridClipboard::paste()
 {
-    const PatternReading reading = readPattern(QGuiApplication::clipboard()->text());
+    const QString text = QGuiApplication::clipboard()->text();
+    if (const auto numbers = readHex64(text)) {
+        if (numbers->size() > 1) {
+            m_tell(QStringLiteral("Vložit: text má víc čísel po 64 bitech (%1), mřížka vezme jen jedno").arg(numbers->size()));
+            return;
+        }
+        m_model.setPattern(shownBy(m_orientation.way(), numbers->front()), GridChange::Tool);
+        return;
+    }
+    const PatternReading reading = readPattern(text);
     if (reading.pattern)
         m_model.setPattern(*reading.pattern, GridChange::Tool);
     else

@@ -1,5 +1,6 @@
 #include "window/grid/gridmenu.h"
 
+#include "window/codemenu.h"
 #include "window/controls.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridclipboard.h"
@@ -56,8 +57,14 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
           window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
     , m_clipboard(std::make_unique<GridClipboard>(
-          model, [this](const QString &message) { showError(message); },
+          model, session.orientation(), [this](const QString &message) { showError(message); },
           [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
+    , m_code(std::make_unique<CodeMenu>(
+          window, CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
+          [this](const CodeFormat &format) { return patternAsCode(format, m_model.pattern(), m_orientation.way()); },
+          [this](const CodeMenu::Outcome &outcome) {
+              m_notice.show(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
+          }))
 {
     setObjectName(QStringLiteral("GridMenu"));
     LiveSender &live = session.live();
@@ -226,6 +233,9 @@ void GridMenu::buildMenu()
     copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray, QStringLiteral("Pole C je ve schránce."));
     copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe,
            QStringLiteral("Program pro PICAXE je ve schránce."));
+    // For the boards: the bytes as the module takes them, wired as "Natočení modulu" says.
+    copy->addSeparator();
+    m_code->addCopyEntries(copy, QStringLiteral("copyCode-"));
     addAction(m_menu, "paste", QStringLiteral("Vložit"), ctrlShift(Qt::Key_V), [this] { m_clipboard->paste(); });
 
     m_menu->addSeparator();
@@ -233,6 +243,9 @@ void GridMenu::buildMenu()
     // poll tick and the receive box.
     QAction *save = addAction(m_menu, "savePattern", QStringLiteral("Uložit obrazec…"), ctrlShift(Qt::Key_S), {});
     connect(save, &QAction::triggered, m_files, &GridFiles::savePattern);
+    QMenu *saveAs = m_menu->addMenu(QStringLiteral("Uložit obrazec jako"));
+    saveAs->setObjectName(QStringLiteral("SaveCodeMenu"));
+    m_code->addSaveEntries(saveAs, QStringLiteral("saveCode-"));
     QAction *open = addAction(m_menu, "openPattern", QStringLiteral("Otevřít obrazec…"), ctrlShift(Qt::Key_O), {});
     connect(open, &QAction::triggered, m_files, &GridFiles::openPattern);
 }

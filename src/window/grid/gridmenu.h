@@ -25,6 +25,7 @@ class QWidget;
 namespace ledterm {
 
 class CellTints;
+class CodeMenu;
 class GridClipboard;
 class GridDrawing;
 class GridFiles;
@@ -64,6 +65,8 @@ public:
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
     LiveSender &live() { return m_session.live(); }
+    // "Kopírovat jako" and "Uložit obrazec jako" for the boards' code.
+    CodeMenu &code() { return *m_code; }
     // The wizard of "Natočení modulu…", made on first use.
     OrientationWizard *orientationWizard();
     // How far what the tools queued has gone, shown over the grid.
@@ -114,6 +117,7 @@ private:
     GridDrawing *m_drawing = nullptr;
     GridFiles *m_files = nullptr;
     std::unique_ptr<GridClipboard> m_clipboard;
+    std::unique_ptr<CodeMenu> m_code;
     LevelAndPace *m_levelAndPace = nullptr;
     QAction *m_orientationAction = nullptr;
     OrientationWizard *m_wizard = nullptr;

@@ -1,9 +1,12 @@
 #include "files/settingsstore.h"
 #include "device/linepace.h"
+#include "pattern/codeexport.h"
 #include "pattern/font.h"
 #include "pattern/gifscan.h"
 #include "pattern/ledpicture.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/animationwindow.h"
+#include "window/codemenu.h"
 #include "window/anim/framestrip.h"
 #include "window/anim/notesarea.h"
 #include "window/anim/scrolltextdialog.h"
@@ -21,6 +24,7 @@
 #include <QComboBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
@@ -683,6 +687,46 @@ private slots:
         QVERIFY2(QGuiApplication::clipboard()->text().contains(u"0x1E"), qPrintable(QGuiApplication::clipboard()->text()));
         f.button("copyPicaxe")->click();
         QVERIFY2(QGuiApplication::clipboard()->text().contains(u"EEPROM"), qPrintable(QGuiApplication::clipboard()->text()));
+    }
+
+    // The strip's frames, each with its time, as code for the module wired as set; the
+    // button's menu holds every form twice, to copy and to save.
+    void exportsTheFramesAsCode()
+    {
+        Fixture f;
+        const auto setBack = qScopeGuard([&f] { f.t.app.orientation().setWay(ModuleWay::Normal); });
+        f.t.app.orientation().setWay(ModuleWay::Cw270);
+        f.setGrid(heart);
+        f.button("add")->click();
+        f.setGrid(orientationTestFigure());
+        auto *menu = f.w->findChild<QMenu *>("exportCodeMenu");
+        QVERIFY(menu);
+        QCOMPARE(f.button("exportCode")->menu(), menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->menu()->actions().size(), qsizetype(codeFormats().size()));
+        QCOMPARE(menu->actions()[1]->menu()->actions().size(), qsizetype(codeFormats().size()));
+
+        const Frames frames = f.frames();
+        QCOMPARE(frames.size(), size_t(2));
+        for (const CodeFormat &format : codeFormats()) {
+            f.w->findChild<QAction *>(QStringLiteral("copyCode-") + QString::fromLatin1(format.name))->trigger();
+            QCOMPARE(QGuiApplication::clipboard()->text(), framesAsCode(format, frames, ModuleWay::Cw270).text);
+            QCOMPARE(f.w->message(), QStringLiteral("Animace je ve schránce jako %1.").arg(format.captionText()));
+        }
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("animace.py"));
+        QString askedCaption;
+        f.w->code().setChooser([&](QWidget *, const QString &caption, const QString &, const CodeFormat &) {
+            askedCaption = caption;
+            return path;
+        });
+        f.w->findChild<QAction *>(QStringLiteral("saveCode-micropython"))->trigger();
+        QCOMPARE(askedCaption, QStringLiteral("Uložit animaci jako MicroPython"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), framesAsCode(*codeFormatNamed(u"micropython"), frames, ModuleWay::Cw270).text);
+        QCOMPARE(f.w->message(), QStringLiteral("Animace uložena jako MicroPython do „animace.py“."));
     }
 
     // The grid's menu and its shortcut open the window.

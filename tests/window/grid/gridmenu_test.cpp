@@ -2,7 +2,9 @@
 #include "window/grid/gridmenu.h"
 #include "app/assembly.h"
 #include "window/terminal.h"
+#include "pattern/codeexport.h"
 #include "pattern/patternops.h"
+#include "window/codemenu.h"
 #include "recordedassembly.h"
 #include "xinput.h"
 
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,13 +91,20 @@ private slots:
             "Odeslat obrazec do displeje", "Připravit displej", "Zastavit odesílání", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
             "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
             "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
-            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Otevřít obrazec…", "Otevřít obrázek…", "",
+            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Uložit obrazec jako", "Otevřít obrazec…", "Otevřít obrázek…", "",
             "Zpět", "Znovu", "", "Natočení modulu: bez otočení…", "", "Animace…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);
         QCOMPARE(captions(m_window->findChild<QMenu *>("BrightnessMenu")), levels);
-        QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE"}));
+        QStringList codeForms;
+        for (const CodeFormat &format : codeFormats())
+            codeForms << format.captionText();
+        QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE", ""}) + codeForms);
+        QStringList saveForms;
+        for (const QString &form : codeForms)
+            saveForms << form + QStringLiteral("…");
+        QCOMPARE(captions(m_window->findChild<QMenu *>("SaveCodeMenu")), saveForms);
         // The drawing tools, a radio group, each with its key beside it; the pencil first on.
         QMenu *draw = m_window->findChild<QMenu *>("DrawMenu");
         QCOMPARE(captions(draw), QStringList({"tužkou", "čáru", "obdélník", "vyplněný obdélník", "vyplnit oblast"}));
@@ -315,6 +325,58 @@ private slots:
         QTRY_VERIFY(!m_window->notice().text().isEmpty());
         QCOMPARE(m_window->notice().text(), QStringLiteral("Vložit: obrazec potřebuje 8 čísel, text jich má 3"));
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Each form of code comes from the grid as the module wired as set takes it; the 64-bit
+    // number pasted back is turned back to the picture drawn, and a list of them is refused.
+    void copyAsCodeForTheModulesWiring()
+    {
+        // Remembered in the test's settings: set back, whatever the outcome, for the tests after.
+        const auto setBack = qScopeGuard([this] { m_app->orientation().setWay(ModuleWay::Normal); });
+        m_app->orientation().setWay(ModuleWay::MirrorCw90);
+        setPattern(letterF);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        for (const CodeFormat &format : codeFormats()) {
+            action(QStringLiteral("copyCode-") + QString::fromLatin1(format.name))->trigger();
+            QCOMPARE(clipboard->text(), patternAsCode(format, letterF, ModuleWay::MirrorCw90).text);
+            QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Obrazec je ve schránce jako %1.").arg(format.captionText()));
+        }
+        QVERIFY(clipboard->text().contains(QStringLiteral("řádek 1 nahoře")));
+
+        action("copyCode-hex64")->trigger();
+        action("clear")->trigger();
+        action("paste")->trigger();
+        QCOMPARE(pattern(), letterF);
+
+        clipboard->setText(QStringLiteral("0x8000000000000000\n0x0000000000000001\n"));
+        action("paste")->trigger();
+        QCOMPARE(pattern(), letterF);
+        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Vložit: text má víc čísel po 64 bitech (2), mřížka vezme jen jedno"));
+    }
+
+    void saveAsCode()
+    {
+        QTemporaryDir dir;
+        QString chosen = dir.filePath(QStringLiteral("obrazec.ino"));
+        QStringList asked;
+        m_tools->code().setChooser([&](QWidget *parent, const QString &caption, const QString &, const CodeFormat &format) {
+            asked << caption + u'|' + QString::fromLatin1(format.suffix) + u'|' + (parent == m_window ? "window" : "other");
+            return chosen;
+        });
+        setPattern(letterF);
+        action("saveCode-arduino")->trigger();
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), patternAsCode(*codeFormatNamed(u"arduino"), letterF).text);
+        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Obrazec uložen jako Arduino (MAX7219) do „obrazec.ino“."));
+
+        chosen = dir.filePath(QStringLiteral("no/such/folder/a.h"));
+        action("saveCode-c-rows-msb")->trigger();
+        QTRY_VERIFY(m_window->notice().text().startsWith(
+            QStringLiteral("Uložit obrazec jako pole C po řádcích, bit 7 vlevo: a.h: soubor nelze zapsat: složka neexistuje")));
+        QCOMPARE(asked, QStringList({"Uložit obrazec jako Arduino (MAX7219)|ino|window",
+                                     "Uložit obrazec jako pole C po řádcích, bit 7 vlevo|h|window"}));
+        QCOMPARE(codeFileFilter(*codeFormatNamed(u"micropython")), QStringLiteral("MicroPython (*.py);;Všechny soubory (*)"));
     }
 
     // Each copy and the save by its key, as a person presses it (and "pole C" through the
