@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -44,9 +45,13 @@ DemoEmulator::DemoEmulator(const QString &program)
     connect(&m_process, &QProcess::readyReadStandardError, this, &DemoEmulator::passOnWhatItSaid);
     connect(&m_process, &QProcess::finished, this, [this] {
         passOnWhatItSaid();
-        m_readyWatch.stop();
-        if (!m_ending)
+        if (m_readyWatch.isActive()) {
+            // Started again, it refused (it has said why on standard error).
+            m_readyWatch.stop();
+            emit failed(QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven").arg(m_process.exitCode()));
+        } else if (!m_ending) {
             emit ended();
+        }
     });
 #ifdef Q_OS_LINUX
     // Should this program die without ending it (SIGKILL), the emulator ends too.
@@ -121,6 +126,11 @@ void DemoEmulator::startAgain()
 {
     if (isRunning())
         return;
+    // The link the ended emulator left, if it was killed: ours alone, in our own folder, and
+    // its pseudo-terminal's number may belong to another program by now, which the emulator
+    // would rightly refuse to take over.
+    if (QFileInfo(linkIn(m_dir)).isSymLink())
+        QFile::remove(linkIn(m_dir));
     QString why;
     if (!launch(&why)) {
         emit failed(why);

@@ -45,8 +45,8 @@ QByteArray programLine(const QString &line)
 // keep the program from ending.
 constexpr std::chrono::milliseconds lastLineWait{1000};
 
-// The register writes a round of frames takes when only changed columns go: before is
-// what the device showed when the round began (nothing known after an open).
+// The register writes each frame of a round sends when only changed columns go: before
+// is what the device showed when the round began (nothing known after an open).
 std::vector<FrameLoad> roundLoads(const Frames &frames, const OrientationSetting &orientation, std::optional<Pattern> before)
 {
     std::vector<FrameLoad> loads;
@@ -59,14 +59,6 @@ std::vector<FrameLoad> roundLoads(const Frames &frames, const OrientationSetting
         before = sent;
     }
     return loads;
-}
-
-qsizetype roundWrites(const Frames &frames, const OrientationSetting &orientation, std::optional<Pattern> before)
-{
-    qsizetype writes = 0;
-    for (const FrameLoad &load : roundLoads(frames, orientation, before))
-        writes += load.pairs;
-    return writes;
 }
 
 QString signalName(int signo)
@@ -97,7 +89,13 @@ public:
         connect(&m_driver.link(), &PacedLink::byteSent, this, [this] {
             if (m_bytes++ == 0)
                 m_clock.start();
-            ++m_progressState.writes; // counted in bytes here, halved when shown
+        });
+        // Each lane counts its own writes: the tools' for the preparation and the pattern,
+        // the player's for the round under way.
+        WriteQueue &tools = m_driver.tools();
+        connect(&tools, &WriteQueue::progress, this, [this, &tools] {
+            m_progressState.writes = tools.sentWrites();
+            m_progressState.totalWrites = tools.totalWrites();
             showProgress();
         });
         // Nobody reads the device's answers; they must not pile up in the port's buffer.
@@ -131,16 +129,14 @@ public:
                 end(0);
         });
         AnimationPlayer &player = m_driver.player();
+        connect(&player, &AnimationPlayer::roundProgress, this, [this](qsizetype writes, qsizetype total) {
+            m_progressState.writes = writes;
+            m_progressState.totalWrites = total;
+            showProgress();
+        });
         connect(&player, &AnimationPlayer::frameStarted, this, [this](int index) {
-            if (index == 0) {
-                if (m_framesStarted > 0)
-                    ++m_progressState.round;
-                // A later round starts from the last frame, which the device shows.
-                const OrientationSetting &way = m_driver.orientation();
-                m_progressState.totalWrites = roundWrites(
-                    m_frames, way, m_framesStarted > 0 ? std::optional(way.toSend(m_frames.back().columns)) : std::nullopt);
-                m_progressState.writes = 0;
-            }
+            if (index == 0 && m_framesStarted > 0)
+                ++m_progressState.round;
             ++m_framesStarted;
             m_progressState.frame = index + 1;
             showProgress();
@@ -227,9 +223,7 @@ private:
 
     void showProgress()
     {
-        Progress shown = m_progressState;
-        shown.writes /= 2;
-        m_progress.update(progressText(shown));
+        m_progress.update(progressText(m_progressState));
     }
 
     void say(const QString &line) { m_out.write(programLine(line)); }

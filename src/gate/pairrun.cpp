@@ -98,23 +98,17 @@ PairRun::Clock::time_point PairRun::nextByteAt() const
     if (!last)
         return Clock::now();
     const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_pace.ms()));
-    // The microcontroller must have passed the byte before on, whoever sent it.
-    if (!m_pace.atLineSpeed() || last != m_lastSent)
-        return *last + pace;
-    // Ours, at the line's speed: from when it was due, so that a byte handed on late does
-    // not make every later one late; but never a burst to catch up after a stall.
-    const Clock::time_point due = m_lastDue + pace;
-    return std::max(due, *last + pace / 2);
+    // The microcontroller must have passed the byte before on, whoever sent it; at the
+    // line's speed the byte before has left the line only a byte time after it was handed
+    // on. A chain kept from due times instead would hand a byte on early to catch up (after
+    // an idle line, a pair's data half a byte time after its address).
+    return *last + pace;
 }
 
 void PairRun::sendFrom(const Step &step, size_t index)
 {
-    const Clock::time_point due = nextByteAt();
-    at(due, [this, step, index, due] {
+    at(nextByteAt(), [this, step, index] {
         m_link.SENDBYTE(step[index]);
-        m_lastDue = std::max(due, Clock::now() - std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double, std::milli>(m_pace.ms())));
-        m_lastSent = m_link.lastByteAt();
         ++m_sent;
         if (index + 1 < step.size()) {
             sendFrom(step, index + 1);

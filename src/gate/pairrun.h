@@ -77,8 +77,7 @@ private:
     void finish(bool stopped);
     void setHeld(std::optional<quint8> address);
     using Clock = DeadlineTimer::Clock;
-    // When the next byte may go: the pace after the byte before, whoever sent it; at the
-    // line's speed, a byte time after the last of ours, so the spacing does not slip.
+    // When the next byte may go: the pace after the byte before, whoever sent it.
     Clock::time_point nextByteAt() const;
     // Runs then at that point, never sooner, without blocking; at once for a point passed.
     void at(Clock::time_point when, std::function<void()> then);
@@ -100,8 +99,6 @@ private:
     std::function<void()> m_done;
 
     DeadlineTimer m_wait;
-    Clock::time_point m_lastDue{};                // when our last byte was due
-    std::optional<Clock::time_point> m_lastSent; // the link's time of our last byte
 };
 
 } // namespace ledterm

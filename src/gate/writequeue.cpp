@@ -47,6 +47,7 @@ WriteQueue::WriteQueue(HandlerGate &gate, PacedLink &link, const DeviceShadow &s
     , m_run(gate, link, shadow, pace, m_cause)
 {
     connect(&m_run, &PairRun::progress, this, [this](qsizetype sent, qsizetype) {
+        ++m_sentWrites;
         if (auto done = std::exchange(m_sentNow, {}))
             done();
         emit progress(sent, m_total);
@@ -60,7 +61,8 @@ WriteQueue::WriteQueue(HandlerGate &gate, PacedLink &link, const DeviceShadow &s
         if (!m_afterStop.empty()) {
             m_items = std::exchange(m_afterStop, {});
             const qsizetype total = std::exchange(m_afterStopBytes, 0);
-            QMetaObject::invokeMethod(this, [this, total] { start(total); }, Qt::QueuedConnection);
+            const qsizetype writes = std::exchange(m_afterStopWrites, 0);
+            QMetaObject::invokeMethod(this, [this, total, writes] { start(total, writes); }, Qt::QueuedConnection);
         }
     });
     connect(&port, &PortState::ended, this, &WriteQueue::drop);
@@ -82,16 +84,19 @@ bool WriteQueue::send(const QString &cause, std::vector<Write> writes, std::func
         bytes += write.bytes();
     }
     queue.back().sent = std::move(sent);
+    const auto count = qsizetype(writes.size());
     if (m_run.stopping()) {
         m_afterStopBytes += bytes;
+        m_afterStopWrites += count;
         return true;
     }
     if (m_run.running()) {
         m_total += bytes;
+        m_totalWrites += count;
         emit progress(m_run.sentBytes(), m_total);
         return true;
     }
-    start(bytes);
+    start(bytes, count);
     return true;
 }
 
@@ -104,13 +109,13 @@ bool WriteQueue::follow(const QString &cause, Source source)
     m_sourceCause = cause.isEmpty() ? m_cause.label : cause;
     m_source = std::move(source);
     if (!m_run.running())
-        start(0);
+        start(0, 0);
     else if (m_run.stopping()) // the stop is taken back: the run goes on with this source
         m_run.start([this] { return next(); }, PairRun::Ending::WhenEmpty, 0);
     return true;
 }
 
-void WriteQueue::start(qsizetype total)
+void WriteQueue::start(qsizetype total, qsizetype writes)
 {
     if ((m_items.empty() && !m_source) || !m_port.isOpen()) {
         m_items.clear();
@@ -118,6 +123,8 @@ void WriteQueue::start(qsizetype total)
         return;
     }
     m_total = total;
+    m_totalWrites = writes;
+    m_sentWrites = 0;
     m_run.setCause({m_cause.kind, m_items.empty() ? m_sourceCause : m_items.front().cause});
     m_run.start([this] { return next(); }, PairRun::Ending::WhenEmpty, m_total);
     emit started();
@@ -159,6 +166,7 @@ void WriteQueue::drop()
 {
     m_afterStop.clear();
     m_afterStopBytes = 0;
+    m_afterStopWrites = 0;
     m_items.clear();
     m_source = {};
     m_sentNow = {};

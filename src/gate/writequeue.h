@@ -79,6 +79,9 @@ public:
     // Of the run under way (or the last one): bytes sent and bytes asked for.
     qsizetype sentBytes() const { return m_run.sentBytes(); }
     qsizetype totalBytes() const { return m_total; }
+    // The same in register writes (a lone byte is a write too).
+    qsizetype sentWrites() const { return m_sentWrites; }
+    qsizetype totalWrites() const { return m_totalWrites; }
     const PairRun &run() const { return m_run; }
 
 signals:
@@ -99,7 +102,7 @@ private:
         Write write;
         std::function<void()> sent;
     };
-    void start(qsizetype total);
+    void start(qsizetype total, qsizetype writes);
     std::optional<PairRun::Step> next();
 
     PortState &m_port;
@@ -111,6 +114,9 @@ private:
     std::deque<Item> m_afterStop; // sent while a stop waits for its write
     qsizetype m_afterStopBytes = 0;
     qsizetype m_total = 0;
+    qsizetype m_afterStopWrites = 0;
+    qsizetype m_sentWrites = 0;
+    qsizetype m_totalWrites = 0;
     std::function<void()> m_sentNow; // of the write under way
 };
 

@@ -1,5 +1,7 @@
 #include "show/animationplayer.h"
 
+#include "device/max7219registers.h"
+
 #include <algorithm>
 
 #include <cmath>
@@ -29,6 +31,10 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
         emit cutOff(reason);
     });
     connect(&m_queue, &WriteQueue::progress, this, &AnimationPlayer::progress);
+    connect(&m_queue.run(), &PairRun::progress, this, [this] {
+        if (m_playing)
+            emit roundProgress(++m_roundSent, m_roundWrites);
+    });
     connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
         if (m_playing && !stopped)
             frameSent();
@@ -76,8 +82,31 @@ Pattern AnimationPlayer::wanted() const
     return m_orientation.toSend(m_frames[size_t(m_index)].columns);
 }
 
+qsizetype AnimationPlayer::roundWrites() const
+{
+    std::array<std::optional<quint8>, max7219::digitCount> shown;
+    for (int c = 0; c < int(shown.size()); ++c)
+        shown[size_t(c)] = m_shadow.column(c);
+    qsizetype writes = 0;
+    for (const Frame &frame : m_frames) {
+        const Pattern sent = m_orientation.toSend(frame.columns);
+        for (size_t c = 0; c < sent.size(); ++c) {
+            if (shown[c] != sent[c]) {
+                ++writes;
+                shown[c] = sent[c];
+            }
+        }
+    }
+    return writes;
+}
+
 void AnimationPlayer::startFrame()
 {
+    if (m_index == 0) {
+        m_roundWrites = roundWrites();
+        m_roundSent = 0;
+        emit roundProgress(0, m_roundWrites);
+    }
     const int frameMs = m_frames[size_t(m_index)].ms;
     const int pairs = int(m_shadow.columnsToSend(wanted()).size());
     const int index = m_index;

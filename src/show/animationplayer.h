@@ -48,6 +48,10 @@ signals:
     void cutOff(ledterm::PortEnd reason);
     // The frame under way: its bytes sent of those it sends.
     void progress(qsizetype sentBytes, qsizetype totalBytes);
+    // The round under way: its register writes sent of those it takes (the columns that
+    // change, counted from what the device showed when the round began). Told as a round
+    // starts, before its first frame, and as each write is through.
+    void roundProgress(qsizetype writes, qsizetype totalWrites);
 
 private:
     void startFrame();
@@ -56,6 +60,7 @@ private:
     void end(bool stopped);
     void stopIsThrough();
     Pattern wanted() const;
+    qsizetype roundWrites() const;
 
     using Clock = DeadlineTimer::Clock;
 
@@ -74,6 +79,8 @@ private:
     Clock::time_point m_due;      // when the frame now playing was due
     DeadlineTimer m_wait;
     StretchNotices m_notices;
+    qsizetype m_roundWrites = 0;
+    qsizetype m_roundSent = 0;
 };
 
 } // namespace ledterm

@@ -6,7 +6,10 @@
 #include "serial/qserialcomlink.h"
 #include "window/notice.h"
 #include "window/terminal.h"
+#include "ptypair.h"
 #include "xinput.h"
+
+#include <QFileInfo>
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,6 +46,12 @@ private slots:
 
         QCOMPARE(::kill(pid_t(emulator.processId()), SIGKILL), 0);
         QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(emulatorEndedSuffix));
+        // Killed, it left its link; the pseudo-terminal's number it names goes to another
+        // program (the lowest free number is given next), which a new emulator would refuse
+        // to take over: the demo's own stale link must not stand in the way of the restart.
+        QVERIFY(QFileInfo(emulator.device()).isSymLink());
+        test::PtyPair squatter;
+        QVERIFY(squatter.isValid());
         auto *restart = window.findChild<DemoRestart *>();
         QTRY_VERIFY(restart->offer() && restart->offer()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(restart->offer()));

@@ -7,6 +7,7 @@
 #include "recordingcomlink.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -107,6 +108,30 @@ private slots:
         QCOMPARE(progress.last().at(0).value<qsizetype>(), qsizetype(6));
         QCOMPARE(progress.last().at(1).value<qsizetype>(), qsizetype(6));
         QVERIFY(!f.run.running());
+    }
+
+    // At the line's speed each byte goes only once the one before has left the line: a
+    // pair's data a whole byte time after its address, also when the address starts a run
+    // on a line that was idle (the chain starts from the address's real time).
+    void atTheLinesSpeedEachByteWaitsAWholeByteTime()
+    {
+        Fixture f;
+        f.pace.setLineByteMs(10);
+        f.pace.setAtLineSpeed();
+        // An event loop of its own: qWaitFor sleeps between its looks and would delay the
+        // run's timers, hiding a byte that goes early.
+        const auto runThrough = [&f](std::vector<PairRun::Step> steps) {
+            QEventLoop loop;
+            QObject::connect(&f.run, &PairRun::finished, &loop, &QEventLoop::quit);
+            f.run.start(f.steps(std::move(steps)));
+            loop.exec();
+        };
+        runThrough({{1, 2}, {3, 4}});
+        QTest::qWait(60); // idle: the next address is long past its chained time
+        runThrough({{5, 6}});
+        runThrough({{7, 8}, {1, 9}});
+        QCOMPARE(f.recorder.sent, (std::vector<qint16>{1, 2, 3, 4, 5, 6, 7, 8, 1, 9}));
+        QVERIFY2(f.minGapMs() >= 10, qPrintable(QString::number(f.minGapMs())));
     }
 
     void aStopCompletesTheWriteUnderWayAndSendsNothingMore()

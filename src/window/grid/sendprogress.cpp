@@ -98,6 +98,9 @@ void SendProgress::stop()
         m_queue.drop();
     else
         m_queue.stop();
+    // The write after the one under way never goes: it stands out no more.
+    if (!m_jobs.empty() && m_jobs.front().started)
+        showMarks(m_jobs.front().started - 1, m_queue.sentBytes() - m_writeBase >= m_writeBytes);
 }
 
 bool SendProgress::displayOnAfterQueue(const DeviceShadow &shadow) const
@@ -177,10 +180,14 @@ void SendProgress::clear()
 void SendProgress::showMarks(int index, bool writeGone)
 {
     const int writes = m_jobs.empty() ? 0 : std::max(1, m_jobs.front().writes);
+    // Once stopped, only what went and the write still under way show.
+    const bool stopped = !m_jobs.empty() && m_jobs.front().cancelled;
     if (index >= 0 && writeGone)
         ++index;
     const int sent = index < 0 ? 0 : std::min(gridSize, index * gridSize / writes);
-    const int end = index < 0 || index >= writes ? sent : std::min(gridSize, std::max(sent + 1, (index + 1) * gridSize / writes));
+    const int end = index < 0 || index >= writes || (writeGone && stopped)
+        ? sent
+        : std::min(gridSize, std::max(sent + 1, (index + 1) * gridSize / writes));
     for (int c = 0; c < gridSize; ++c)
         setMark(c, c < sent ? Mark::Sent : c < end ? Mark::UnderWay : Mark::None);
 }

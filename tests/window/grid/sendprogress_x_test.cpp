@@ -224,6 +224,27 @@ private slots:
         QCOMPARE(wire().mid(sent.size()), patternBytes(shown));
     }
 
+    // Esc in the pause after a completed write: the next write never goes, so it never
+    // stands out, and the count says only what went.
+    void escInThePauseAfterAWriteMarksOnlyWhatWent()
+    {
+        m_t->app.pace().setMs(1000);
+        QWidget *cell = m_t->window.findChild<QCheckBox *>(cellName(2, 2));
+        cell->setFocus();
+        QTRY_VERIFY(cell->hasFocus());
+        xdotool(QStringLiteral("xdotool key F5"));
+        QVERIFY(arrived(4, 10000));
+        // In the pause after the second write: its part is sent, the third's stands out.
+        QTRY_COMPARE_WITH_TIMEOUT(marksText(), QStringLiteral("SSUNNNNN"), 900);
+        xdotool(QStringLiteral("xdotool key Escape"));
+        QTRY_COMPARE_WITH_TIMEOUT(marksText(), QStringLiteral("SSNNNNNN"), 700);
+        QVERIFY(m_t->app.tools().running()); // the pause is not over yet
+        QTRY_VERIFY_WITH_TIMEOUT(!m_t->app.grid().progress().sending(), 5000);
+        QCOMPARE(wire().size(), 4);
+        QCOMPARE(m_t->window.notice().text(), QStringLiteral("Odesílání zastaveno: odesláno 4 z 16 bajtů."));
+        QCOMPARE(marksText(), QStringLiteral("NNNNNNNN"));
+    }
+
     // Esc while a rectangle is being dragged takes the shape back, as it should, and the
     // picture on its way goes on.
     void escWhileAShapeIsDrawnTakesTheShapeBackAndSendingGoesOn()
