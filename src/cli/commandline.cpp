@@ -14,9 +14,30 @@
 #include <cstdio>
 #include <variant>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace ledterm {
 namespace {
 
+#ifdef Q_OS_WIN
+// Windows has no signals to end a run with, and its window's program no console to print to.
+const QString description = QStringLiteral(
+    "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
+    "\n"
+    "První dva tvary otevřou okno; --send, --play, --text, --list-ports a --export běží\n"
+    "bez okna a nastavení jen čtou. V cmd nebo PowerShellu spouštějte\n"
+    "led-matrix-terminal-cli.exe: vypisuje tam a cmd počká na jeho návratový kód;\n"
+    "led-matrix-terminal.exe je program okna.\n"
+    "\n"
+    "Návratový kód: 0 vše odesláno (okno zavřeno); 1 odmítl soubor, port nebo linka,\n"
+    "nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani neotevřelo).");
+// The console program's name: the one to type.
+const QString usageName = QStringLiteral("led-matrix-terminal-cli");
+const QString portExample = QStringLiteral("COM5:2400,N,8,1 (port COM, který Správce zařízení ukazuje pod „Porty (COM a LPT)“)");
+#else
 const QString description = QStringLiteral(
     "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
     "\n"
@@ -26,6 +47,9 @@ const QString description = QStringLiteral(
     "Návratový kód: 0 vše odesláno (okno zavřeno); 1 odmítl soubor, port, linka nebo\n"
     "displej, nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani\n"
     "neotevřelo); 130, 143, 129 po SIGINT, SIGTERM, SIGHUP.");
+const QString usageName;
+const QString portExample = QStringLiteral("/dev/ttyUSB0:2400,N,8,1 (jinak COM1:2400,N,8,1)");
+#endif
 
 // Every form, in place of the parser's one "[options]" line.
 const QString forms = QStringLiteral(
@@ -102,10 +126,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Vypíše verzi."));
     parser.addOptions({help, version});
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Dá <nastavení> do pole nastavení při startu, třeba /dev/ttyUSB0:2400,N,8,1 "
-                                                 "(jinak COM1:2400,N,8,1); u --send, --play a --text port, kam jdou. "
-                                                 "Samotný port bez nastavení linky dostane %1.")
-                                      .arg(QString::fromUtf16(defaultLineSettings)),
+                                  QStringLiteral("Dá <nastavení> do pole nastavení při startu, třeba %1; u --send, "
+                                                 "--play a --text port, kam jdou. Samotný port bez nastavení linky "
+                                                 "dostane %2.")
+                                      .arg(portExample, QString::fromUtf16(defaultLineSettings)),
                                   QStringLiteral("nastavení"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Otevře ten port, jakmile se okno ukáže, jako „OTEVŘÍT COM“."));
@@ -172,7 +196,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // all, knows only "[options]" and says "Options:" in English: the usage lines are ours.
     const auto usage = [&parser, &programName] {
         QString text = parser.helpText();
-        text.replace(0, text.indexOf(u'\n'), forms.arg(programName));
+        text.replace(0, text.indexOf(u'\n'), forms.arg(usageName.isEmpty() ? programName : usageName));
         text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nVolby:\n"));
         return text;
     };
@@ -182,7 +206,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         CommandLine failed;
         failed.action = CommandLine::Action::Fail;
         failed.output = programName + QStringLiteral(": ") + why + u'\n'
-            + QStringLiteral("Všechny tvary a volby vypíše „%1 --help“.\n").arg(programName);
+            + QStringLiteral("Všechny tvary a volby vypíše „%1 --help“.\n").arg(usageName.isEmpty() ? programName : usageName);
         return failed;
     };
     if (!parser.parse(arguments))
@@ -336,6 +360,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
 CommandLine parseCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // The system's encoding there is the ANSI code page, which loses letters it lacks
+    // wherever the manifest's UTF-8 is not honoured: the wide command line keeps them all.
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return parseCommandLine(arguments);
+    }
+#endif
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return parseCommandLine(arguments);

@@ -1,12 +1,14 @@
 #include "portsuggestions.h"
 
 #ifndef Q_OS_WIN
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #endif
 
 namespace ledterm {
 
-// On Windows the list comes from the registry (win32ports.cpp): no Qt Serial Port there.
+// On Windows the list comes from the registry and SetupAPI (win32ports.cpp): no Qt Serial
+// Port there.
 #ifndef Q_OS_WIN
 QList<PortSuggestion> systemPorts()
 {
@@ -19,6 +21,11 @@ QList<PortSuggestion> systemPorts()
         ports.push_back({device, description});
     }
     return ports;
+}
+
+bool portPresent(const QString &device)
+{
+    return QFileInfo::exists(device);
 }
 #endif
 

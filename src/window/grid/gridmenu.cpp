@@ -12,6 +12,7 @@
 #include "window/grid/sendprogress.h"
 #include "window/grid/textboxundokeys.h"
 #include "window/port/portsession.h"
+#include "window/secondwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -375,10 +376,8 @@ void GridMenu::buildHistoryAndPictureActions()
     m_menu->addSeparator();
     m_orientationAction = addAction(m_menu, "orientation", QString(), {}, {});
     connect(m_orientationAction, &QAction::triggered, this, [this] {
-        OrientationWizard *wizard = orientationWizard();
-        wizard->show();
-        wizard->raise();
-        wizard->activateWindow();
+        // Beside the main window, where the module's (or the emulator's) answer stays in sight.
+        showBeside(orientationWizard(), m_window, Beside::Right);
     });
     showOrientation(m_orientation.way());
     connect(&m_orientation, &OrientationSetting::changed, this, [this](ModuleWay way) {
