@@ -58,6 +58,7 @@ const QString forms = QStringLiteral(
     "         %1 --port NASTAVENÍ [--prepare] --send SOUBOR\n"
     "         %1 --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
     "         %1 --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N]\n"
     "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
     "         %1 --list-ports\n"
     "         %1 --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]");
@@ -145,7 +146,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                  "GIF, jako „Přehrát“."),
                                   QStringLiteral("soubor"));
     const QCommandLineOption text(QStringLiteral("text"),
-                                  QStringLiteral("Nechá běžet text zprava doleva, jak ho dělá „Text…“."),
+                                  QStringLiteral("Ukáže běžící text, jak ho dělá „Text…“: zprava doleva, nebo jak říká "
+                                                 "--effect."),
                                   QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare"),
                                      QStringLiteral("Nejdřív pošle, co posílá „Připravit displej“."));
@@ -155,6 +157,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption step(QStringLiteral("step"),
                                   QStringLiteral("Jak dlouho stojí každý krok --text (%1 ms).").arg(ScrollOptions{}.stepMs),
                                   QStringLiteral("ms"));
+    const QCommandLineOption effect(QStringLiteral("effect"),
+                                    QStringLiteral("Jak se --text pohybuje, jak to nabízí „Text…“: %1 (left).").arg(textEffectNames()),
+                                    QStringLiteral("název"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("Jak dlouho stojí celý obraz --text: stránka stírání, svit bliknutí, "
+                                                 "písmeno, začátek před posuvem (%1 ms).")
+                                      .arg(ScrollOptions{}.holdMs),
+                                  QStringLiteral("ms"));
+    const QCommandLineOption blinks(QStringLiteral("blinks"),
+                                    QStringLiteral("Kolikrát --effect blink blikne každou stránkou (%1, nejvýš %2).")
+                                        .arg(ScrollOptions{}.blinks)
+                                        .arg(maxBlinks),
+                                    QStringLiteral("n"));
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("Pauza po každém bajtu, %1 až %2 ms a ne kratší než bajt na lince, jen pro "
                                                  "tento běh (jinak zapamatované „Tempo odesílání“).")
@@ -174,7 +189,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                        "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
                                                        "„Kopírovat jako“; port nepotřebuje. Formát: %1.").arg(codeFormatNames()),
                                         QStringLiteral("formát"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode});
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -257,7 +272,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode}) {
+                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("--list-ports nebere --%1").arg(other->names().first()));
         }
@@ -287,7 +302,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
             }
@@ -332,6 +347,33 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(frameMaxMs)
                             .arg(parser.value(step)));
         result.stepMs = *ms;
+    }
+    result.scroll.stepMs = result.stepMs;
+    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks}) {
+        if (parser.isSet(*textOnly) && result.showing != Showing::Text)
+            return fail(QStringLiteral("--%1 patří k --text").arg(textOnly->names().first()));
+    }
+    if (parser.isSet(effect)) {
+        const auto named = textEffectNamed(parser.value(effect).trimmed());
+        if (!named)
+            return fail(QStringLiteral("--effect bere jedno z %1, ne „%2“").arg(textEffectNames(), parser.value(effect)));
+        result.scroll.effect = named->effect;
+        result.scroll.direction = named->direction;
+    }
+    if (parser.isSet(hold)) {
+        const auto ms = wholeNumber(parser.value(hold), frameMinMs, frameMaxMs);
+        if (!ms)
+            return fail(QStringLiteral("--hold bere celé milisekundy od %1 do %2, ne „%3“")
+                            .arg(frameMinMs)
+                            .arg(frameMaxMs)
+                            .arg(parser.value(hold)));
+        result.scroll.holdMs = *ms;
+    }
+    if (parser.isSet(blinks)) {
+        const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);
+        if (!n)
+            return fail(QStringLiteral("--blinks bere celé číslo od 1 do %1, ne „%2“").arg(maxBlinks).arg(parser.value(blinks)));
+        result.scroll.blinks = *n;
     }
     if (parser.isSet(pace)) {
         const auto ms = decimalNumber(parser.value(pace));

@@ -209,7 +209,9 @@ private:
             const std::vector<FrameLoad> later = roundLoads(m_frames, way, way.toSend(m_frames.back().columns));
             loads.front().pairs = std::max(loads.front().pairs, later.front().pairs);
         }
-        if (const auto summary = stretchSummary(loads, m_driver.pace().ms(), m_lineByteMs, m_commandLine.showing == Showing::Text))
+        // A step is every frame's time only in a plain scroll; other effects hold some frames.
+        const bool steps = m_commandLine.showing == Showing::Text && m_commandLine.scroll.effect == TextEffect::Scroll;
+        if (const auto summary = stretchSummary(loads, m_driver.pace().ms(), m_lineByteMs, steps))
             note(*summary);
     }
 
@@ -332,7 +334,7 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
         for (const QString &note : commandLine.notes)
             out.write(programLine(note));
     }
-    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.stepMs);
+    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll);
     if (input.frames.empty()) {
         const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
             : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")

@@ -9,6 +9,7 @@
 
 #include "words/czechcount.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,6 +44,12 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
+    // Esc stops a picture being saved; nothing else in the window takes it.
+    auto *stopExport = new QAction(QStringLiteral("Zastavit ukládání obrázku"), this);
+    stopExport->setObjectName(QStringLiteral("stopExport"));
+    stopExport->setShortcut(Qt::Key_Escape);
+    addAction(stopExport);
+    connect(stopExport, &QAction::triggered, this, [this] { m_files.stopExport(); });
 
     m_ms->setObjectName(QStringLiteral("frameMs"));
     m_ms->setAccessibleName(QStringLiteral("Čas snímku"));
