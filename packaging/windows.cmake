@@ -1,7 +1,8 @@
 # What `cmake --install` puts into the Windows folder that ./package-windows zips: the
-# program with the Qt DLLs, plugins and Czech Qt texts beside it, and MinGW's run-time
-# DLLs, so that it runs from the unpacked folder with nothing installed.
-install(TARGETS led-matrix-terminal RUNTIME DESTINATION .)
+# program (the window's and the console's) with the Qt DLLs, plugins and Czech Qt texts
+# beside it, and MinGW's run-time DLLs, so that it runs from the unpacked folder with
+# nothing installed.
+install(TARGETS led-matrix-terminal led-matrix-terminal-cli RUNTIME DESTINATION .)
 
 set(qt_prefix ${QT6_INSTALL_PREFIX})
 foreach(module Core Gui Widgets)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes resources/led-matrix-terminal.ico: an 8x8 LED matrix showing a heart, as three
-images (32x32 in two colours, 32x32 and 16x16 in sixteen colours), in plain BMP-in-ICO form
-so that every Windows version and Qt's ico reader take it; and the same picture as PNG files
-for the desktop's icon theme, 16 and 32 pixels as in the .ico, 48 and 256 with round LEDs:
+"""Writes resources/led-matrix-terminal.ico: an 8x8 LED matrix showing a heart, at 16, 32,
+48 and 256 pixels in 32-bit colour with alpha (what Explorer, the taskbar and the Start
+menu pick from at any DPI), each in plain BMP-in-ICO form, which every Windows version and
+Qt's ico reader take; and the same pictures as PNG files for the desktop's icon theme.
+16 and 32 pixels are square dots, 48 and 256 round LEDs:
 
     tools/make-icon.py [ICO] [PNG-DIR]
 """
@@ -32,7 +33,7 @@ VGA16 = [
 BLACK, DARK_RED, RED = 0, 1, 9
 
 
-def pixels(size, two_colour):
+def pixels(size):
     """Rows top to bottom of palette indices."""
     cell = size // 8
     img = [[0] * size for _ in range(size)]
@@ -43,39 +44,14 @@ def pixels(size, two_colour):
             # A 2x2 dot inside each 4-pixel cell; a single pixel in each 2-pixel cell.
             dot = (0 < inner_x < cell - 1 and 0 < inner_y < cell - 1) if cell > 2 else (inner_x == 0 and inner_y == 0)
             lit = HEART[r][c] == "#"
-            if two_colour:
-                img[y][x] = 1 if (dot and lit) else 0
-            else:
-                img[y][x] = (RED if lit else DARK_RED) if dot else BLACK
+            img[y][x] = (RED if lit else DARK_RED) if dot else BLACK
     return img
 
 
-def bmp(size, bits, palette, img):
-    row_bits = size * bits
-    row_bytes = ((row_bits + 31) // 32) * 4
-    xor = bytearray()
-    for row in reversed(img):
-        acc, n, line = 0, 0, bytearray()
-        for v in row:
-            acc = (acc << bits) | v
-            n += bits
-            if n == 8:
-                line.append(acc)
-                acc, n = 0, 0
-        line += bytes(row_bytes - len(line))
-        xor += line
-    mask_row = ((size + 31) // 32) * 4
-    and_mask = bytes(mask_row * size)  # every pixel opaque
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0,
-                         len(xor) + len(and_mask), 0, 0, len(palette), 0)
-    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    return header + pal + bytes(xor) + and_mask
-
-
 def rgb_pixels(size):
-    """Rows of (r, g, b, a): the .ico's own picture where it has one, else round LEDs."""
+    """Rows of (r, g, b, a): square dots at 16 and 32 pixels, round LEDs above."""
     if size in (16, 32):
-        return [[VGA16[v] + (255,) for v in row] for row in pixels(size, False)]
+        return [[VGA16[v] + (255,) for v in row] for row in pixels(size)]
     cell = size / 8
     img = []
     for y in range(size):
@@ -104,18 +80,22 @@ def png(size):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+def bmp32(size):
+    """A 32-bit BGRA image, rows bottom to top, with an all-clear AND mask (alpha decides)."""
+    xor = b"".join(bytes((b, g, r, a)) for row in reversed(rgb_pixels(size)) for (r, g, b, a) in row)
+    and_mask = bytes(((size + 31) // 32) * 4 * size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(and_mask), 0, 0, 0, 0)
+    return header + xor + and_mask
+
+
 def main(out, png_dir):
-    images = [
-        (32, 2, bmp(32, 1, [(0, 0, 0), (255, 255, 255)], pixels(32, True))),
-        (32, 16, bmp(32, 4, VGA16, pixels(32, False))),
-        (16, 16, bmp(16, 4, VGA16, pixels(16, False))),
-    ]
+    images = [(size, bmp32(size)) for size in (16, 32, 48, 256)]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     entries, blobs = b"", b""
-    for size, colours, blob in images:
-        bits = 1 if colours == 2 else 4
-        entries += struct.pack("<BBBBHHII", size, size, colours, 0, 1, bits, len(blob), offset)
+    for size, blob in images:
+        # 256 is written as 0 in the entry's byte.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(blob), offset)
         offset += len(blob)
         blobs += blob
     Path(out).write_bytes(data + entries + blobs)

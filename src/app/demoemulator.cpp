@@ -1,7 +1,10 @@
 #include "app/demoemulator.h"
 
+#include "window/secondwindow.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -44,9 +47,13 @@ DemoEmulator::DemoEmulator(const QString &program)
     connect(&m_process, &QProcess::readyReadStandardError, this, &DemoEmulator::passOnWhatItSaid);
     connect(&m_process, &QProcess::finished, this, [this] {
         passOnWhatItSaid();
-        m_readyWatch.stop();
-        if (!m_ending)
+        if (m_readyWatch.isActive()) {
+            // Started again, it refused (it has said why on standard error).
+            m_readyWatch.stop();
+            emit failed(QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven").arg(m_process.exitCode()));
+        } else if (!m_ending) {
             emit ended();
+        }
     });
 #ifdef Q_OS_LINUX
     // Should this program die without ending it (SIGKILL), the emulator ends too.
@@ -88,8 +95,13 @@ bool DemoEmulator::launch(QString *why)
         *why = QStringLiteral("led-matrix-emulator was not found beside this program nor in /usr/bin");
         return false;
     }
+    QStringList arguments{QStringLiteral("--link"), linkIn(m_dir)};
+    // The frame's top left, and the window's size.
+    if (m_place.isValid())
+        arguments << QStringLiteral("-geometry")
+                  << QStringLiteral("%1x%2+%3+%4").arg(m_place.width()).arg(m_place.height()).arg(m_place.x()).arg(m_place.y());
     m_said.clear();
-    m_process.start(program, {QStringLiteral("--link"), linkIn(m_dir)});
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000)) {
         *why = program + QStringLiteral(" did not start: ") + m_process.errorString();
         return false;
@@ -121,6 +133,11 @@ void DemoEmulator::startAgain()
 {
     if (isRunning())
         return;
+    // The link the ended emulator left, if it was killed: ours alone, in our own folder, and
+    // its pseudo-terminal's number may belong to another program by now, which the emulator
+    // would rightly refuse to take over.
+    if (QFileInfo(linkIn(m_dir)).isSymLink())
+        QFile::remove(linkIn(m_dir));
     QString why;
     if (!launch(&why)) {
         emit failed(why);
@@ -151,6 +168,24 @@ void DemoEmulator::passOnWhatItSaid()
         std::fwrite(m_said.constData(), 1, size_t(m_said.size()), stderr);
         m_said.clear();
     }
+}
+
+QRect placeEmulator(const QRect &screen, const QRect &mainFrame)
+{
+    const QSize frame(2, 26);
+    // The emulator's window as it asks to be (room for its longest line), and the least
+    // that shows its matrix and its registers' lines.
+    const QSize emulator(600, 380);
+    const QSize emulatorLeast(520, 380);
+    PlaceRequest request;
+    request.screen = screen;
+    request.main = mainFrame;
+    request.preferred = emulator + frame;
+    request.least = emulatorLeast + frame;
+    request.where = Beside::Right;
+    const QRect place = placeSecondWindow(request);
+    keepClear(place);
+    return QRect(place.topLeft(), place.size() - frame);
 }
 
 QString DemoEmulator::settingsText() const

@@ -1,6 +1,7 @@
 #include "app/assembly.h"
 #include "app/closeonsignal.h"
 #include "cli/commandline.h"
+#include "cli/console.h"
 #include "app/czechlocale.h"
 #include "app/demoemulator.h"
 #include "app/demorestart.h"
@@ -9,16 +10,19 @@
 #include "cli/exportrun.h"
 #include "cli/headlessrun.h"
 #include "app/qttranslations.h"
+#include "app/startfolder.h"
 #include "gate/pause.h"
 #include "module/chosencomlink.h"
 #include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
 #include "files/openedsettings.h"
+#include "window/secondwindow.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -29,6 +33,7 @@ int main(int argc, char *argv[])
     ledterm::useCzechLocale();
     // Read before the application object exists: help, version and errors need no display.
     const ledterm::CommandLine commandLine = ledterm::parseCommandLine(argc, argv);
+    ledterm::prepareConsole(commandLine.action != ledterm::CommandLine::Action::Run);
     if (const std::optional<int> status = ledterm::answerWithoutRunning(commandLine))
         return *status;
     // Decided here, before any application object: a run without a window never touches
@@ -45,6 +50,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    ledterm::leaveProgramFolder();
     ledterm::useCzechFileDialogs(app);
     if (!ledterm::installQtCzech(app))
         std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
@@ -62,12 +68,6 @@ int main(int argc, char *argv[])
         settingsText = QString::fromLatin1(ledterm::virtualModulePort) + QStringLiteral(":2400,N,8,1");
     } else if (commandLine.demo) {
         demo = std::make_unique<ledterm::DemoEmulator>();
-        QString why;
-        if (!demo->start(&why)) {
-            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
-            return 1;
-        }
-        settingsText = demo->settingsText();
     }
 
     ledterm::SystemComLink serial{ledterm::pauseHandler};
@@ -77,6 +77,20 @@ int main(int argc, char *argv[])
     assembly.addVirtualModule(module);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
+    const QRect mainFrame = ledterm::putMainWindow(&terminal, ledterm::Terminal::designedPosition());
+    if (demo) {
+        // Side by side from the start, and no second window of ours over the emulator's. The
+        // place is told by Qt's own option on X11; elsewhere (offscreen, text) it has none.
+        const QScreen *screen = terminal.screen();
+        if (screen && QGuiApplication::platformName() == u"xcb")
+            demo->setWindowPlace(ledterm::placeEmulator(screen->availableGeometry(), mainFrame));
+        QString why;
+        if (!demo->start(&why)) {
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
+            return 1;
+        }
+        settingsText = demo->settingsText();
+    }
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
     // The demo's line ends with it: the next start still suggests the user's own port first.

@@ -1,12 +1,14 @@
 #include "portsuggestions.h"
 
 #ifndef Q_OS_WIN
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #endif
 
 namespace ledterm {
 
-// On Windows the list comes from the registry (win32ports.cpp): no Qt Serial Port there.
+// On Windows the list comes from the registry and SetupAPI (win32ports.cpp): no Qt Serial
+// Port there.
 #ifndef Q_OS_WIN
 QList<PortSuggestion> systemPorts()
 {
@@ -20,13 +22,18 @@ QList<PortSuggestion> systemPorts()
     }
     return ports;
 }
+
+bool portPresent(const QString &device)
+{
+    return QFileInfo::exists(device);
+}
 #endif
 
 QString lineSettingsOf(const QString &settingsText)
 {
     const qsizetype colon = settingsText.lastIndexOf(u':');
     const QString line = colon < 0 ? QString() : settingsText.mid(colon + 1).trimmed();
-    return line.isEmpty() ? QStringLiteral("2400,N,8,1") : line;
+    return line.isEmpty() ? QString::fromUtf16(defaultLineSettings) : line;
 }
 
 } // namespace ledterm

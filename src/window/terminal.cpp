@@ -26,7 +26,10 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
     setWindowIcon(QIcon(iconPath()));
-    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+    setFixedSize(fixedSize());
+    // A window of fixed size has nothing to maximize: no button that does nothing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_controls = buildTerminalForm(this);
     m_grid = new PatternGrid(m_model, m_controls.grid.cells, m_controls.grid.columnBoxes, this);

@@ -8,6 +8,7 @@
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/portstate.h"
+#include "window/controls.h"
 #include "window/notice.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
@@ -34,6 +35,9 @@ public:
 
     // The program's icon, built into the window's library.
     static QString iconPath() { return QStringLiteral(":/icons/led-matrix-terminal.ico"); }
+    // The designed window's size, which it keeps.
+    static QSize fixedSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+    static QPoint designedPosition() { return {designedLeftTwips / twipsPerPixel, designedTopTwips / twipsPerPixel}; }
 
     const TerminalControls &controls() const { return m_controls; }
     // The grid's picture; the check boxes show it.

@@ -1,5 +1,7 @@
 #include "app/assembly.h"
+#include "window/captionbutton.h"
 #include "window/terminal.h"
+#include "captionink.h"
 #include "recordedassembly.h"
 
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QTimer>
 
 using namespace ledterm;
+using ledterm::test::captionInk;
+using ledterm::test::insideFrame;
 using ledterm::test::RecordedAssembly;
 using ledterm::test::RecordingComLink;
 
@@ -234,6 +238,51 @@ private slots:
             if (!label->wordWrap())
                 QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) < label->width(), qPrintable(label->objectName()));
         }
+    }
+
+    // Windows' whole-pixel advances make a caption wider than the same font's here: a
+    // pixel more per letter stands for them, and a larger font for a taller ascent.
+    void everyButtonShowsItsWholeCaption_data()
+    {
+        QTest::addColumn<qreal>("extraSpacing");
+        QTest::addColumn<qreal>("extraPoints");
+        QTest::addColumn<CaptionButton::Fit>("exitFits");
+        QTest::newRow("as designed") << 0.0 << 0.0 << CaptionButton::Fit::OneLine;
+        QTest::newRow("a pixel wider each letter") << 1.0 << 0.0 << CaptionButton::Fit::Narrowed;
+        QTest::newRow("a point and a half larger") << 0.0 << 1.5 << CaptionButton::Fit::Narrowed;
+    }
+    void everyButtonShowsItsWholeCaption()
+    {
+        QFETCH(qreal, extraSpacing);
+        QFETCH(qreal, extraPoints);
+        QFETCH(CaptionButton::Fit, exitFits);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const auto buttons = m_window->findChildren<CaptionButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 8);
+        for (CaptionButton *button : buttons) {
+            QFont font = button->font();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, extraSpacing);
+            font.setPointSizeF(font.pointSizeF() + extraPoints);
+            button->setFont(font);
+            const QRect ink = captionInk(button);
+            const QString where = QStringLiteral("%1: ink at %2,%3 %4x%5 in %6x%7")
+                                      .arg(button->objectName())
+                                      .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                      .arg(button->width()).arg(button->height());
+            QVERIFY2(!ink.isEmpty(), qPrintable(where));
+            QVERIFY2(insideFrame(button).contains(ink), qPrintable(where));
+            // The lines' boxes, ascent and descent whole, inside the button: nothing cut off.
+            const QRect lines = button->captionRect();
+            QVERIFY2(button->rect().contains(lines),
+                     qPrintable(QStringLiteral("%1: lines at %2,%3 %4x%5 in %6x%7")
+                                    .arg(button->objectName())
+                                    .arg(lines.x()).arg(lines.y()).arg(lines.width()).arg(lines.height())
+                                    .arg(button->width()).arg(button->height())));
+        }
+        QCOMPARE(m_window->findChild<CaptionButton *>(QStringLiteral("Command3"))->fit(), exitFits);
+        // The one button designed tall enough for two lines keeps them.
+        QCOMPARE(m_window->findChild<CaptionButton *>(QStringLiteral("Command2"))->fit(), CaptionButton::Fit::Wrapped);
     }
 
     void everyCaptionLetterIsInTheResolvedFont()

@@ -3,8 +3,10 @@
 #include "gate/pause.h"
 #include "pattern/patternops.h"
 #include "serial/win32comlink.h"
+#include "window/captionbutton.h"
 #include "window/controls.h"
 #include "window/terminal.h"
+#include "captionink.h"
 #include "emulatorstream.h" // rowsOf
 #include "winetest.h"
 
@@ -22,7 +24,9 @@
 #include <windows.h>
 
 using namespace ledterm;
+using ledterm::test::captionInk;
 using ledterm::test::clickAt;
+using ledterm::test::insideFrame;
 using ledterm::test::fromHarness;
 using ledterm::test::rowsOf;
 using ledterm::test::onUnixSide;
@@ -96,6 +100,29 @@ private slots:
                 colours.insert(shot.pixel(x, y));
         QVERIFY2(colours.size() > 4, qPrintable(QString::number(colours.size())));
         QVERIFY(shot.save(wineSide(fromHarness("LEDTERM_WINE_WORK") + QStringLiteral("/terminal-under-wine.png"))));
+    }
+
+    // Windows' fonts and whole-pixel advances: every designed caption still whole inside
+    // its button ("UKONČENÍ PROGRAMU" was cut at top and bottom on two lines).
+    void everyButtonShowsItsWholeCaption()
+    {
+        const auto buttons = m_window->findChildren<CaptionButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(buttons.size(), 8);
+        for (CaptionButton *button : buttons) {
+            const QRect lines = button->captionRect();
+            const QRect ink = captionInk(button);
+            const QString where = QStringLiteral("%1 (%2): lines at %3,%4 %5x%6, ink at %7,%8 %9x%10 in %11x%12")
+                                      .arg(button->objectName(), button->text())
+                                      .arg(lines.x()).arg(lines.y()).arg(lines.width()).arg(lines.height())
+                                      .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
+                                      .arg(button->width()).arg(button->height());
+            qInfo("%s, %s", qPrintable(where),
+                  button->fit() == CaptionButton::Fit::OneLine ? "one line"
+                  : button->fit() == CaptionButton::Fit::Wrapped ? "wrapped" : "narrowed");
+            QVERIFY2(button->rect().contains(lines), qPrintable(where));
+            QVERIFY2(!ink.isEmpty() && insideFrame(button).contains(ink), qPrintable(where));
+        }
+        QCOMPARE(m_window->findChild<CaptionButton *>(QStringLiteral("Command2"))->fit(), CaptionButton::Fit::Wrapped);
     }
 
     void openingCom5AndSendingPutsTheDesignedBytesOnTheWire()

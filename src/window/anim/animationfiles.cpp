@@ -3,6 +3,7 @@
 #include "window/textfiledialog.h"
 
 #include "words/czechcount.h"
+#include "words/czechnumber.h"
 #include "files/saferead.h"
 #include "files/safewrite.h"
 #include "pattern/animationexport.h"
@@ -11,8 +12,13 @@
 #include "pattern/ledpicture.h"
 
 #include <QClipboard>
+#include <QThread>
+#include <QTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <atomic>
+#include <optional>
 
 namespace ledterm {
 namespace {
@@ -38,6 +44,96 @@ AnimationFiles::AnimationFiles(AnimationDocument &document, QWidget &window, Not
               tell(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
           })
 {
+}
+
+// One picture export off the window's thread: made (counting frames), then written; the
+// progress shown every tenth of a second; told on the window's thread once done.
+class PictureExport : public QObject {
+public:
+    using Make = std::function<PictureBytes(const GoOn &goOn)>;
+    using Told = std::function<void(Notice::Kind kind, const QString &text, const QString &detail)>;
+
+    PictureExport(const QString &caption, int frameCount, Make make, const QString &path, const QString &done, Notice &notice, Told told,
+                  std::function<void()> finished)
+        : m_caption(caption)
+        , m_frameCount(frameCount)
+        , m_notice(notice)
+    {
+        auto state = m_state;
+        m_thread = QThread::create([state, make = std::move(make), path] {
+            state->picture = make([state](int done) {
+                state->done = done;
+                return !state->stop;
+            });
+            if (state->picture.error.isEmpty())
+                state->problem = writeFileWhole(path, state->picture.bytes);
+            state->picture.bytes.clear();
+        });
+        connect(m_thread, &QThread::finished, this, [this, state, path, done, told = std::move(told), finished = std::move(finished)] {
+            m_timer.stop();
+            m_notice.withdraw(m_progress);
+            if (!state->picture.error.isEmpty())
+                told(Notice::Kind::Error,
+                     state->picture.error == stoppedError
+                         ? QStringLiteral("%1: zastaveno, soubor nevznikl").arg(m_caption)
+                         : m_caption + QStringLiteral(": ") + state->picture.error,
+                     {});
+            else if (state->problem)
+                told(Notice::Kind::Error,
+                     QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(m_caption, QFileInfo(path).fileName(), state->problem->reason()),
+                     state->problem->detail);
+            else
+                told(Notice::Kind::Result, done, {});
+            finished(); // deletes this, last
+        });
+        connect(&m_timer, &QTimer::timeout, this, &PictureExport::showProgress);
+        m_timer.start(100);
+        m_thread->start();
+    }
+    ~PictureExport() override
+    {
+        m_state->stop = true;
+        disconnect(m_thread, nullptr, this, nullptr);
+        m_thread->wait();
+        delete m_thread;
+    }
+    void stop() { m_state->stop = true; }
+
+private:
+    void showProgress()
+    {
+        const QString text = QStringLiteral("%1: %2 z %3… (Esc zastaví)")
+                                 .arg(m_caption, czechNumber(m_state->done.load()),
+                                      czechCount(m_frameCount, CzechNoun::Frame, CzechCase::Genitive));
+        m_progress = m_notice.show(Notice::Kind::Progress, text);
+    }
+
+    struct State {
+        std::atomic<int> done{0};
+        std::atomic<bool> stop{false};
+        PictureBytes picture;
+        std::optional<FileProblem> problem;
+    };
+    QString m_caption;
+    int m_frameCount;
+    Notice &m_notice;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    QThread *m_thread = nullptr;
+    QTimer m_timer;
+    Notice::Shown m_progress;
+};
+
+AnimationFiles::~AnimationFiles() = default;
+
+bool AnimationFiles::exporting() const
+{
+    return m_export != nullptr;
+}
+
+void AnimationFiles::stopExport()
+{
+    if (m_export)
+        m_export->stop();
 }
 
 void AnimationFiles::setFileChoosers(FilePicker::Chooser open, FilePicker::Chooser save)
@@ -94,22 +190,25 @@ QString AnimationFiles::askForPicture(const QString &caption, const QString &suf
 void AnimationFiles::saveGif()
 {
     const QString caption = QStringLiteral("Uložit jako GIF");
+    if (refusedWhileExporting(caption))
+        return;
     const QString path = askForPicture(caption, QStringLiteral("gif"));
     if (path.isEmpty())
         return;
-    const Frames &frames = m_document.animation().frames();
-    const PictureBytes gif = animationAsGif(frames);
-    if (!gif.error.isEmpty()) {
-        tell(Notice::Kind::Error, caption + QStringLiteral(": ") + gif.error);
+    const Frames frames = m_document.animation().frames(); // a copy: the strip may change meanwhile
+    if (frames.empty()) {
+        tell(Notice::Kind::Error, caption + QStringLiteral(": ") + animationAsGif(frames).error);
         return;
     }
-    writeOut(path, gif.bytes, caption,
-             QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
+    exportPicture(caption, int(frames.size()), [frames](const GoOn &goOn) { return animationAsGif(frames, goOn); }, path,
+                  QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
 }
 
 void AnimationFiles::savePng(bool wholeStrip)
 {
     const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
+    if (refusedWhileExporting(caption))
+        return;
     const QString path = askForPicture(caption, QStringLiteral("png"));
     if (path.isEmpty())
         return;
@@ -123,15 +222,32 @@ void AnimationFiles::savePng(bool wholeStrip)
             marker.ms.push_back(f.ms);
     else
         marker.ms = {a.current().ms};
-    const PictureBytes png = pictureAsPng(wholeStrip ? sheetPicture(a.frames()) : framePicture(a.current().columns), marker);
-    if (!png.error.isEmpty()) {
-        tell(Notice::Kind::Error, caption + QStringLiteral(": ") + png.error);
-        return;
-    }
     const QString name = QFileInfo(path).fileName();
-    writeOut(path, png.bytes, caption,
-             wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
-                        : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name));
+    const QString done = wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
+                                    : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name);
+    const Frames frames = wholeStrip ? a.frames() : Frames{a.current()};
+    exportPicture(caption, int(frames.size()),
+                  [frames, marker, wholeStrip](const GoOn &) {
+                      return pictureAsPng(wholeStrip ? sheetPicture(frames) : framePicture(frames.front().columns), marker);
+                  },
+                  path, done);
+}
+
+bool AnimationFiles::refusedWhileExporting(const QString &caption)
+{
+    if (!m_export)
+        return false;
+    tell(Notice::Kind::Refusal, QStringLiteral("%1: ještě se ukládá obrázek (Esc ho zastaví)").arg(caption));
+    return true;
+}
+
+void AnimationFiles::exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make,
+                                   const QString &path, const QString &done)
+{
+    m_export = std::make_unique<PictureExport>(
+        caption, frameCount, std::move(make), path, done, m_notice,
+        [this](Notice::Kind kind, const QString &text, const QString &detail) { tell(kind, text, detail); },
+        [this] { m_export.release()->deleteLater(); });
 }
 
 bool AnimationFiles::open()

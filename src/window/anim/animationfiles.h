@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pattern/animationexport.h"
+#include "pattern/ledpicture.h"
 #include "window/anim/animationdocument.h"
 #include "window/codemenu.h"
 #include "window/filepicker.h"
@@ -10,10 +11,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace ledterm {
+
+class PictureExport;
 
 // The animation window's files: the strip saved and opened as text, saved as a GIF or a
 // PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's notice. The file
@@ -25,6 +29,8 @@ public:
                                                  const QString &suffix)>;
 
     AnimationFiles(AnimationDocument &document, QWidget &window, Notice &notice);
+    // Stops an export under way and waits for its thread.
+    ~AnimationFiles();
 
     void setFileChoosers(FilePicker::Chooser open, FilePicker::Chooser save);
     void setPictureChooser(PictureChooser choose);
@@ -35,8 +41,12 @@ public:
     bool saveAgain();
     // True once the strip is the file's frames.
     bool open();
+    // The picture is made and written on a thread of its own, the window answering meanwhile;
+    // the notice counts the frames done, and stopExport() (Esc) stops it, no file written.
     void saveGif();
     void savePng(bool wholeStrip);
+    bool exporting() const;
+    void stopExport();
     void copyAsC();
     void copyForPicaxe();
     // The frames as code for a board, for the module wired as way says.
@@ -54,6 +64,10 @@ private:
     // The export into the clipboard, or why not under failedAs.
     void copy(const AnimationExport &out, const QString &failedAs, const QString &done);
     QString askForPicture(const QString &caption, const QString &suffix);
+    // One export at a time: another asked for meanwhile is refused, and said so.
+    bool refusedWhileExporting(const QString &caption);
+    void exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make, const QString &path,
+                       const QString &done);
     void tell(Notice::Kind kind, const QString &text, const QString &detail = {}) { m_notice.show(kind, text, detail); }
 
     AnimationDocument &m_document;
@@ -65,6 +79,7 @@ private:
     QString m_path;             // the animation file last saved or opened
     ModuleWaySource m_way = [] { return ModuleWay::Normal; };
     CodeMenu m_code;
+    std::unique_ptr<PictureExport> m_export; // the one under way
 };
 
 } // namespace ledterm

@@ -27,7 +27,8 @@ QString deviceOf(const QString &settingsText)
     if (!settings)
         return QString();
     const QString name = QString::fromStdString(systemPortName(settings->port));
-    return name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
+    // Windows names a port by itself (COM5), Unix by a path under /dev.
+    return hostPortNaming() == PortNaming::Windows || name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
 }
 
 } // namespace
@@ -114,7 +115,7 @@ void Reconnect::watch()
     if (m_opening || (m_lastFailure.isValid() && m_lastFailure.elapsed() < retryMs))
         return;
     QString text;
-    if (const QString device = deviceOf(m_lostText); !device.isEmpty() && QFileInfo::exists(device))
+    if (const QString device = deviceOf(m_lostText); !device.isEmpty() && portPresent(device))
         text = m_lostText;
     else if (!m_lostById.isEmpty() && QFileInfo::exists(m_lostById))
         text = m_lostById + u':' + lineSettingsOf(m_lostText);

@@ -16,9 +16,9 @@ namespace ledterm {
 class PortSession;
 
 // Opens the port again by itself after its device was unplugged, when the user asked for
-// it in the status line's menu: watches every half second for the same device path, or
-// for the same USB adapter under /dev/serial/by-id (udev names it there by its serial
-// number), and opens it with the same line settings through the port session, as a press
+// it in the status line's menu: watches every half second for the same device (its path
+// on Unix, its COM name on Windows), or for the same USB adapter under /dev/serial/by-id
+// (udev names it there by its serial number), and opens it with the same line settings through the port session, as a press
 // of "OTEVŘÍT COM" would. Stops when the user opens or closes a port or turns it off.
 class Reconnect : public QObject {
     Q_OBJECT

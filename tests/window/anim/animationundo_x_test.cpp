@@ -7,6 +7,7 @@
 #include "window/grid/imagepreview.h"
 #include "window/terminal.h"
 #include "gifwriter.h"
+#include "pattern/imageimport.h"
 #include "patterntostring.h"
 #include "recordingcomlink.h"
 #include "xinput.h"
@@ -199,6 +200,51 @@ private slots:
         click(preview->applyButton());
         QTRY_COMPARE(frames(), saved);
         QCOMPARE(grid(), saved[0].columns);
+    }
+
+    // "Uložit jako GIF…" of the longest strip is made off the window's thread: the notice
+    // counts its frames, a real click on the grid does its job while it runs, and Esc in
+    // the window stops it, no file written; let run, the file holds every frame.
+    void theWindowAnswersWhileAGifIsSaved_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("let run") << false;
+        QTest::newRow("stopped by Esc") << true;
+    }
+    void theWindowAnswersWhileAGifIsSaved()
+    {
+        QFETCH(bool, stopped);
+        Frames strip;
+        for (int i = 0; i < animationMaxFrames; ++i)
+            strip.push_back({Pattern{quint8(i), quint8(i >> 8)}, 10});
+        QVERIFY(m_app->animation().document().replace(QStringLiteral("long"), strip));
+        const QString path = m_dir.filePath(QStringLiteral("dlouha.gif"));
+        QFile::remove(path);
+        AnimationWindow *w = m_app->animation().window();
+        w->setPictureChooser([&path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+        click(button("saveGif"));
+        QTRY_VERIFY(w->exporting());
+        QTRY_VERIFY2(w->message().startsWith(QStringLiteral("Uložit jako GIF: ")) && w->message().endsWith(QStringLiteral(" z 10\u00a0000 snímků… (Esc zastaví)")),
+                     qPrintable(w->message()));
+
+        clickCell(8, 1);
+        QTRY_COMPARE(grid()[7], quint8(0x01));
+        QVERIFY(w->exporting()); // the click was answered while the picture was still being made
+        if (stopped) {
+            // Into the animation window, on its bare edge, then Esc there.
+            const QPoint edge = w->mapToGlobal(QPoint(3, 3));
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
+            QTRY_COMPARE(w->message(), QStringLiteral("Uložit jako GIF: zastaveno, soubor nevznikl"));
+            QVERIFY(!w->exporting());
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w->exporting(), 120000);
+        QCOMPARE(w->message(), QStringLiteral("Animace uložena jako GIF do „dlouha.gif“: 10\u00a0000 snímků."));
+        const ImageReading back = readImage(path);
+        QVERIFY(back.own);
+        QCOMPARE(back.own->size(), strip.size());
+        QCOMPARE(back.own->back(), strip.back());
     }
 
 private:
