@@ -58,9 +58,9 @@ int main(int argc, char *argv[])
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
-        if (w->exporting() && progress.isEmpty() && w->message().contains(u'…'))
+        if (w->busy() && progress.isEmpty() && w->message().contains(u'…'))
             progress = w->message();
-        if (!w->exporting())
+        if (!w->busy())
             loop.quit();
     });
     clock.restart();
