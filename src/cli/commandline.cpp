@@ -52,6 +52,7 @@ const QString forms = QStringLiteral(
     "       %1 --port SETTINGS [--prepare] --send FILE\n"
     "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
     "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "           with --text also: [--effect NAME] [--hold MS] [--blinks N]\n"
     "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
     "       %1 --list-ports\n"
     "       %1 --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]");
@@ -110,7 +111,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                  "animated GIF, as \"Přehrát\" does."),
                                   QStringLiteral("file"));
     const QCommandLineOption text(QStringLiteral("text"),
-                                  QStringLiteral("Scrolls a running text from right to left, as \"Text…\" makes it."),
+                                  QStringLiteral("Shows a running text as \"Text…\" makes it: scrolled from right to left, "
+                                                 "or as --effect says."),
                                   QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare"),
                                      QStringLiteral("First sends what \"Připravit displej\" sends."));
@@ -120,6 +122,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption step(QStringLiteral("step"),
                                   QStringLiteral("How long each step of --text stays (%1 ms).").arg(ScrollOptions{}.stepMs),
                                   QStringLiteral("ms"));
+    const QCommandLineOption effect(QStringLiteral("effect"),
+                                    QStringLiteral("How --text moves, as \"Text…\" offers it: %1 (left).").arg(textEffectNames()),
+                                    QStringLiteral("name"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("How long a whole picture of --text stands: the wipe's page, the blink's "
+                                                 "light, a letter, the start before the scroll (%1 ms).")
+                                      .arg(ScrollOptions{}.holdMs),
+                                  QStringLiteral("ms"));
+    const QCommandLineOption blinks(QStringLiteral("blinks"),
+                                    QStringLiteral("How many times --effect blink blinks each page (%1, up to %2).")
+                                        .arg(ScrollOptions{}.blinks)
+                                        .arg(maxBlinks),
+                                    QStringLiteral("n"));
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("The pause after each byte, %1 to %2 ms, for this run only "
                                                  "(the remembered \"Tempo odesílání\" otherwise).")
@@ -139,7 +154,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                        "standard input), or --text, as code for a board, as \"Kopírovat "
                                                        "jako\" makes it; needs no port. The format: %1.").arg(codeFormatNames()),
                                         QStringLiteral("format"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode});
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -205,7 +220,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode}) {
+                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
         }
@@ -235,7 +250,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet}) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
             }
@@ -280,6 +295,33 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(frameMaxMs)
                             .arg(parser.value(step)));
         result.stepMs = *ms;
+    }
+    result.scroll.stepMs = result.stepMs;
+    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks}) {
+        if (parser.isSet(*textOnly) && result.showing != Showing::Text)
+            return fail(QStringLiteral("'--%1' goes with '--text'.").arg(textOnly->names().first()));
+    }
+    if (parser.isSet(effect)) {
+        const auto named = textEffectNamed(parser.value(effect).trimmed());
+        if (!named)
+            return fail(QStringLiteral("'--effect' takes one of %1, not '%2'.").arg(textEffectNames(), parser.value(effect)));
+        result.scroll.effect = named->effect;
+        result.scroll.direction = named->direction;
+    }
+    if (parser.isSet(hold)) {
+        const auto ms = wholeNumber(parser.value(hold), frameMinMs, frameMaxMs);
+        if (!ms)
+            return fail(QStringLiteral("'--hold' takes whole milliseconds from %1 to %2, not '%3'.")
+                            .arg(frameMinMs)
+                            .arg(frameMaxMs)
+                            .arg(parser.value(hold)));
+        result.scroll.holdMs = *ms;
+    }
+    if (parser.isSet(blinks)) {
+        const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);
+        if (!n)
+            return fail(QStringLiteral("'--blinks' takes a whole number from 1 to %1, not '%2'.").arg(maxBlinks).arg(parser.value(blinks)));
+        result.scroll.blinks = *n;
     }
     if (parser.isSet(pace)) {
         const auto ms = decimalNumber(parser.value(pace));

@@ -2,6 +2,7 @@
 
 #include "pattern/codeexport.h"
 #include "pattern/orientation.h"
+#include "pattern/scrolltext.h"
 #include "serial/portsuggestions.h"
 
 #include <QString>
@@ -29,9 +30,11 @@ enum class Showing {
 //   led-matrix-terminal [--port SETTINGS] [--open]
 //   led-matrix-terminal --demo
 //   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
-//                       | --text TEXT [--step MS] [--rounds N]   [--pace MS] [--orientation WAY] [--quiet]
+//                       | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--rounds N]
+//                         [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
-//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N]
+//                       [--orientation WAY]
 struct CommandLine {
     enum class Action {
         Run,       // the window
@@ -58,6 +61,10 @@ struct CommandLine {
     std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
     std::optional<ModuleWay> orientation; // likewise
     bool quiet = false;                // no progress and no result line
+
+    // A running text's effect, its times and its font (--effect, --hold, --blinks), with
+    // stepMs as its step.
+    ScrollOptions scroll;
 
     // --export: the form of code; input and showing (Pattern for a file, Text) as above.
     CodeFormat exportFormat;

@@ -121,6 +121,50 @@ private slots:
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), expected);
     }
 
+    // The text's effect and its times come through to the code as "Text…" makes them.
+    void exportsATextEffect()
+    {
+        const CommandLine got = parsed({"--export", "hex64", "--text", "Ok", "--effect", "letters", "--hold", "700", "--step", "20"});
+        QCOMPARE(got.action, Action::Export);
+        QCOMPARE(got.scroll.effect, TextEffect::Letters);
+        QCOMPARE(got.scroll.holdMs, 700);
+        QCOMPARE(got.scroll.stepMs, 20);
+        QProcess program;
+        program.start(QStringLiteral(LEDTERM_PATH), {"--export", "hex64", "--text", "Ok", "--effect", "letters", "--hold", "700",
+                                                    "--step", "20", "--orientation", "normal"});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 0);
+        ScrollOptions options;
+        options.effect = TextEffect::Letters;
+        options.holdMs = 700;
+        options.stepMs = 20;
+        const Frames frames = makeScrollFrames(QStringLiteral("Ok"), options).frames;
+        QCOMPARE(frames.size(), size_t(4));
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), framesAsCode(*codeFormatNamed(u"hex64"), frames).text);
+    }
+
+    void refusesBadEffects_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("saying");
+        const QString port = QStringLiteral("COM1:2400,N,8,1");
+        QTest::newRow("an unknown effect") << QStringList{"--port", port, "--text", "a", "--effect", "spin"}
+                                           << "'--effect' takes one of " + textEffectNames() + ", not 'spin'";
+        QTest::newRow("an effect of a play") << QStringList{"--port", port, "--play", "a.txt", "--effect", "blink"} << "'--effect' goes with '--text'";
+        QTest::newRow("a hold of a file's code") << QStringList{"--export", "arduino", "a.txt", "--hold", "500"} << "'--hold' goes with '--text'";
+        QTest::newRow("a hold too short") << QStringList{"--port", port, "--text", "a", "--hold", "5"} << "'--hold' takes whole milliseconds from 10 to 60000";
+        QTest::newRow("no blinks") << QStringList{"--port", port, "--text", "a", "--blinks", "0"} << "'--blinks' takes a whole number from 1 to 50";
+        QTest::newRow("an effect for the window") << QStringList{"--effect", "up"} << "'--effect' goes with '--send', '--play' or '--text'";
+    }
+    void refusesBadEffects()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, saying);
+        const CommandLine got = parsed(arguments);
+        QCOMPARE(got.action, Action::Fail);
+        QVERIFY2(got.output.startsWith(QStringLiteral("led-matrix-terminal: ") + saying), qPrintable(got.output));
+    }
+
     // A file that is neither says what each reading found; standard input is read too.
     void saysWhyNot()
     {

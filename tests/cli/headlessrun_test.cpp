@@ -285,6 +285,42 @@ private slots:
         QCOMPARE(digitsOf(emulator.writes.back()), Pattern{});
     }
 
+    // The running text's other effects reach the module as "Text…" makes them.
+    void runsATextEffect_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("blink twice") << QStringList{"--effect", "blink", "--blinks", "2", "--hold", "20"} << int(TextEffect::Blink)
+                                     << int(ScrollDirection::RightToLeft) << 20;
+        QTest::newRow("up") << QStringList{"--effect", "up"} << int(TextEffect::Scroll) << int(ScrollDirection::Up) << ScrollOptions{}.holdMs;
+        QTest::newRow("stand, then to the left") << QStringList{"--effect", "pause-left", "--hold", "30"} << int(TextEffect::PauseScroll)
+                                                 << int(ScrollDirection::RightToLeft) << 30;
+    }
+    void runsATextEffect()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, effect);
+        QFETCH(int, direction);
+        QFETCH(int, holdMs);
+        EmulatorStream emulator;
+        QVERIFY(emulator.start());
+        ScrollOptions options;
+        options.stepMs = 10;
+        options.effect = TextEffect(effect);
+        options.direction = ScrollDirection(direction);
+        options.blinks = 2;
+        options.holdMs = holdMs;
+        const ScrollText text = makeScrollFrames(QStringLiteral("Ok"), options);
+        const Ended ended = run(QStringList{"--port", emulator.settings, "--text", "Ok", "--step", "10", "--pace", "5", "--quiet"} + arguments);
+        QCOMPARE(ended.status, 0);
+        const auto expected = changedColumns(text.frames, 1);
+        QVERIFY(waitForWrites(emulator, expected.size()));
+        QCOMPARE(writesOf(emulator.writes), expected);
+        QCOMPARE(digitsOf(emulator.writes.back()), Pattern{});
+    }
+
     // A module wired another way shows the pattern as drawn, whether the way is given for
     // the run or remembered; the run's way and pace leave the remembered ones as they were.
     void sendsForTheModulesWay_data()

@@ -13,6 +13,7 @@
 #include "window/controls.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridmenu.h"
+#include "window/pace/pacemenu.h"
 #include "window/port/portsession.h"
 #include "ledpixels.h"
 #include "patterntostring.h"
@@ -634,7 +635,7 @@ private slots:
         });
         auto *button = f.w->findChild<QToolButton *>("pace");
         QVERIFY(button);
-        QCOMPARE(button->menu(), f.t.app.grid().menu()->findChild<QMenu *>("PaceMenu"));
+        QCOMPARE(button->menu(), f.t.app.paceMenu().menu());
         const QWidget *row = button->parentWidget();
         const int wide = row->sizeHint().width();
         f.t.window.findChild<QAction *>(action)->trigger();
