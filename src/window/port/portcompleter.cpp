@@ -137,17 +137,6 @@ void PortCompleter::refreshIfStale()
         if (port.device != rememberedPort)
             add(port.device + u':' + m_lineSettings, port.description);
     }
-    // The list would be as wide as the box, which cuts an adapter's long name: it is made
-    // wide enough for its longest entry, with the frame and a scroll bar.
-    QAbstractItemView *list = m_completer->popup();
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(m_model->item(row)->text()));
-    const int room = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width()
-                     + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
-    m_widest = widest;
-    m_wanted = widest + room;
 }
 
 // Under the box, as wide as its longest entry, but never over the window's buttons beside
@@ -158,34 +147,48 @@ void PortCompleter::refreshIfStale()
 void PortCompleter::popUp()
 {
     QAbstractItemView *list = m_completer->popup();
+    // The list would be as wide as the box, which cuts an adapter's long name: it is made
+    // wide enough for the longest entry it shows, with the frame and a scroll bar.
+    const QFontMetrics metrics(list->font());
+    const auto whole = [](const QModelIndex &entry) {
+        const QString description = entry.data(descriptionRole).toString();
+        return entry.data(settingsTextRole).toString() + (description.isEmpty() ? QString() : separator + description);
+    };
+    QAbstractItemModel *shown = m_completer->completionModel();
+    int widest = 0;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(whole(shown->index(row, 0))));
+    const bool scrolls = shown->rowCount() > m_completer->maxVisibleItems();
+    const int frame = 2 * list->frameWidth() + (scrolls ? list->verticalScrollBar()->sizeHint().width() : 0)
+                      + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    const int wanted = widest + frame;
     const QRect box(m_box->mapToGlobal(QPoint(0, 0)), m_box->size());
     const int rows = std::min(m_completer->maxVisibleItems(), std::max(1, m_completer->completionCount()));
     // As high as it may grow: two lines an entry when cut.
     const int height = 2 * list->fontMetrics().height() * rows + 2 * list->frameWidth() + 8;
     const QRect band(box.left() + 1, box.bottom(), 1 << 20, height + 2);
-    int limit = box.left() + std::max(m_wanted, box.width()); // the list's right edge, exclusive
+    int limit = box.left() + std::max(wanted, box.width()); // the list's right edge, exclusive
     for (const QAbstractButton *button : m_box->window()->findChildren<QAbstractButton *>()) {
         const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
         if (button->isVisible() && button->window() == m_box->window() && at.intersects(band))
             limit = std::min(limit, at.left() - gap);
     }
     const QScreen *screen = m_box->screen();
-    const QRect screenRoom = screen ? screen->availableGeometry() : QRect(box.left(), 0, m_wanted, 1);
+    const QRect screenRoom = screen ? screen->availableGeometry() : QRect(box.left(), 0, wanted, 1);
     limit = std::min(limit, screenRoom.left() + screenRoom.width());
-    const int width = std::max(std::min(m_wanted, limit - screenRoom.left()), std::min(box.width(), limit - box.left()));
+    const int width = std::max(std::min(wanted, limit - screenRoom.left()), std::min(box.width(), limit - box.left()));
     const int left = std::min(box.left(), limit - width);
-    // Short of room, each entry takes two lines, its description ("naposledy otevřený", the
-    // adapter's name) under its settings text, and what is still too long loses its middle:
-    // the device's start and the line settings stay.
-    const QFontMetrics metrics(list->font());
-    const int textRoom = width - (m_wanted - m_widest);
-    const bool cut = m_widest > textRoom;
+    // Short of room, an entry too long for it takes two lines, its description ("naposledy
+    // otevřený", the adapter's name) under its settings text, and what is still too long
+    // loses its middle: the device's start and the line settings stay.
+    const int textRoom = width - frame;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         QStandardItem *item = m_model->item(row);
         const QString text = item->data(settingsTextRole).toString();
         const QString description = item->data(descriptionRole).toString();
-        if (!cut)
-            item->setText(description.isEmpty() ? text : text + separator + description);
+        const QString all = whole(item->index());
+        if (metrics.horizontalAdvance(all) <= textRoom)
+            item->setText(all);
         else
             item->setText(metrics.elidedText(text, Qt::ElideMiddle, textRoom)
                           + (description.isEmpty() ? QString() : u'\n' + metrics.elidedText(description, Qt::ElideMiddle, textRoom)));

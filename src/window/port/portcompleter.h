@@ -45,8 +45,6 @@ private:
     QCompleter *m_completer;
     bool m_stale = true;
     QString m_lineSettings; // of the box's text when the focus came
-    int m_widest = 0;       // its longest entry's text
-    int m_wanted = 0;       // the list's width for it
 };
 
 } // namespace ledterm
