@@ -6,6 +6,7 @@
 // export-picture DIR
 #include "app/assembly.h"
 #include "window/anim/animationcontroller.h"
+#include "window/anim/animationwindow.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridmenu.h"
@@ -19,9 +20,23 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 using namespace ledterm;
+
+namespace {
+
+// The pictures are made and written off the window's thread: each waits for the one before.
+void waitForExport(const AnimationWindow *w)
+{
+    while (w->busy()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -51,6 +66,7 @@ int main(int argc, char *argv[])
         dialog->accept();
         target = dir.filePath(QStringLiteral("export.gif"));
         w->saveGif();
+        waitForExport(w);
 
         const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
         const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C};
@@ -60,6 +76,7 @@ int main(int argc, char *argv[])
         });
         target = dir.filePath(QStringLiteral("export-sheet.png"));
         w->savePng(true);
+        waitForExport(w);
         qInfo("%s", qPrintable(w->message()));
 
         // The heart's beat drawn over the heart, the previous frame; a rectangle on its way.

@@ -6,7 +6,9 @@
 # running text), docs/export.gif and docs/export-sheet.png (what the animation window saves
 # as pictures), docs/textdialog.png (the running text's dialog) and docs/drawing.png (a shape
 # drawn over the previous frame) and docs/codemenu.png (the grid's "Kopírovat jako" with the
-# forms of code for the boards), on a display of its own. Run from the project root after a build: tools/make-pictures.sh
+# forms of code for the boards) and docs/effect.png (a running text wiped in and out), on a
+# display of its own, and docs/pictures.stamps (tools/picture-stamps). Run from the project
+# root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(mktemp -d)
@@ -30,6 +32,7 @@ tests/support/under-xvfb.sh bash "$dir/session.sh"
 tests/support/under-xvfb.sh build/menu-picture docs/menu.png
 tests/support/under-xvfb.sh build/orientation-picture docs/orientation.png
 tests/support/under-xvfb.sh build/codemenu-picture docs/codemenu.png
+build/effect-picture docs/effect.png
 cat >"$dir/animation.sh" <<EOT
 set -e
 build/tools/emulator/led-matrix-emulator --link $link -geometry 520x340+490+0 &
@@ -40,5 +43,7 @@ kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/animation.sh"
 tests/support/under-xvfb.sh build/export-picture docs
+# What each picture was made from, for ./test to tell when one is out of date.
+tools/picture-stamps write
 echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png, docs/animation.png," \
-     "docs/export.gif, docs/export-sheet.png, docs/textdialog.png, docs/drawing.png and docs/codemenu.png"
+     "docs/export.gif, docs/export-sheet.png, docs/textdialog.png, docs/drawing.png, docs/codemenu.png and docs/effect.png"

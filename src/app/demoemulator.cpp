@@ -1,5 +1,7 @@
 #include "app/demoemulator.h"
 
+#include "window/secondwindow.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -93,8 +95,13 @@ bool DemoEmulator::launch(QString *why)
         *why = QStringLiteral("led-matrix-emulator was not found beside this program nor in /usr/bin");
         return false;
     }
+    QStringList arguments{QStringLiteral("--link"), linkIn(m_dir)};
+    // The frame's top left, and the window's size.
+    if (m_place.isValid())
+        arguments << QStringLiteral("-geometry")
+                  << QStringLiteral("%1x%2+%3+%4").arg(m_place.width()).arg(m_place.height()).arg(m_place.x()).arg(m_place.y());
     m_said.clear();
-    m_process.start(program, {QStringLiteral("--link"), linkIn(m_dir)});
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000)) {
         *why = program + QStringLiteral(" did not start: ") + m_process.errorString();
         return false;
@@ -161,6 +168,24 @@ void DemoEmulator::passOnWhatItSaid()
         std::fwrite(m_said.constData(), 1, size_t(m_said.size()), stderr);
         m_said.clear();
     }
+}
+
+QRect placeEmulator(const QRect &screen, const QRect &mainFrame)
+{
+    const QSize frame(2, 26);
+    // The emulator's window as it asks to be (room for its longest line), and the least
+    // that shows its matrix and its registers' lines.
+    const QSize emulator(600, 380);
+    const QSize emulatorLeast(520, 380);
+    PlaceRequest request;
+    request.screen = screen;
+    request.main = mainFrame;
+    request.preferred = emulator + frame;
+    request.least = emulatorLeast + frame;
+    request.where = Beside::Right;
+    const QRect place = placeSecondWindow(request);
+    keepClear(place);
+    return QRect(place.topLeft(), place.size() - frame);
 }
 
 QString DemoEmulator::settingsText() const

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +32,8 @@ public:
 #endif
     }
 
+    // Where its window goes: its frame's top left and its own size.
+    void setWindowPlace(const QRect &place) { m_place = place; }
     // Starts it and waits until its link is there; false with the reason otherwise.
     bool start(QString *why);
     // Starts it again after it ended, without waiting: ready() once its port is there,
@@ -57,6 +60,7 @@ private:
     void passOnWhatItSaid();
 
     QString m_program;
+    QRect m_place;
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_said; // standard error not yet passed on: the part of a line
@@ -64,5 +68,11 @@ private:
     QTimer m_readyWatch;
     int m_readyWaits = 0;
 };
+
+// Where the emulator's window goes on a screen (its available part): beside the main
+// window's frame, as a second window would; it is then kept clear of the program's second
+// windows. Its frame, not yet known, is taken as a typical title bar and border. Gives its
+// frame's top left and its own size.
+QRect placeEmulator(const QRect &screen, const QRect &mainFrame);
 
 } // namespace ledterm

@@ -16,11 +16,13 @@
 #include "module/virtualcomlink.h"
 #include "serial/systemcomlink.h"
 #include "files/openedsettings.h"
+#include "window/secondwindow.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 #include <memory>
@@ -66,12 +68,6 @@ int main(int argc, char *argv[])
         settingsText = QString::fromLatin1(ledterm::virtualModulePort) + QStringLiteral(":2400,N,8,1");
     } else if (commandLine.demo) {
         demo = std::make_unique<ledterm::DemoEmulator>();
-        QString why;
-        if (!demo->start(&why)) {
-            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
-            return 1;
-        }
-        settingsText = demo->settingsText();
     }
 
     ledterm::SystemComLink serial{ledterm::pauseHandler};
@@ -81,6 +77,20 @@ int main(int argc, char *argv[])
     assembly.addVirtualModule(module);
     ledterm::Terminal &terminal = assembly.window();
     ledterm::CloseOnSignal closeOnSignal(&terminal);
+    const QRect mainFrame = ledterm::putMainWindow(&terminal, ledterm::Terminal::designedPosition());
+    if (demo) {
+        // Side by side from the start, and no second window of ours over the emulator's. The
+        // place is told by Qt's own option on X11; elsewhere (offscreen, text) it has none.
+        const QScreen *screen = terminal.screen();
+        if (screen && QGuiApplication::platformName() == u"xcb")
+            demo->setWindowPlace(ledterm::placeEmulator(screen->availableGeometry(), mainFrame));
+        QString why;
+        if (!demo->start(&why)) {
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
+            return 1;
+        }
+        settingsText = demo->settingsText();
+    }
     if (!settingsText.isNull())
         terminal.controls().settings->setText(settingsText);
     // The demo's line ends with it: the next start still suggests the user's own port first.

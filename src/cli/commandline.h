@@ -2,6 +2,7 @@
 
 #include "pattern/codeexport.h"
 #include "pattern/orientation.h"
+#include "pattern/scrolltext.h"
 #include "serial/portsuggestions.h"
 
 #include <QString>
@@ -29,9 +30,11 @@ enum class Showing {
 //   led-matrix-terminal [--port SETTINGS] [--open]
 //   led-matrix-terminal --demo
 //   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
-//                       | --text TEXT [--step MS] [--rounds N]   [--pace MS] [--orientation WAY] [--quiet]
+//                       | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--rounds N]
+//                         [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
-//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N]
+//                       [--orientation WAY]
 struct CommandLine {
     enum class Action {
         Run,       // the window
@@ -47,7 +50,8 @@ struct CommandLine {
     QString settingsText; // for the settings box at start; null for the designed text
     bool open = false;    // open that text's port once the window shows
     bool demo = false;    // start the device emulator and open its port instead
-    QString output;       // the help or version text; for Fail, what is wrong and the usage
+    QString output;       // the help or version text; for Fail, what is wrong and where help is
+    QStringList notes;    // what the program took on itself (a bare device's line settings)
 
     // A run without a window.
     Showing showing = Showing::Pattern;
@@ -58,6 +62,10 @@ struct CommandLine {
     std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
     std::optional<ModuleWay> orientation; // likewise
     bool quiet = false;                // no progress and no result line
+
+    // A running text's effect, its times and its font (--effect, --hold, --blinks), with
+    // stepMs as its step.
+    ScrollOptions scroll;
 
     // --export: the form of code; input and showing (Pattern for a file, Text) as above.
     CodeFormat exportFormat;
@@ -74,8 +82,8 @@ CommandLine parseCommandLine(int argc, char *argv[]);
 void nameProgram();
 
 // What both programs answer without running anything: help, the version and the ports
-// on standard output (status 0), a bad command line on standard error (status 2).
-// Nothing for what is to run.
+// on standard output (status 0), a bad command line on standard error (status 2). For
+// the window, its notes on standard error. Nothing for what is to run.
 std::optional<int> answerWithoutRunning(const CommandLine &commandLine);
 
 // --list-ports: each port the settings box would suggest, as the settings text that opens

@@ -16,10 +16,8 @@ ShowInput refused(const QString &why)
     return input;
 }
 
-ShowInput scrollText(const QString &text, int stepMs)
+ShowInput scrollText(const QString &text, const ScrollOptions &options)
 {
-    ScrollOptions options;
-    options.stepMs = stepMs;
     const ScrollText made = makeScrollFrames(text, options);
     ShowInput input;
     input.frames = made.frames;
@@ -32,19 +30,17 @@ ShowInput scrollText(const QString &text, int stepMs)
 
 } // namespace
 
-ShowInput readShowInput(Showing showing, const QString &input, int stepMs)
+ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll)
 {
     if (showing == Showing::Text)
-        return scrollText(input, stepMs);
+        return scrollText(input, scroll);
 
     // Read once, at the largest limit (a picture's): what it is shows in its bytes.
     const ImageLimits limits;
     const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {
-        QString why = QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
-        if (!file.problem->detail.isEmpty())
-            why += QStringLiteral(" (") + file.problem->detail + u')';
-        return refused(why);
+        // The cause in Czech only: the system's English words for it add nothing.
+        return refused(QStringLiteral("soubor nelze přečíst: ") + file.problem->reason());
     }
     if (isImage(file.bytes)) {
         const ImageReading picture = readImageBytes(file.bytes, limits);
@@ -79,10 +75,10 @@ ShowInput readShowInput(Showing showing, const QString &input, int stepMs)
     return read;
 }
 
-ExportInput readExportInput(Showing showing, const QString &input, int stepMs)
+ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll)
 {
     if (showing == Showing::Text)
-        return {scrollText(input, stepMs), false};
+        return {scrollText(input, scroll), false};
     const ImageLimits limits;
     const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {

@@ -73,14 +73,44 @@ QSize reduced(QSize size, int factor)
     return {(size.width() + factor - 1) / factor, (size.height() + factor - 1) / factor};
 }
 
-// A picture held whole, reduced by Qt's smooth (box-averaging) scaling; the whole one goes
-// as soon as the reduced one is made.
+// A picture held whole (as its format decodes it: 8-bit indexed, say), reduced box by box
+// (factor x factor pixels, premultiplied, as a PNG is as it decodes), a strip of factor
+// rows converted to 32 bits at a time: never a second whole copy in 32 bits.
 QImage reducedImage(QImage image, int keptSide)
 {
     const int factor = reductionOf(image.size(), keptSide);
     if (factor == 1)
         return image;
-    return image.scaled(reduced(image.size(), factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int width = image.width();
+    const int height = image.height();
+    const QSize size = reduced(image.size(), factor);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    std::vector<quint64> sums(size_t(size.width()) * 4); // per reduced pixel: a, r, g, b, premultiplied
+    for (int y0 = 0; y0 < height; y0 += factor) {
+        const int rows = std::min(factor, height - y0);
+        const QImage strip = image.copy(0, y0, width, rows).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < rows; ++dy) {
+            const auto *line = reinterpret_cast<const QRgb *>(strip.constScanLine(dy));
+            for (int x = 0; x < width; ++x) {
+                quint64 *sum = &sums[size_t(x / factor) * 4];
+                sum[0] += qAlpha(line[x]);
+                sum[1] += qRed(line[x]);
+                sum[2] += qGreen(line[x]);
+                sum[3] += qBlue(line[x]);
+            }
+        }
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y0 / factor));
+        for (int bx = 0; bx < size.width(); ++bx) {
+            const quint64 area = quint64(std::min(factor, width - bx * factor)) * quint64(rows);
+            const quint64 *sum = &sums[size_t(bx) * 4];
+            const auto mean = [area](quint64 v) { return int((v + area / 2) / area); };
+            line[bx] = qRgba(mean(sum[1]), mean(sum[2]), mean(sum[3]), mean(sum[0]));
+        }
+    }
+    return out;
 }
 
 #ifdef LEDTERM_HAVE_LIBPNG

@@ -46,8 +46,10 @@ struct ImageLimits {
     // A larger picture is kept reduced by a whole factor to at most this on its longer
     // side, averaged box by box: more than enough for 8x8 cells and a preview. A PNG is
     // reduced row by row as it decodes and a JPEG decodes at the reduced size, so neither
-    // is ever held whole; other formats are held whole once, while they are reduced. 0:
-    // kept whole.
+    // is ever held whole; other formats are held whole once as their decoder gives them
+    // (8-bit indexed for a paletted BMP or GIF), at most maxPixels, and reduced a strip of
+    // rows at a time, never copied whole to 32 bits: a 6300 x 6300 paletted BMP peaks near
+    // 100 MB (its 40 MB of bytes and 40 MB decoded). 0: kept whole.
     int keptSide = 1024;
 };
 

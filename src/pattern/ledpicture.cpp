@@ -273,7 +273,7 @@ struct MapDone {
 
 } // namespace
 
-PictureBytes animationAsGif(const Frames &frames)
+PictureBytes animationAsGif(const Frames &frames, const GoOn &goOn)
 {
     if (frames.empty())
         return {{}, QStringLiteral("animace nemá žádný snímek")};
@@ -334,6 +334,10 @@ PictureBytes animationAsGif(const Frames &frames)
         for (int y = 0; y < side; ++y)
             if (EGifPutLine(gif, picture.scanLine(y), side) == GIF_ERROR)
                 return failed();
+        if (goOn && !goOn(int(&frame - frames.data()) + 1)) {
+            EGifCloseFile(gif, &error);
+            return {{}, stoppedError};
+        }
     }
     if (EGifCloseFile(gif, &error) == GIF_ERROR)
         return {{}, QStringLiteral("GIF nelze dokončit: %1").arg(QString::fromUtf8(GifErrorString(error)))};

@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -82,8 +83,12 @@ struct PictureBytes {
 };
 
 // The frames as an animated GIF (giflib) that repeats for ever, each frame its picture and
-// its time, marked as ours.
-PictureBytes animationAsGif(const Frames &frames);
+// its time, marked as ours. goOn, when given, hears how many frames are written after each
+// one (it may run on a thread of its own) and stops the work by saying false: no bytes
+// then, and the error says it was stopped.
+using GoOn = std::function<bool(int framesDone)>;
+PictureBytes animationAsGif(const Frames &frames, const GoOn &goOn = {});
+inline const QString stoppedError = QStringLiteral("zastaveno");
 // A picture as a PNG file's bytes, with marker's text when there is one.
 PictureBytes pictureAsPng(const QImage &picture, const std::optional<PictureMarker> &marker = {});
 

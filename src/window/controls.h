@@ -26,6 +26,9 @@ struct ControlRow {
 inline constexpr int twipsPerPixel = 15;
 inline constexpr int clientWidthTwips = 6990;
 inline constexpr int clientHeightTwips = 5685;
+// The client area's designed top left on the screen.
+inline constexpr int designedLeftTwips = 2055;
+inline constexpr int designedTopTwips = 1830;
 inline constexpr int pollIntervalMs = 100;
 inline constexpr char16_t fontFamily[] = u"Arial";
 inline constexpr char16_t initialSettingsText[] = u"COM1:2400,N,8,1";

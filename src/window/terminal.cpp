@@ -26,15 +26,17 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
     setWindowIcon(QIcon(iconPath()));
-    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+    setFixedSize(fixedSize());
+    // A window of fixed size has nothing to maximize: no button that does nothing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     m_controls = buildTerminalForm(this);
     m_grid = new PatternGrid(m_model, m_controls.grid.cells, m_controls.grid.columnBoxes, this);
     m_receiveBox = std::make_unique<ReceiveBox>(m_link, m_controls.received);
-    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_model);
+    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid);
     // The designed window has no room to spare: the notice hangs under it, off the grid.
     m_notice = new Notice(this, Notice::Room::Outside);
-    connect(m_poll, &PollScheduler::bytesReceived, this, &Terminal::bytesReceived);
     connectHandlers();
     m_controls.settings->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/portstate.h"
+#include "window/controls.h"
 #include "window/notice.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
@@ -34,11 +35,16 @@ public:
 
     // The program's icon, built into the window's library.
     static QString iconPath() { return QStringLiteral(":/icons/led-matrix-terminal.ico"); }
+    // The designed window's size, which it keeps.
+    static QSize fixedSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+    static QPoint designedPosition() { return {designedLeftTwips / twipsPerPixel, designedTopTwips / twipsPerPixel}; }
 
     const TerminalControls &controls() const { return m_controls; }
     // The grid's picture; the check boxes show it.
     GridModel &grid() { return m_model; }
     PollScheduler &poll() { return *m_poll; }
+    // The receive box, whose drain the session log hears.
+    ReceiveBox &receiveBox() { return *m_receiveBox; }
     // Where the window tells a refusal, an error or a result.
     Notice &notice() { return *m_notice; }
     // Starts the tick; once everything that listens is connected.
@@ -48,10 +54,6 @@ public:
     // go on now; false when it asks the user first, and calls goOn once they let it go.
     using EndCheck = std::function<bool(std::function<void()> goOn)>;
     void setEndCheck(EndCheck check) { m_endCheck = std::move(check); }
-
-signals:
-    // Every byte the receive drain took, in order, a batch at a time.
-    void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,15 +1,19 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "files/settingkeys.h"
 #include "words/czechcount.h"
 #include "words/textcut.h"
 #include "pattern/animation.h"
+#include "pattern/ledpicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -25,9 +29,14 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_gap(new QSpinBox(this))
     , m_font(new QComboBox(this))
     , m_proportional(new QCheckBox(QStringLiteral("&Proporcionálně"), this))
+    , m_effect(new QComboBox(this))
+    , m_holdMs(new QSpinBox(this))
+    , m_blinks(new QSpinBox(this))
+    , m_timesNote(new QLabel(this))
+    , m_previewNote(new QLabel(this))
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
-    , m_storedFont(QStringLiteral("animation/textFont"), QStringLiteral("wide"))
+    , m_storedFont(settingKeys::textFont, QStringLiteral("wide"))
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
     setWindowTitle(QStringLiteral("Běžící text"));
@@ -56,6 +65,27 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_direction->setObjectName(QStringLiteral("scrollDirection"));
     m_direction->addItem(QStringLiteral("zprava doleva"), int(ScrollDirection::RightToLeft));
     m_direction->addItem(QStringLiteral("zleva doprava"), int(ScrollDirection::LeftToRight));
+    m_direction->addItem(QStringLiteral("zdola nahoru"), int(ScrollDirection::Up));
+    m_direction->addItem(QStringLiteral("shora dolů"), int(ScrollDirection::Down));
+    m_effect->setObjectName(QStringLiteral("scrollEffect"));
+    m_effect->addItem(QStringLiteral("běžet"), int(TextEffect::Scroll));
+    m_effect->addItem(QStringLiteral("setřít dovnitř a ven"), int(TextEffect::Wipe));
+    m_effect->addItem(QStringLiteral("blikat"), int(TextEffect::Blink));
+    m_effect->addItem(QStringLiteral("po jednom písmenu"), int(TextEffect::Letters));
+    m_effect->addItem(QStringLiteral("stát, pak běžet"), int(TextEffect::PauseScroll));
+    m_holdMs->setObjectName(QStringLiteral("scrollHoldMs"));
+    m_holdMs->setRange(frameMinMs, frameMaxMs);
+    m_holdMs->setSingleStep(100);
+    m_holdMs->setValue(ScrollOptions{}.holdMs);
+    m_holdMs->setSuffix(QStringLiteral(" ms"));
+    m_blinks->setObjectName(QStringLiteral("scrollBlinks"));
+    m_blinks->setRange(1, maxBlinks);
+    m_blinks->setValue(ScrollOptions{}.blinks);
+    m_blinks->setSuffix(QStringLiteral("×"));
+    m_timesNote->setObjectName(QStringLiteral("scrollTimesNote"));
+    m_timesNote->setWordWrap(true);
+    m_previewNote->setObjectName(QStringLiteral("scrollPreviewNote"));
+    m_previewNote->setWordWrap(true);
     m_gap->setObjectName(QStringLiteral("scrollGap"));
     m_gap->setRange(0, maxLetterGap);
     m_gap->setValue(ScrollOptions{}.letterGap);
@@ -83,17 +113,89 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     form->addRow(QStringLiteral("&Text:"), m_text);
     form->addRow(QString(), m_cutNote);
     form->addRow(QStringLiteral("Čas &kroku:"), m_stepMs);
+    form->addRow(QStringLiteral("&Efekt:"), m_effect);
     form->addRow(QStringLiteral("&Směr:"), m_direction);
+    form->addRow(QStringLiteral("Čas stá&ní:"), m_holdMs);
+    form->addRow(QStringLiteral("Kolikrát &bliknout:"), m_blinks);
+    form->addRow(QString(), m_timesNote);
     form->addRow(QStringLiteral("Písm&o:"), m_font);
     form->addRow(QString(), m_proportional);
     form->addRow(QStringLiteral("&Mezera mezi písmeny:"), m_gap);
     form->addRow(QStringLiteral("&Snímky:"), m_placement);
+    // The first frames as the module will show them, before they go into the strip.
+    auto *preview = new QHBoxLayout;
+    preview->setSpacing(4);
+    for (int i = 0; i < previewFrames; ++i) {
+        auto *picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("scrollPreview%1").arg(i + 1));
+        picture->setFixedSize(9 * previewPitch, 9 * previewPitch);
+        preview->addWidget(picture);
+        m_preview.push_back(picture);
+    }
+    preview->addStretch();
+    form->addRow(QStringLiteral("Náhled:"), m_previewNote);
+    form->addRow(preview);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Vytvořit snímky"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Zrušit"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+
+    connect(m_text, &QLineEdit::textChanged, this, &ScrollTextDialog::showPreview);
+    for (QComboBox *box : {m_effect, m_direction, m_font})
+        connect(box, &QComboBox::currentIndexChanged, this, &ScrollTextDialog::showPreview);
+    for (QSpinBox *box : {m_stepMs, m_holdMs, m_blinks, m_gap})
+        connect(box, &QSpinBox::valueChanged, this, &ScrollTextDialog::showPreview);
+    connect(m_proportional, &QCheckBox::toggled, this, &ScrollTextDialog::showPreview);
+    showPreview();
+}
+
+void ScrollTextDialog::showPreview()
+{
+    // What each time means for the effect chosen, and only the choices it takes.
+    const ScrollOptions chosen = options();
+    m_direction->setEnabled(chosen.effect == TextEffect::Scroll);
+    m_holdMs->setEnabled(chosen.effect != TextEffect::Scroll);
+    m_blinks->setEnabled(chosen.effect == TextEffect::Blink);
+    switch (chosen.effect) {
+    case TextEffect::Scroll:
+        m_timesNote->setText(QStringLiteral("Každý krok o sloupec (nahoru a dolů o řádek) trvá čas kroku."));
+        break;
+    case TextEffect::Wipe:
+        m_timesNote->setText(QStringLiteral("Text se po stránkách (kolik písmen se vejde) setře dovnitř a ven po sloupcích, "
+                                            "každý sloupec čas kroku; celá stránka stojí čas stání."));
+        break;
+    case TextEffect::Blink:
+        m_timesNote->setText(QStringLiteral("Každá stránka textu svítí čas stání a je zhasnutá čas kroku, "
+                                            "tolikrát, kolikrát má bliknout."));
+        break;
+    case TextEffect::Letters:
+        m_timesNote->setText(QStringLiteral("Každé písmeno svítí samo čas stání, mezi písmeny je tma na čas kroku."));
+        break;
+    case TextEffect::PauseScroll:
+        m_timesNote->setText(QStringLiteral("Začátek textu stojí čas stání, pak text běží doleva, každý krok čas kroku."));
+        break;
+    }
+
+    const Frames frames = makeScrollFrames(text(), chosen).frames;
+    const qsizetype shown = std::min<qsizetype>(qsizetype(frames.size()), previewFrames);
+    if (frames.empty())
+        m_previewNote->setText(QStringLiteral("bez textu žádné snímky"));
+    else
+        m_previewNote->setText(QStringLiteral("prvních %1 z %2").arg(shown).arg(czechCount(qint64(frames.size()), CzechNoun::Frame)));
+    for (qsizetype i = 0; i < qsizetype(m_preview.size()); ++i) {
+        QLabel *picture = m_preview[size_t(i)];
+        if (i < shown) {
+            picture->setPixmap(QPixmap::fromImage(framePicture(frames[size_t(i)].columns, previewPitch)));
+            picture->setAccessibleName(QStringLiteral("snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
+            picture->setToolTip(picture->accessibleName());
+            picture->show();
+        } else {
+            picture->clear();
+            picture->hide();
+        }
+    }
 }
 
 QString ScrollTextDialog::text() const
@@ -108,6 +210,9 @@ ScrollOptions ScrollTextDialog::options() const
     options.direction = ScrollDirection(m_direction->currentData().toInt());
     options.letterGap = m_gap->value();
     options.font = {Typeface(m_font->currentData().toInt()), m_proportional->isChecked()};
+    options.effect = TextEffect(m_effect->currentData().toInt());
+    options.holdMs = m_holdMs->value();
+    options.blinks = m_blinks->value();
     return options;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,9 +15,10 @@ class QSpinBox;
 
 namespace ledterm {
 
-// "Text…": the line of text to run across the matrix and how: the step's time, the
-// direction, the font and its spacing, the gap between letters, and whether the frames
-// replace the strip. The font chosen is remembered for the next start once frames are made
+// "Text…": the line of text to run across the matrix and how: the effect, the step's time,
+// the direction, the time a picture stands, the blinks, the font and its spacing, the gap
+// between letters, and whether the frames replace the strip; a preview shows the first
+// frames as they change. The font chosen is remembered for the next start once frames are made
 // with it.
 class ScrollTextDialog : public QDialog {
     Q_OBJECT
@@ -29,13 +32,25 @@ public:
     QLineEdit *textLine() const { return m_text; }
     QLabel *cutNote() const { return m_cutNote; }
 
+    // How many of the first frames the preview shows, and how large.
+    static constexpr int previewFrames = 8;
+    static constexpr int previewPitch = 6;
+
 private:
+    void showPreview();
+
     QLineEdit *m_text;
     QSpinBox *m_stepMs;
     QComboBox *m_direction;
     QSpinBox *m_gap;
     QComboBox *m_font;
     QCheckBox *m_proportional;
+    QComboBox *m_effect;
+    QSpinBox *m_holdMs;
+    QSpinBox *m_blinks;
+    QLabel *m_timesNote;
+    QLabel *m_previewNote;
+    std::vector<QLabel *> m_preview;
     QComboBox *m_placement;
     QLabel *m_cutNote;
     Remembered<QString> m_storedFont;

@@ -1,6 +1,7 @@
 #include "window/grid/gridfiles.h"
 
 #include "window/grid/imagepreview.h"
+#include "window/secondwindow.h"
 
 #include "pattern/imageimport.h"
 #include "pattern/patternfile.h"
@@ -104,7 +105,7 @@ void GridFiles::showImage(ImageReading reading, const QString &name)
         else
             m_edit(QStringLiteral("Otevřít obrázek"), [this, first] { m_model.setPattern(first, GridChange::Tool); });
     });
-    preview->show();
+    showBeside(preview, m_window, Beside::Right);
 }
 
 GridFiles::~GridFiles()

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,22 @@ QString twoLines(QString caption)
         caption.replace(at, 3, QStringLiteral(" a\n"));
     return caption;
 }
+
+// Lines of a few words each, for the narrow pictures of a single row.
+QString shortLines(const QString &caption)
+{
+    QStringList lines;
+    for (const QString &word : caption.split(u' ')) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= 13)
+            lines.back() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines.join(u'\n');
+}
+
+// Under the main window: its notice, the frames' title bars and the gaps between them.
+constexpr int underMainWindow = 80;
 
 } // namespace
 
@@ -75,6 +92,28 @@ OrientationWizard::OrientationWizard(OrientationSetting &orientation, QWidget *p
     layout->addWidget(m_try, 0, Qt::AlignLeft);
     layout->addLayout(pictures);
     layout->addLayout(bottom);
+
+    // A screen too short for the two rows of pictures under the main window (1024x768, where
+    // the module's or the emulator's window stands beside it) has them in one row, when
+    // that is as wide as the screen allows: the wizard then covers neither of the two.
+    if (const QScreen *screen = parent ? parent->screen() : nullptr) {
+        const QRect room = screen->availableGeometry();
+        const int under = room.height() - parent->window()->frameGeometry().height() - underMainWindow;
+        if (layout->sizeHint().height() > under) {
+            const auto arrange = [&](bool oneRow) {
+                for (size_t i = 0; i < allModuleWays.size(); ++i) {
+                    const ModuleWay way = allModuleWays[i];
+                    QToolButton *button = m_choices.at(way);
+                    button->setIconSize(QSize(oneRow ? smallPictureSide : pictureSide, oneRow ? smallPictureSide : pictureSide));
+                    button->setText(oneRow ? shortLines(moduleWayCaption(way)) : twoLines(moduleWayCaption(way)));
+                    pictures->addWidget(button, oneRow ? 0 : int(i / 4), oneRow ? int(i) : int(i % 4));
+                }
+            };
+            arrange(true);
+            if (layout->sizeHint().width() > room.width())
+                arrange(false);
+        }
+    }
 
     connect(&m_orientation, &OrientationSetting::changed, this, &OrientationWizard::showChosen);
     showChosen(m_orientation.way());

@@ -24,6 +24,7 @@ public:
     OrientationWizard(OrientationSetting &orientation, QWidget *parent);
 
     static constexpr int pictureSide = 96;
+    static constexpr int smallPictureSide = 72; // in a single row, on a short screen
 
     QPushButton *tryButton() const { return m_try; }
     QToolButton *choice(ModuleWay way) const { return m_choices.at(way); }

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ledterm {
@@ -30,6 +29,8 @@ ModuleWindow::ModuleWindow(QWidget *mainWindow)
     layout->addWidget(m_registers);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showModule(ledemu::PicaxeSide{});
+    // What the module shows stays in sight: no other second window goes over it.
+    keepClear(this);
 }
 
 void ModuleWindow::showModule(const ledemu::PicaxeSide &module)
@@ -50,15 +51,9 @@ void ModuleWindow::showModule(const ledemu::PicaxeSide &module)
 
 void ModuleWindow::showBesideMain()
 {
-    if (!m_placed) {
-        m_placed = true;
+    if (!isVisible())
         adjustSize();
-        const QRect main = m_main->frameGeometry();
-        const QSize frame = main.size() - m_main->size();
-        const QScreen *screen = m_main->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
-        move(placeBeside(main, size() + frame, Beside::Right, room));
-    }
+    putBeside(this, m_main, Beside::Right);
     show();
 }
 

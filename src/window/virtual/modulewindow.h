@@ -29,7 +29,6 @@ private:
     QWidget *m_main;
     QLabel *m_leds;
     QLabel *m_registers;
-    bool m_placed = false;
 };
 
 // What a screen reader hears of the matrix: how many LEDs are lit and which, row by row.

@@ -1,9 +1,13 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "pattern/ledpicture.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace ledterm;
@@ -50,6 +54,52 @@ private slots:
             QCOMPARE(dialog.text(), kept);
             QVERIFY(dialog.cutNote()->isVisible());
         }
+    }
+
+    // The effect chosen from the keyboard: its choices only, what its times mean, and the
+    // first frames as the module will show them, before anything goes into the strip.
+    void previewShowsTheEffectsFirstFrames()
+    {
+        ScrollTextDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *effect = dialog.findChild<QComboBox *>(QStringLiteral("scrollEffect"));
+        auto *hold = dialog.findChild<QSpinBox *>(QStringLiteral("scrollHoldMs"));
+        auto *blinks = dialog.findChild<QSpinBox *>(QStringLiteral("scrollBlinks"));
+        auto *direction = dialog.findChild<QComboBox *>(QStringLiteral("scrollDirection"));
+        auto *note = dialog.findChild<QLabel *>(QStringLiteral("scrollPreviewNote"));
+        QVERIFY(effect && hold && blinks && direction && note);
+        QCOMPARE(note->text(), QStringLiteral("bez textu žádné snímky"));
+        QVERIFY(direction->isEnabled() && !hold->isEnabled() && !blinks->isEnabled());
+
+        dialog.textLine()->setFocus();
+        QTest::keyClicks(dialog.textLine(), QStringLiteral("Ok"));
+        effect->setFocus();
+        QTest::keyClick(effect, Qt::Key_Down);
+        QTest::keyClick(effect, Qt::Key_Down);
+        QCOMPARE(effect->currentText(), QStringLiteral("blikat"));
+        QVERIFY(!direction->isEnabled() && hold->isEnabled() && blinks->isEnabled());
+        hold->setValue(300);
+        blinks->setValue(2);
+
+        const ScrollOptions options = dialog.options();
+        QCOMPARE(options.effect, TextEffect::Blink);
+        QCOMPARE(options.holdMs, 300);
+        QCOMPARE(options.blinks, 2);
+        const Frames frames = makeScrollFrames(QStringLiteral("Ok"), options).frames;
+        const qsizetype shown = std::min<qsizetype>(qsizetype(frames.size()), ScrollTextDialog::previewFrames);
+        QCOMPARE(note->text(), QStringLiteral("prvních %1 z %2 snímků").arg(shown).arg(frames.size()));
+        for (int i = 0; i < ScrollTextDialog::previewFrames; ++i) {
+            auto *picture = dialog.findChild<QLabel *>(QStringLiteral("scrollPreview%1").arg(i + 1));
+            QVERIFY(picture);
+            QCOMPARE(picture->isVisible(), i < shown);
+            if (i >= shown)
+                continue;
+            QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                     framePicture(frames[size_t(i)].columns, ScrollTextDialog::previewPitch).convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(picture->accessibleName(), QStringLiteral("snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
+        }
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollTimesNote"))->text().contains(QStringLiteral("bliknout")));
     }
 };
 
