@@ -269,6 +269,31 @@ private slots:
         QVERIFY(back.own);
         QCOMPARE(back.own->size(), strip.size());
         QCOMPARE(back.own->back(), strip.back());
+
+        // Read back by "Otevřít animaci…" off the window's thread: a click answered meanwhile,
+        // Esc leaves the strip as it was; let be, the strip is the picture's frames.
+        const Frames before{{Pattern{}, 500}};
+        for (bool stop : {true, false}) {
+            QVERIFY(m_app->animation().document().replace(QStringLiteral("other"), before));
+            w->setFileChoosers([&path](QWidget *, const QString &, const QString &) { return path; },
+                               [](QWidget *, const QString &, const QString &) { return QString(); });
+            click(button("open"));
+            QTRY_VERIFY(w->busy());
+            QTRY_COMPARE(w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: čtu obrázek… (Esc zastaví)"));
+            clickCell(8, 2);
+            QTRY_COMPARE(grid()[7], quint8(0x02));
+            QVERIFY(w->busy());
+            if (stop) {
+                const QPoint edge = w->mapToGlobal(QPoint(3, 3));
+                xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
+                QTRY_COMPARE_WITH_TIMEOUT(w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: zastaveno (animace zůstala, jak byla)"), 60000);
+                QCOMPARE(frames(), (Frames{{Pattern{0, 0, 0, 0, 0, 0, 0, 0x02}, 500}}));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+                QCOMPARE(w->message(), QStringLiteral("Otevřena animace „dlouha.gif“: 10\u00a0000 snímků."));
+                QCOMPARE(frames(), strip);
+            }
+        }
     }
 
 private:
