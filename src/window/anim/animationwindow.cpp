@@ -44,12 +44,12 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
-    // Esc stops a picture being saved; nothing else in the window takes it.
-    auto *stopExport = new QAction(QStringLiteral("Zastavit ukládání obrázku"), this);
-    stopExport->setObjectName(QStringLiteral("stopExport"));
-    stopExport->setShortcut(Qt::Key_Escape);
-    addAction(stopExport);
-    connect(stopExport, &QAction::triggered, this, [this] { m_files.stopExport(); });
+    // Esc stops a picture being saved or read; nothing else in the window takes it.
+    auto *stopFileWork = new QAction(QStringLiteral("Zastavit práci s obrázkem"), this);
+    stopFileWork->setObjectName(QStringLiteral("stopFileWork"));
+    stopFileWork->setShortcut(Qt::Key_Escape);
+    addAction(stopFileWork);
+    connect(stopFileWork, &QAction::triggered, this, [this] { m_files.stop(); });
 
     m_ms->setObjectName(QStringLiteral("frameMs"));
     m_ms->setAccessibleName(QStringLiteral("Čas snímku"));

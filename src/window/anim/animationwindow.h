@@ -66,8 +66,8 @@ public:
     // or the whole strip on one sheet.
     void saveGif() { m_files.saveGif(); }
     void savePng(bool wholeStrip) { m_files.savePng(wholeStrip); }
-    // A picture is being made and written, off the window's thread.
-    bool exporting() const { return m_files.exporting(); }
+    // A picture is being made and written, or read, off the window's thread.
+    bool busy() const { return m_files.busy(); }
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 

@@ -201,7 +201,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("srdce.gif"));
         f.button("saveGif")->click();
-        QTRY_VERIFY(!f.w->exporting()); // made and written off the window's thread
+        QTRY_VERIFY(!f.w->busy()); // made and written off the window's thread
         QCOMPARE(f.askedSuffix, QStringLiteral("gif"));
         QVERIFY2(f.w->message().contains(QStringLiteral("„srdce.gif“: 2 snímky")), qPrintable(f.w->message()));
         QImageReader gif(f.path, "gif");
@@ -216,7 +216,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("snimek.png"));
         f.w->findChild<QAction *>("savePngFrame")->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         QCOMPARE(f.askedSuffix, QStringLiteral("png"));
         QVERIFY2(f.w->message().contains(QStringLiteral("Snímek 2")), qPrintable(f.w->message()));
         const QImage frame(f.path, "png");
@@ -226,7 +226,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("pas.png"));
         f.w->findChild<QAction *>("savePngStrip")->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         const QImage sheet(f.path, "png");
         const SheetLayout layout = sheetLayout(2);
         for (int i = 0; i < 2; ++i) {
@@ -265,7 +265,7 @@ private slots:
             b->click();
         else
             f.w->findChild<QAction *>(save)->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         QCOMPARE(f.w->message(), said + QStringLiteral("soubor nelze zapsat: na disku není místo"));
         QVERIFY(!QFile::exists(f.path));
     }
@@ -333,7 +333,7 @@ private slots:
             f.button("save")->click();
             f.path = dir.filePath(QStringLiteral("a.gif"));
             f.button("saveGif")->click();
-            QTRY_VERIFY(!f.w->exporting());
+            QTRY_VERIFY(!f.w->busy());
             for (int i = 0; i < 2; ++i) {
                 QFile file(dir.filePath(i == 0 ? QStringLiteral("a.txt") : QStringLiteral("a.gif")));
                 QVERIFY(file.open(QIODevice::ReadOnly));
