@@ -134,9 +134,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("nastavení"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Otevře ten port, jakmile se okno ukáže, jako „OTEVŘÍT COM“."));
+#ifdef Q_OS_WIN
+    // No pseudo-terminal for the emulator here: the demo is the virtual module inside the program.
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Otevře virtuální modul uvnitř programu (VIRTUAL:2400,N,8,1) "
+                                                 "a ukáže jeho okno s maticí; žádný port ani deska."));
+#else
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Spustí emulátor zařízení (led-matrix-emulator) na vlastním pseudoterminálu "
                                                  "a otevře jeho port; emulátor skončí s programem."));
+#endif
     const QCommandLineOption send(QStringLiteral("send"),
                                   QStringLiteral("Pošle soubor obrazce (jak ho píše „Uložit obrazec…“) nebo obrázek, "
                                                  "jako „Odeslat obrazec do displeje“; - čte standardní vstup."),

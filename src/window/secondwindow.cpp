@@ -1,5 +1,6 @@
 #include "window/secondwindow.h"
 
+#include "files/settingkeys.h"
 #include "files/settingsstore.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ QString keyOf(const QWidget *window)
 {
     QString name = QString::fromLatin1(window->metaObject()->className());
     name = name.mid(name.lastIndexOf(u':') + 1);
-    return QStringLiteral("windows/") + name;
+    return settingKeys::windowPlacePrefix + name;
 }
 
 // Remembers where the user leaves a window: its frame's top left and its own size, written
