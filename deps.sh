@@ -12,7 +12,7 @@ package_packages=(dpkg-dev file)
 check_packages=(desktop-file-utils appstream lintian)
 # The Windows side only (tools/windows, ./package-windows, ./test --windows): the MinGW
 # cross-compiler, dpkg-source to unpack Qt's source, zip, and Wine to run the tests.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev zip wine64 wine)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev zip wine64 wine nsis)
 
 ensure_packages() {
     local missing=()
