@@ -1,5 +1,6 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "files/settingkeys.h"
 #include "words/czechcount.h"
 #include "words/textcut.h"
 #include "pattern/animation.h"
@@ -35,7 +36,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_previewNote(new QLabel(this))
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
-    , m_storedFont(QStringLiteral("animation/textFont"), QStringLiteral("wide"))
+    , m_storedFont(settingKeys::textFont, QStringLiteral("wide"))
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
     setWindowTitle(QStringLiteral("Běžící text"));
