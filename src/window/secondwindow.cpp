@@ -199,7 +199,9 @@ private:
     void store()
     {
         m_settle.stop();
-        m_stored.store(QRect(m_window->pos(), m_window->size()));
+        // Maximized, it is not where the user left it: the place before stays remembered.
+        if (!(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_stored.store(QRect(m_window->pos(), m_window->size()));
     }
 
     QWidget *m_window;

@@ -13,7 +13,8 @@ namespace ledterm {
 // Offers the settings text that last opened a port, then the serial ports that exist,
 // each with the box's line settings, as completions of the settings box. The ports are
 // listed only when the user asks for suggestions (Down, or typing), once per visit of
-// the focus: listing them makes Qt open each port, which toggles its modem lines. The
+// the focus: listing them makes Qt open each built-in port whose driver is serial8250
+// (to ask TIOCGSERIAL whether a UART is there), which toggles its modem lines. The
 // box's text changes only when the user picks an entry, and a click beside the list
 // closes it and still goes where it was aimed. The list covers none of the window's
 // buttons, and goes away once the text typed is the one suggestion left.
