@@ -52,7 +52,7 @@ const QString forms = QStringLiteral(
     "       %1 --port SETTINGS [--prepare] --send FILE\n"
     "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
     "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-    "           with --text also: [--effect NAME] [--hold MS] [--blinks N]\n"
+    "           with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]\n"
     "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
     "       %1 --list-ports\n"
     "       %1 --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]");
@@ -135,6 +135,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                         .arg(ScrollOptions{}.blinks)
                                         .arg(maxBlinks),
                                     QStringLiteral("n"));
+    const QCommandLineOption font(QStringLiteral("font"),
+                                  QStringLiteral("The font of --text from a file, as \"Písmo\" takes it: a console font (PSF) "
+                                                 "or an X11 bitmap font (PCF, BDF), up to 8 pixels high."),
+                                  QStringLiteral("file"));
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("The pause after each byte, %1 to %2 ms, for this run only "
                                                  "(the remembered \"Tempo odesílání\" otherwise).")
@@ -154,7 +158,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                        "standard input), or --text, as code for a board, as \"Kopírovat "
                                                        "jako\" makes it; needs no port. The format: %1.").arg(codeFormatNames()),
                                         QStringLiteral("format"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks});
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks, font});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -220,7 +224,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks}) {
+                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks, &font}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
         }
@@ -250,7 +254,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks}) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks, &font}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
             }
@@ -297,7 +301,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.stepMs = *ms;
     }
     result.scroll.stepMs = result.stepMs;
-    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks}) {
+    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks, &font}) {
         if (parser.isSet(*textOnly) && result.showing != Showing::Text)
             return fail(QStringLiteral("'--%1' goes with '--text'.").arg(textOnly->names().first()));
     }
@@ -316,6 +320,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(frameMaxMs)
                             .arg(parser.value(hold)));
         result.scroll.holdMs = *ms;
+    }
+    if (parser.isSet(font)) {
+        result.fontFile = parser.value(font);
+        if (result.fontFile.isEmpty())
+            return fail(QStringLiteral("'--font' needs a file name."));
     }
     if (parser.isSet(blinks)) {
         const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);

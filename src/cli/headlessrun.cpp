@@ -254,7 +254,7 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
     // an address and its data; the lost line is no reason to stop.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll);
+    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
     if (input.frames.empty()) {
         const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
             : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")

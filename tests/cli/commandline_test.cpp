@@ -259,7 +259,8 @@ private slots:
                                  "led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]",
                                  "[--pace MS] [--orientation WAY] [--quiet]", "led-matrix-terminal --list-ports",
                                  "led-matrix-terminal --export FORMAT FILE | --text TEXT", "--export <format>",
-                                 "with --text also: [--effect NAME] [--hold MS] [--blinks N]", "--effect <name>", "--hold <ms>", "--blinks <n>",
+                                 "with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]", "--effect <name>", "--hold <ms>",
+                                 "--blinks <n>", "--font <file>",
                                  "--send <file>", "--play <file>", "--text <text>", "--rounds <n>", "--step <ms>",
                                  "--pace <ms>", "--orientation <way>", "--quiet", "--prepare", "--list-ports"})
             QVERIFY2(help.contains(QLatin1String(form)), form);
@@ -322,7 +323,7 @@ private slots:
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --send FILE\n"
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
                                              "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-                                             "           with --text also: [--effect NAME] [--hold MS] [--blinks N]\n"
+                                             "           with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]\n"
                                              "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
                                              "       led-matrix-terminal --list-ports\n"
                                              "       led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]\n"
