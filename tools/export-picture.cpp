@@ -30,7 +30,7 @@ namespace {
 // The pictures are made and written off the window's thread: each waits for the one before.
 void waitForExport(const AnimationWindow *w)
 {
-    while (w->exporting()) {
+    while (w->busy()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

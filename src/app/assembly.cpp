@@ -6,12 +6,11 @@
 #include "monitor/sessionlog.h"
 #include "window/anim/animationcontroller.h"
 #include "window/anim/animationwindow.h"
-#include "window/grid/celltints.h"
-#include "window/grid/gridhistory.h"
 #include "window/grid/gridmenu.h"
 #include "window/help/helpwindow.h"
 #include "window/log/sessionlogcontroller.h"
 #include "window/log/sessionlogwindow.h"
+#include "window/pace/pacemenu.h"
 #include "window/port/portcompleter.h"
 #include "window/port/portsession.h"
 #include "window/port/reconnect.h"
@@ -39,7 +38,8 @@ Assembly::Assembly(ComLink &link)
         m_undoGroup.addStack(stack);
     }
     m_undo.setActive();
-    m_grid = new GridMenu(&w, w.notice(), w.grid(), c.grid, m_session, *m_port, m_undoGroup);
+    m_paceMenu = new PaceMenu(&w, {pace(), *m_port, w.notice()});
+    m_grid = new GridMenu(&w, {w.notice(), w.grid(), c.grid, m_session, *m_port, m_undoGroup, *m_paceMenu});
     m_log = new SessionLogController(&w, c.received, w.notice(), m_session, *m_port);
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
@@ -50,31 +50,26 @@ Assembly::Assembly(ComLink &link)
     m_reconnect = new Reconnect(*m_port, c.status, &w);
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
-        for (const char *name : {"prepareDisplay", "sendPattern"}) {
-            if (auto *action = m_grid->findChild<QAction *>(QLatin1String(name)))
-                action->trigger();
-        }
+        m_grid->actions().prepareDisplay->trigger();
+        m_grid->actions().sendPattern->trigger();
     });
-    // The window shows the pace and changes it through the grid's own pace menu.
-    auto *paceMenu = m_grid->menu()->findChild<QMenu *>(QStringLiteral("PaceMenu"));
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), pace(), paceMenu, *m_port, m_animationUndo, m_undo,
+    // The window shows the pace and changes it through the same menu as the grid.
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), *m_paceMenu, *m_port, m_animationUndo, m_undo,
                                           // Not once the grid's features are gone, as the windows close at the end.
                                           [grid = QPointer<GridMenu>(m_grid)](const QString &label,
                                                                                const std::function<void()> &work) {
                                               if (grid)
-                                                  grid->history().edit(label, work);
+                                                  grid->editStep(label, work);
                                           },
                                           &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
-    QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, [this](const Pattern &cells) {
-        m_grid->tints().set(CellTints::Layer::PreviousFrame, cells);
-    });
+    QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, &GridMenu::showPreviousFrame);
     // A step of the grid is undone on the frame it was made on.
-    m_grid->history().setPlace([this] { return m_animation->shownFrame(); },
-                               [this](int frame) { m_animation->document().select(frame); });
+    m_grid->setStepPlace([this] { return m_animation->shownFrame(); },
+                         [this](int frame) { m_animation->document().select(frame); });
     QObject::connect(m_animation, &AnimationController::noted, &m_log->log(), &SessionLog::note);
     // A stopped play leaves one of its frames on the module: live sending puts the grid back.
-    QObject::connect(m_animation, &AnimationController::playStopped, m_grid, [this] { m_grid->live().patternChanged(); });
+    QObject::connect(m_animation, &AnimationController::playStopped, &m_session.live(), &LiveSender::patternChanged);
     // An animated picture becomes the strip, each frame with its own delay.
     QObject::connect(m_grid, &GridMenu::framesImported, m_animation, [this](const Frames &frames) {
         m_animation->openWindow(); // the strip follows the grid from here on
@@ -104,8 +99,8 @@ void Assembly::addHelp()
     help->addMenu(QStringLiteral("Mřížka (pravé tlačítko)"), m_grid->menu());
     help->addMenu(QStringLiteral("Okno příjmu (pravé tlačítko)"), [this] { return m_log->receiveBoxMenu({}); });
     help->addMenu(QStringLiteral("Stavový řádek (pravé tlačítko)"), [this] { return m_reconnect->makeMenu(); });
-    help->addWindow([&w]() -> QWidget * { return w.findChild<AnimationWindow *>(); });
-    help->addWindow([&w]() -> QWidget * { return w.findChild<SessionLogWindow *>(); });
+    help->addWindow([this]() -> QWidget * { return m_animation->madeWindow(); });
+    help->addWindow([this]() -> QWidget * { return m_log->madeWindow(); });
     auto *key = new QAction(QStringLiteral("Nápověda: nabídky a klávesy"), &w);
     key->setObjectName(QStringLiteral("help"));
     key->setShortcut(QKeySequence::HelpContents);

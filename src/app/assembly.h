@@ -20,6 +20,7 @@ namespace ledterm {
 class AnimationController;
 class BlinkTimeout;
 class GridMenu;
+class PaceMenu;
 class PortCompleter;
 class PortSession;
 class Reconnect;
@@ -53,6 +54,8 @@ public:
     // The session's lane the grid's tools' writes take.
     WriteQueue &tools() { return m_session.tools(); }
     GridMenu &grid() { return *m_grid; }
+    // "Tempo odesílání", the grid's submenu and the animation window's pace button.
+    PaceMenu &paceMenu() { return *m_paceMenu; }
     SessionLogController &log() { return *m_log; }
     Reconnect &reconnect() { return *m_reconnect; }
     AnimationController &animation() { return *m_animation; }
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;
+    PaceMenu *m_paceMenu = nullptr;
     SessionLogController *m_log = nullptr;
     AnimationController *m_animation = nullptr;
     PortCompleter *m_completer = nullptr;

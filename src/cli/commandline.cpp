@@ -25,37 +25,71 @@ namespace {
 #ifdef Q_OS_WIN
 // Windows has no signals to end a run with, and its window's program no console to print to.
 const QString description = QStringLiteral(
-    "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
+    "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
     "\n"
-    "The first two forms open the window; --send, --play and --text run without one and\n"
-    "end with status 0 when everything was sent, 1 when the port or a file fails, 2 for a\n"
-    "bad command line. In cmd or PowerShell run led-matrix-terminal-cli.exe: it prints\n"
-    "there and cmd waits for its status. led-matrix-terminal.exe is the window's program.");
+    "První dva tvary otevřou okno; --send, --play, --text, --list-ports a --export běží\n"
+    "bez okna a nastavení jen čtou. V cmd nebo PowerShellu spouštějte\n"
+    "led-matrix-terminal-cli.exe: vypisuje tam a cmd počká na jeho návratový kód;\n"
+    "led-matrix-terminal.exe je program okna.\n"
+    "\n"
+    "Návratový kód: 0 vše odesláno (okno zavřeno); 1 odmítl soubor, port nebo linka,\n"
+    "nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani neotevřelo).");
 // The console program's name: the one to type.
 const QString usageName = QStringLiteral("led-matrix-terminal-cli");
-const QString portExample = QStringLiteral("COM5:2400,N,8,1 (the COM port Device Manager shows under \"Ports (COM & LPT)\")");
+const QString portExample = QStringLiteral("COM5:2400,N,8,1 (port COM, který Správce zařízení ukazuje pod „Porty (COM a LPT)“)");
 #else
 const QString description = QStringLiteral(
-    "Drives an 8x8 LED matrix (PICAXE + MAX7219) over a serial line.\n"
+    "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
     "\n"
-    "The first two forms open the window; --send, --play and --text run without one (no\n"
-    "display needed) and end with status 0 when everything was sent, 1 when the port or a\n"
-    "file fails, 2 for a bad command line, 130, 143 or 129 on SIGINT, SIGTERM or SIGHUP.");
+    "První dva tvary otevřou okno; --send, --play, --text, --list-ports a --export běží\n"
+    "bez okna (displej není potřeba) a nastavení jen čtou.\n"
+    "\n"
+    "Návratový kód: 0 vše odesláno (okno zavřeno); 1 odmítl soubor, port, linka nebo\n"
+    "displej, nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani\n"
+    "neotevřelo); 130, 143, 129 po SIGINT, SIGTERM, SIGHUP.");
 const QString usageName;
-const QString portExample = QStringLiteral("/dev/ttyUSB0:2400,N,8,1 (COM1:2400,N,8,1 otherwise)");
+const QString portExample = QStringLiteral("/dev/ttyUSB0:2400,N,8,1 (jinak COM1:2400,N,8,1)");
 #endif
 
 // Every form, in place of the parser's one "[options]" line.
 const QString forms = QStringLiteral(
-    "Usage: %1 [--port SETTINGS] [--open]\n"
-    "       %1 --demo\n"
-    "       %1 --port SETTINGS [--prepare] --send FILE\n"
-    "       %1 --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
-    "       %1 --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-    "           with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]\n"
-    "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-    "       %1 --list-ports\n"
-    "       %1 --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]");
+    "Použití: %1 [--port NASTAVENÍ] [--open]\n"
+    "         %1 --demo\n"
+    "         %1 --port NASTAVENÍ [--prepare] --send SOUBOR\n"
+    "         %1 --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
+    "         %1 --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+    "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]\n"
+    "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
+    "         %1 --list-ports\n"
+    "         %1 --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]");
+
+// An option as the user wrote it: a single dash too is a long option here.
+QString typedOption(const QStringList &arguments, const QString &name)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        QString bare = argument.section(u'=', 0, 0);
+        if (bare.startsWith(u'-') && QStringView(bare).mid(bare.startsWith(QStringLiteral("--")) ? 2 : 1) == name)
+            return bare;
+    }
+    return QStringLiteral("--") + name;
+}
+
+// The parser's own complaint, which Qt gives in English only, in Czech.
+QString parseProblem(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("neznámá volba „%1“").arg(typedOption(arguments, parser.unknownOptionNames().first()));
+    // "Missing value after '--port'." or "Unexpected value after '--open'.": the option is
+    // between the quotes.
+    const QString error = parser.errorText();
+    const qsizetype open = error.indexOf(u'\'');
+    const QString option = open < 0 ? QString() : error.mid(open + 1, error.lastIndexOf(u'\'') - open - 1);
+    if (error.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("za %1 chybí hodnota").arg(option);
+    if (error.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("%1 nebere hodnotu").arg(option);
+    return error;
+}
 
 // A whole number from low to high, nothing otherwise.
 std::optional<int> wholeNumber(const QString &text, int low, int high)
@@ -87,77 +121,78 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
-    // Not addHelpOption(): it adds --help-all, for Qt's options, which this parser does
-    // not print.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
+    // Not addHelpOption() and addVersionOption(): they add --help-all, for Qt's options,
+    // which this parser does not print, and describe themselves in English.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Vypíše tuto nápovědu."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Vypíše verzi."));
+    parser.addOptions({help, version});
     const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Puts <settings> into the settings box at start, such as %1; "
-                                                 "with --send, --play or --text the port they go to.")
-                                      .arg(portExample),
-                                  QStringLiteral("settings"));
+                                  QStringLiteral("Dá <nastavení> do pole nastavení při startu, třeba %1; u --send, "
+                                                 "--play a --text port, kam jdou. Samotný port bez nastavení linky "
+                                                 "dostane %2.")
+                                      .arg(portExample, QString::fromUtf16(defaultLineSettings)),
+                                  QStringLiteral("nastavení"));
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("Opens that port once the window shows, as \"OTEVŘÍT COM\" does."));
+                                  QStringLiteral("Otevře ten port, jakmile se okno ukáže, jako „OTEVŘÍT COM“."));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Starts the device emulator (led-matrix-emulator) on a pseudo-terminal "
-                                                 "of its own and opens its port; it ends with the program."));
+                                  QStringLiteral("Spustí emulátor zařízení (led-matrix-emulator) na vlastním pseudoterminálu "
+                                                 "a otevře jeho port; emulátor skončí s programem."));
     const QCommandLineOption send(QStringLiteral("send"),
-                                  QStringLiteral("Sends a pattern file (as \"Uložit obrazec…\" writes it) or a picture, "
-                                                 "as \"Odeslat obrazec do displeje\" does; - reads standard input."),
-                                  QStringLiteral("file"));
+                                  QStringLiteral("Pošle soubor obrazce (jak ho píše „Uložit obrazec…“) nebo obrázek, "
+                                                 "jako „Odeslat obrazec do displeje“; - čte standardní vstup."),
+                                  QStringLiteral("soubor"));
     const QCommandLineOption play(QStringLiteral("play"),
-                                  QStringLiteral("Plays an animation file (as \"Uložit animaci…\" writes it) or an "
-                                                 "animated GIF, as \"Přehrát\" does."),
-                                  QStringLiteral("file"));
+                                  QStringLiteral("Přehraje soubor animace (jak ho píše „Uložit animaci…“) nebo animovaný "
+                                                 "GIF, jako „Přehrát“."),
+                                  QStringLiteral("soubor"));
     const QCommandLineOption text(QStringLiteral("text"),
-                                  QStringLiteral("Shows a running text as \"Text…\" makes it: scrolled from right to left, "
-                                                 "or as --effect says."),
+                                  QStringLiteral("Ukáže běžící text, jak ho dělá „Text…“: zprava doleva, nebo jak říká "
+                                                 "--effect."),
                                   QStringLiteral("text"));
     const QCommandLineOption prepare(QStringLiteral("prepare"),
-                                     QStringLiteral("First sends what \"Připravit displej\" sends."));
+                                     QStringLiteral("Nejdřív pošle, co posílá „Připravit displej“."));
     const QCommandLineOption rounds(QStringLiteral("rounds"),
-                                    QStringLiteral("How many times --play or --text goes round (1; 0: until stopped)."),
+                                    QStringLiteral("Kolikrát --play nebo --text proběhne (1; 0: dokud se nezastaví)."),
                                     QStringLiteral("n"));
     const QCommandLineOption step(QStringLiteral("step"),
-                                  QStringLiteral("How long each step of --text stays (%1 ms).").arg(ScrollOptions{}.stepMs),
+                                  QStringLiteral("Jak dlouho stojí každý krok --text (%1 ms).").arg(ScrollOptions{}.stepMs),
                                   QStringLiteral("ms"));
     const QCommandLineOption effect(QStringLiteral("effect"),
-                                    QStringLiteral("How --text moves, as \"Text…\" offers it: %1 (left).").arg(textEffectNames()),
-                                    QStringLiteral("name"));
+                                    QStringLiteral("Jak se --text pohybuje, jak to nabízí „Text…“: %1 (left).").arg(textEffectNames()),
+                                    QStringLiteral("název"));
     const QCommandLineOption hold(QStringLiteral("hold"),
-                                  QStringLiteral("How long a whole picture of --text stands: the wipe's page, the blink's "
-                                                 "light, a letter, the start before the scroll (%1 ms).")
+                                  QStringLiteral("Jak dlouho stojí celý obraz --text: stránka stírání, svit bliknutí, "
+                                                 "písmeno, začátek před posuvem (%1 ms).")
                                       .arg(ScrollOptions{}.holdMs),
                                   QStringLiteral("ms"));
     const QCommandLineOption blinks(QStringLiteral("blinks"),
-                                    QStringLiteral("How many times --effect blink blinks each page (%1, up to %2).")
+                                    QStringLiteral("Kolikrát --effect blink blikne každou stránkou (%1, nejvýš %2).")
                                         .arg(ScrollOptions{}.blinks)
                                         .arg(maxBlinks),
                                     QStringLiteral("n"));
     const QCommandLineOption font(QStringLiteral("font"),
-                                  QStringLiteral("The font of --text from a file, as \"Písmo\" takes it: a console font (PSF) "
-                                                 "or an X11 bitmap font (PCF, BDF), up to 8 pixels high."),
-                                  QStringLiteral("file"));
+                                  QStringLiteral("Písmo --text ze souboru, jak ho bere „Písmo“: konzolové písmo (PSF) "
+                                                 "nebo bitmapové písmo X11 (PCF, BDF), nejvýš 8 bodů vysoké."),
+                                  QStringLiteral("soubor"));
     const QCommandLineOption pace(QStringLiteral("pace"),
-                                  QStringLiteral("The pause after each byte, %1 to %2 ms, for this run only "
-                                                 "(the remembered \"Tempo odesílání\" otherwise).")
+                                  QStringLiteral("Pauza po každém bajtu, %1 až %2 ms a ne kratší než bajt na lince, jen pro "
+                                                 "tento běh (jinak zapamatované „Tempo odesílání“).")
                                       .arg(paceMinMs).arg(paceMaxMs),
                                   QStringLiteral("ms"));
     const QCommandLineOption orientation(QStringLiteral("orientation"),
-                                         QStringLiteral("How the module is wired, for this run only (the remembered "
-                                                        "\"Natočení modulu\" otherwise): %1.").arg(wayNames()),
-                                         QStringLiteral("way"));
+                                         QStringLiteral("Jak je modul zapojen, jen pro tento běh (jinak zapamatované "
+                                                        "„Natočení modulu“): %1.").arg(wayNames()),
+                                         QStringLiteral("natočení"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
-                                   QStringLiteral("Prints no progress and no result line; a failure still says why."));
+                                   QStringLiteral("Nevypíše průběh ani výsledek; proč něco selhalo, řekne vždy."));
     const QCommandLineOption listPorts(QStringLiteral("list-ports"),
-                                       QStringLiteral("Prints the serial ports the settings box would suggest, one a line, "
-                                                      "with the adapter's name."));
+                                       QStringLiteral("Vypíše sériové porty, které by nabídlo pole nastavení, po jednom na "
+                                                      "řádek, s názvem adaptéru."));
     const QCommandLineOption exportCode(QStringLiteral("export"),
-                                        QStringLiteral("Prints a pattern file, an animation file or a picture (FILE, - for "
-                                                       "standard input), or --text, as code for a board, as \"Kopírovat "
-                                                       "jako\" makes it; needs no port. The format: %1.").arg(codeFormatNames()),
-                                        QStringLiteral("format"));
+                                        QStringLiteral("Vypíše soubor obrazce, animace nebo obrázek (SOUBOR, - pro "
+                                                       "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
+                                                       "„Kopírovat jako“; port nepotřebuje. Formát: %1.").arg(codeFormatNames()),
+                                        QStringLiteral("formát"));
     parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks, font});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
@@ -175,25 +210,35 @@ CommandLine parseCommandLine(const QStringList &arguments)
         parser.addOption(qtOption);
     }
 
+    const QString programName = QCoreApplication::applicationName();
     // The parser names the program by its path, or with no application object yet not at
-    // all, and knows only "[options]": the usage lines are ours, with every form.
-    const auto usage = [&parser] {
+    // all, knows only "[options]" and says "Options:" in English: the usage lines are ours.
+    const auto usage = [&parser, &programName] {
         QString text = parser.helpText();
-        return text.replace(0, text.indexOf(u'\n'),
-                            forms.arg(usageName.isEmpty() ? QCoreApplication::applicationName() : usageName));
+        text.replace(0, text.indexOf(u'\n'), forms.arg(usageName.isEmpty() ? programName : usageName));
+        text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nVolby:\n"));
+        return text;
     };
     CommandLine result;
+    // One line that says what is wrong, and where the rest is, so that it stays in view.
     const auto fail = [&](const QString &why) {
         CommandLine failed;
         failed.action = CommandLine::Action::Fail;
-        failed.output = QCoreApplication::applicationName() + QStringLiteral(": ") + why + QStringLiteral("\n\n") + usage();
+        failed.output = programName + QStringLiteral(": ") + why + u'\n'
+            + QStringLiteral("Všechny tvary a volby vypíše „%1 --help“.\n").arg(usageName.isEmpty() ? programName : usageName);
         return failed;
     };
     if (!parser.parse(arguments))
-        return fail(parser.errorText());
+        return fail(parseProblem(parser, arguments));
     // Only --export takes a file without an option's name.
-    if (!parser.isSet(exportCode) && !parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    if (!parser.isSet(exportCode) && !parser.positionalArguments().isEmpty()) {
+        const QString stray = parser.positionalArguments().first();
+        // Most often a port's settings text typed without its option.
+        const bool looksLikeAPort = stray.contains(u':') || stray.startsWith(QLatin1String("/dev/"))
+            || stray.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
+        return fail(QStringLiteral("nečekaný argument „%1“").arg(stray)
+                    + (looksLikeAPort ? QStringLiteral(" (nastavení portu patří za --port)") : QString()));
+    }
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
         result.output = usage();
@@ -201,32 +246,39 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(version)) {
         result.action = CommandLine::Action::ShowVersion;
-        result.output = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
+        result.output = programName + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return result;
     }
     if (parser.isSet(port)) {
         result.settingsText = parser.value(port);
         if (result.settingsText.size() > settingsBoxLimit)
-            return fail(QStringLiteral("The value of '--port' is %1 characters long; the settings box holds at most %2.")
+            return fail(QStringLiteral("text za --port má %1 znaků; pole nastavení jich pojme nejvýš %2")
                             .arg(result.settingsText.size())
                             .arg(settingsBoxLimit));
+        // A bare device takes the window's first line settings, and is told so.
+        const QString typed = result.settingsText.trimmed();
+        if (!typed.isEmpty() && !typed.contains(u':')) {
+            result.settingsText = typed + u':' + QString::fromUtf16(defaultLineSettings);
+            result.notes << QStringLiteral("--port %1 neuvádí nastavení linky: platí %2 (jinak třeba %1:9600,N,8,1)")
+                                .arg(typed, QString::fromUtf16(defaultLineSettings));
+        }
     }
     result.open = parser.isSet(open);
     result.demo = parser.isSet(demo);
     if (result.demo && parser.isSet(port))
-        return fail(QStringLiteral("'--demo' opens the emulator's own port; it takes no '--port'."));
+        return fail(QStringLiteral("--demo otevírá port emulátoru; --port k němu nepatří"));
 
     // Each option the window takes no part in names the forms it belongs to.
     QStringList forms;
     for (const QCommandLineOption *form : {&send, &play, &text}) {
         if (parser.isSet(*form))
-            forms << QStringLiteral("'--%1'").arg(form->names().first());
+            forms << QStringLiteral("--%1").arg(form->names().first());
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
                                                 &orientation, &quiet, &exportCode, &effect, &hold, &blinks, &font}) {
             if (parser.isSet(*other))
-                return fail(QStringLiteral("'--list-ports' takes no '--%1'.").arg(other->names().first()));
+                return fail(QStringLiteral("--list-ports nebere --%1").arg(other->names().first()));
         }
         result.action = CommandLine::Action::ListPorts;
         return result;
@@ -235,28 +287,28 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (exporting) {
         const auto format = codeFormatNamed(parser.value(exportCode).trimmed());
         if (!format)
-            return fail(QStringLiteral("'--export' takes one of %1, not '%2'.").arg(codeFormatNames(), parser.value(exportCode)));
+            return fail(QStringLiteral("--export bere jedno z %1, ne „%2“").arg(codeFormatNames(), parser.value(exportCode)));
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &prepare, &rounds, &pace, &quiet}) {
             if (parser.isSet(*other))
-                return fail(QStringLiteral("'--export' needs no port and plays nothing; it takes no '--%1'.").arg(other->names().first()));
+                return fail(QStringLiteral("--export port nepotřebuje a nic nepřehrává; --%1 k němu nepatří").arg(other->names().first()));
         }
         const QStringList files = parser.positionalArguments();
         if (parser.isSet(text) == !files.isEmpty() || files.size() > 1)
-            return fail(QStringLiteral("'--export' needs one file, or '--text'."));
+            return fail(QStringLiteral("--export potřebuje jeden soubor, nebo --text"));
         result.action = CommandLine::Action::Export;
         result.exportFormat = *format;
         result.showing = parser.isSet(text) ? Showing::Text : Showing::Pattern;
         result.input = parser.isSet(text) ? parser.value(text) : files.first();
         if (result.input.isEmpty())
-            return fail(parser.isSet(text) ? QStringLiteral("'--text' needs some text to show.")
-                                           : QStringLiteral("'--export' needs a file name."));
+            return fail(parser.isSet(text) ? QStringLiteral("--text potřebuje neprázdný text")
+                                           : QStringLiteral("--export potřebuje název souboru"));
     } else {
         if (forms.size() > 1)
-            return fail(QStringLiteral("%1 cannot go together; one of them at a time.").arg(forms.join(QStringLiteral(" and "))));
+            return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
         if (forms.isEmpty()) {
             for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks, &font}) {
                 if (parser.isSet(*option))
-                    return fail(QStringLiteral("'--%1' goes with '--send', '--play' or '--text'.").arg(option->names().first()));
+                    return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
             }
             return result;
         }
@@ -265,24 +317,24 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString form = forms.first();
         for (const QCommandLineOption *windowOnly : {&open, &demo}) {
             if (parser.isSet(*windowOnly))
-                return fail(QStringLiteral("%1 runs without a window; it takes no '--%2'.").arg(form, windowOnly->names().first()));
+                return fail(QStringLiteral("%1 běží bez okna; --%2 k němu nepatří").arg(form, windowOnly->names().first()));
         }
         if (!parser.isSet(port))
-            return fail(QStringLiteral("%1 needs '--port', the settings text of the port to send to.").arg(form));
+            return fail(QStringLiteral("%1 potřebuje --port, port, kam posílat (třeba --port /dev/ttyUSB0:2400,N,8,1)").arg(form));
         result.action = CommandLine::Action::Headless;
         result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
         result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
         if (result.input.isEmpty())
-            return fail(result.showing == Showing::Text ? QStringLiteral("'--text' needs some text to show.")
-                                                        : QStringLiteral("%1 needs a file name.").arg(form));
+            return fail(result.showing == Showing::Text ? QStringLiteral("--text potřebuje neprázdný text")
+                                                        : QStringLiteral("%1 potřebuje název souboru").arg(form));
         result.prepare = parser.isSet(prepare);
         result.quiet = parser.isSet(quiet);
         if (parser.isSet(rounds)) {
             if (result.showing == Showing::Pattern)
-                return fail(QStringLiteral("'--rounds' goes with '--play' or '--text'."));
+                return fail(QStringLiteral("--rounds patří k --play nebo --text"));
             const auto n = wholeNumber(parser.value(rounds), 0, roundsMax);
             if (!n)
-                return fail(QStringLiteral("'--rounds' takes a whole number from 0 (until stopped) to %1, not '%2'.")
+                return fail(QStringLiteral("--rounds bere celé číslo od 0 (bez konce) do %1, ne „%2“")
                                 .arg(roundsMax)
                                 .arg(parser.value(rounds)));
             result.rounds = *n;
@@ -291,10 +343,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.stepMs = ScrollOptions{}.stepMs;
     if (parser.isSet(step)) {
         if (result.showing != Showing::Text)
-            return fail(QStringLiteral("'--step' goes with '--text'."));
+            return fail(QStringLiteral("--step patří k --text"));
         const auto ms = wholeNumber(parser.value(step), frameMinMs, frameMaxMs);
         if (!ms)
-            return fail(QStringLiteral("'--step' takes whole milliseconds from %1 to %2, not '%3'.")
+            return fail(QStringLiteral("--step bere celé milisekundy od %1 do %2, ne „%3“")
                             .arg(frameMinMs)
                             .arg(frameMaxMs)
                             .arg(parser.value(step)));
@@ -303,19 +355,19 @@ CommandLine parseCommandLine(const QStringList &arguments)
     result.scroll.stepMs = result.stepMs;
     for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks, &font}) {
         if (parser.isSet(*textOnly) && result.showing != Showing::Text)
-            return fail(QStringLiteral("'--%1' goes with '--text'.").arg(textOnly->names().first()));
+            return fail(QStringLiteral("--%1 patří k --text").arg(textOnly->names().first()));
     }
     if (parser.isSet(effect)) {
         const auto named = textEffectNamed(parser.value(effect).trimmed());
         if (!named)
-            return fail(QStringLiteral("'--effect' takes one of %1, not '%2'.").arg(textEffectNames(), parser.value(effect)));
+            return fail(QStringLiteral("--effect bere jedno z %1, ne „%2“").arg(textEffectNames(), parser.value(effect)));
         result.scroll.effect = named->effect;
         result.scroll.direction = named->direction;
     }
     if (parser.isSet(hold)) {
         const auto ms = wholeNumber(parser.value(hold), frameMinMs, frameMaxMs);
         if (!ms)
-            return fail(QStringLiteral("'--hold' takes whole milliseconds from %1 to %2, not '%3'.")
+            return fail(QStringLiteral("--hold bere celé milisekundy od %1 do %2, ne „%3“")
                             .arg(frameMinMs)
                             .arg(frameMaxMs)
                             .arg(parser.value(hold)));
@@ -324,18 +376,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(font)) {
         result.fontFile = parser.value(font);
         if (result.fontFile.isEmpty())
-            return fail(QStringLiteral("'--font' needs a file name."));
+            return fail(QStringLiteral("--font potřebuje název souboru"));
     }
     if (parser.isSet(blinks)) {
         const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);
         if (!n)
-            return fail(QStringLiteral("'--blinks' takes a whole number from 1 to %1, not '%2'.").arg(maxBlinks).arg(parser.value(blinks)));
+            return fail(QStringLiteral("--blinks bere celé číslo od 1 do %1, ne „%2“").arg(maxBlinks).arg(parser.value(blinks)));
         result.scroll.blinks = *n;
     }
     if (parser.isSet(pace)) {
         const auto ms = decimalNumber(parser.value(pace));
         if (!ms || *ms < paceMinMs || *ms > paceMaxMs)
-            return fail(QStringLiteral("'--pace' takes milliseconds from %1 to %2, not '%3'.")
+            return fail(QStringLiteral("--pace bere milisekundy od %1 do %2, ne „%3“")
                             .arg(paceMinMs)
                             .arg(paceMaxMs)
                             .arg(parser.value(pace)));
@@ -351,7 +403,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(orientation)) {
         result.orientation = moduleWayFromName(parser.value(orientation).trimmed());
         if (!result.orientation)
-            return fail(QStringLiteral("'--orientation' takes one of %1, not '%2'.").arg(wayNames(), parser.value(orientation)));
+            return fail(QStringLiteral("--orientation bere jedno z %1, ne „%2“").arg(wayNames(), parser.value(orientation)));
     }
     return result;
 }
@@ -410,6 +462,10 @@ std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
         std::fputs(portListing(systemPorts(), lineSettingsOf(rememberedSettings())).toLocal8Bit().constData(), stdout);
         return 0;
     case CommandLine::Action::Run:
+        // A run without a window says its notes itself, in the process that runs it.
+        for (const QString &note : commandLine.notes)
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + note + u'\n'), stderr);
+        break;
     case CommandLine::Action::Headless:
     case CommandLine::Action::Export: break;
     }

@@ -50,7 +50,8 @@ struct CommandLine {
     QString settingsText; // for the settings box at start; null for the designed text
     bool open = false;    // open that text's port once the window shows
     bool demo = false;    // start the device emulator and open its port instead
-    QString output;       // the help or version text; for Fail, what is wrong and the usage
+    QString output;       // the help or version text; for Fail, what is wrong and where help is
+    QStringList notes;    // what the program took on itself (a bare device's line settings)
 
     // A run without a window.
     Showing showing = Showing::Pattern;
@@ -82,8 +83,8 @@ CommandLine parseCommandLine(int argc, char *argv[]);
 void nameProgram();
 
 // What both programs answer without running anything: help, the version and the ports
-// on standard output (status 0), a bad command line on standard error (status 2).
-// Nothing for what is to run.
+// on standard output (status 0), a bad command line on standard error (status 2). For
+// the window, its notes on standard error. Nothing for what is to run.
 std::optional<int> answerWithoutRunning(const CommandLine &commandLine);
 
 // --list-ports: each port the settings box would suggest, as the settings text that opens

@@ -18,12 +18,13 @@ constexpr int endingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int g_pipe[2] = {-1, -1};
 // Lock-free, so safe to count in a signal handler.
 std::atomic<int> g_signals{0};
+std::atomic<int> g_endsAtOnce{2};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // Only async-signal-safe calls here: the event loop does the real work.
 void onEndingSignal(int signo)
 {
-    if (g_signals.fetch_add(1) >= 1)
+    if (g_signals.fetch_add(1) + 1 >= g_endsAtOnce)
         _exit(128 + signo);
     const char byte = char(signo);
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
@@ -32,10 +33,11 @@ void onEndingSignal(int signo)
 } // namespace
 #endif
 
-EndingSignals::EndingSignals(QObject *parent)
+EndingSignals::EndingSignals(int endsAtOnce, QObject *parent)
     : QObject(parent)
 {
 #ifndef Q_OS_WIN
+    g_endsAtOnce = endsAtOnce;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     g_signals = 0;
@@ -47,6 +49,8 @@ EndingSignals::EndingSignals(QObject *parent)
     action.sa_flags = SA_RESTART;
     for (int signo : endingSignals)
         ::sigaction(signo, &action, nullptr);
+#else
+    Q_UNUSED(endsAtOnce);
 #endif
 }
 

@@ -7,13 +7,14 @@ class QSocketNotifier;
 namespace ledterm {
 
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C in the terminal, systemctl stop), told
-// from the event loop, so that what runs can end at a whole pair. A second one while the
-// first is being answered ends the program at once, with status 128 + its number. One at
-// a time in a process: it owns the signals' handlers while it lives.
+// from the event loop, so that what runs can end at a whole pair. The endsAtOnce-th of them
+// ends the program in the handler, with status 128 + its number: the one way out of a loop
+// that no longer answers; those before it are each told. One at a time in a process: it
+// owns the signals' handlers while it lives.
 class EndingSignals : public QObject {
     Q_OBJECT
 public:
-    explicit EndingSignals(QObject *parent = nullptr);
+    explicit EndingSignals(int endsAtOnce = 2, QObject *parent = nullptr);
     ~EndingSignals() override;
 
 signals:

@@ -1,6 +1,7 @@
 #include "cli/exportrun.h"
 
 #include "cli/showinput.h"
+#include "files/settingsstore.h"
 #include "show/orientationsetting.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@ int runExport(int &argc, char **argv, const CommandLine &commandLine)
 {
     // For the settings store's place, where the remembered orientation is.
     QCoreApplication app(argc, argv);
+    // Reads the way the window remembered, and writes nothing.
+    readSettingsOnly();
     const auto say = [](const QString &line) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + line + u'\n'), stderr);
     };

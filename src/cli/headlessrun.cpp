@@ -1,12 +1,15 @@
 #include "cli/headlessrun.h"
 
 #include "cli/endingsignals.h"
+#include "cli/erroroutput.h"
 #include "cli/progressline.h"
 #include "cli/showinput.h"
+#include "cli/stretchsummary.h"
 #include "device/commandsequences.h"
 #include "device/linepace.h"
 #include "files/settingsstore.h"
 #include "gate/pause.h"
+#include "pattern/frametiming.h"
 #include "words/portstatus.h"
 #include "serial/systemcomlink.h"
 #include "show/devicesession.h"
@@ -32,19 +35,30 @@ QString programName()
     return QCoreApplication::applicationName();
 }
 
-void say(const QString &line)
+// The program's name, then the line.
+QByteArray programLine(const QString &line)
 {
-    std::fputs(qPrintable(programName() + QStringLiteral(": ") + line + u'\n'), stderr);
-    std::fflush(stderr);
+    return (programName() + QStringLiteral(": ") + line + u'\n').toUtf8();
 }
 
-bool stderrIsTerminal()
+// How long the run's last line may wait for a reader that is behind: a stuck one must not
+// keep the program from ending.
+constexpr std::chrono::milliseconds lastLineWait{1000};
+
+// The register writes each frame of a round sends when only changed columns go: before
+// is what the device showed when the round began (nothing known after an open).
+std::vector<FrameLoad> roundLoads(const Frames &frames, const OrientationSetting &orientation, std::optional<Pattern> before)
 {
-#ifdef Q_OS_UNIX
-    return ::isatty(STDERR_FILENO) == 1;
-#else
-    return false;
-#endif
+    std::vector<FrameLoad> loads;
+    for (const Frame &frame : frames) {
+        const Pattern sent = orientation.toSend(frame.columns);
+        int pairs = 0;
+        for (size_t c = 0; c < sent.size(); ++c)
+            pairs += !before || (*before)[c] != sent[c];
+        loads.push_back({frame.ms, pairs});
+        before = sent;
+    }
+    return loads;
 }
 
 QString signalName(int signo)
@@ -64,11 +78,12 @@ QString signalName(int signo)
 // signal, a lost port) once the write under way is through.
 class HeadlessRun : public QObject {
 public:
-    HeadlessRun(const CommandLine &commandLine, Frames frames)
+    HeadlessRun(const CommandLine &commandLine, Frames frames, ErrorOutput &out)
         : m_commandLine(commandLine)
         , m_frames(std::move(frames))
+        , m_out(out)
         , m_driver(m_serial, Remember::No)
-        , m_progress(stderr, !commandLine.quiet, stderrIsTerminal())
+        , m_progress(out, !commandLine.quiet, out.isTerminal())
     {
         m_progressState.rounds = commandLine.rounds;
         connect(&m_driver.link(), &PacedLink::byteSent, this, [this] {
@@ -96,6 +111,12 @@ public:
             }
         });
         connect(&m_signals, &EndingSignals::received, this, [this](int signo) {
+            if (m_signal) {
+                // Asked again: the pair on the wire gets its data, the pause after it is
+                // not waited out.
+                endAfterThePair();
+                return;
+            }
             m_signal = signo;
             stopAndEnd(128 + signo);
         });
@@ -120,7 +141,6 @@ public:
             m_progressState.frame = index + 1;
             showProgress();
         });
-        connect(&player, &AnimationPlayer::stretched, this, [this](const QString &notice) { note(notice); });
         connect(&player, &AnimationPlayer::finished, this, [this](bool stopped) {
             if (!stopped)
                 end(0);
@@ -142,6 +162,7 @@ public:
                 say(QStringLiteral("Tempo odesílání: %1 (jiné dá --pace)").arg(*problem));
                 return false;
             }
+            m_lineByteMs = lineByteMs(*settings);
         }
         const OpenOutcome outcome = m_driver.port().open(text);
         if (!outcome.ok()) {
@@ -171,7 +192,27 @@ private:
             return;
         }
         m_progressState.frames = int(m_frames.size());
+        tellTheStretch();
         m_driver.player().play(m_frames, m_commandLine.rounds);
+    }
+
+    // Once, on a terminal, before the play: how many frames outlast their time and what
+    // would keep it, in place of a line per frame. A log gets only the result line.
+    void tellTheStretch()
+    {
+        if (m_commandLine.quiet || !m_out.isTerminal())
+            return;
+        const OrientationSetting &way = m_driver.orientation();
+        std::vector<FrameLoad> loads = roundLoads(m_frames, way, std::nullopt);
+        // A later round's first frame starts from the last, which may change more or less.
+        if (m_commandLine.rounds != 1 && m_frames.size() > 1) {
+            const std::vector<FrameLoad> later = roundLoads(m_frames, way, way.toSend(m_frames.back().columns));
+            loads.front().pairs = std::max(loads.front().pairs, later.front().pairs);
+        }
+        // A step is every frame's time only in a plain scroll; other effects hold some frames.
+        const bool steps = m_commandLine.showing == Showing::Text && m_commandLine.scroll.effect == TextEffect::Scroll;
+        if (const auto summary = stretchSummary(loads, m_driver.pace().ms(), m_lineByteMs, steps))
+            note(*summary);
     }
 
     // Before they are queued: the first byte may go at once.
@@ -186,6 +227,8 @@ private:
     {
         m_progress.update(progressText(m_progressState));
     }
+
+    void say(const QString &line) { m_out.write(programLine(line)); }
 
     void note(const QString &text)
     {
@@ -210,28 +253,53 @@ private:
         if (m_ending)
             return;
         m_ending = true;
+        m_status = status;
         // Its turn comes once the write under way has gone and its pause has passed.
-        m_driver.gate().submit({HandlerCause::Kind::None, QStringLiteral("konec")}, [this, status] {
-            m_driver.port().close();
-            const double seconds = m_bytes > 0 ? double(m_clock.nsecsElapsed()) / 1e9 : 0;
-            const QString sent = sentText(m_bytes, seconds);
-            if (m_lost) {
-                m_progress.breakLine();
-                say(statusText(m_commandLine.settingsText, QString::fromUtf16(lostSuffix)) + QStringLiteral("; ") + sent);
-            } else if (m_signal) {
-                m_progress.finish(QStringLiteral("přerušeno signálem %1: %2").arg(signalName(m_signal), sent));
-            } else {
-                m_progress.finish(sent);
-            }
-            QCoreApplication::exit(status);
+        m_driver.gate().submit({HandlerCause::Kind::None, QStringLiteral("konec")}, [this] { finishNow(); });
+    }
+
+    // A second signal: ends as soon as no address waits for its data on the wire.
+    void endAfterThePair()
+    {
+        if (!m_driver.shadow().addressWaiting()) {
+            finishNow();
+            return;
+        }
+        connect(&m_driver.link(), &PacedLink::byteSent, this, [this] {
+            if (!m_driver.shadow().addressWaiting())
+                finishNow();
         });
+    }
+
+    void finishNow()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        m_driver.port().close();
+        const double seconds = m_bytes > 0 ? double(m_clock.nsecsElapsed()) / 1e9 : 0;
+        QString sent = sentText(m_bytes, seconds);
+        // Said where the reader was behind: what it missed is not lost without a word.
+        if (m_out.dropped() > 0)
+            sent += QStringLiteral(" (vynecháno řádků: %1, standardní chybový výstup nikdo nečetl)").arg(m_out.dropped());
+        if (m_lost) {
+            m_progress.breakLine();
+            say(statusText(m_commandLine.settingsText, QString::fromUtf16(lostSuffix)) + QStringLiteral("; ") + sent);
+        } else if (m_signal) {
+            m_progress.finish(QStringLiteral("přerušeno signálem %1: %2").arg(signalName(m_signal), sent));
+        } else {
+            m_progress.finish(sent);
+        }
+        QCoreApplication::exit(m_status);
     }
 
     const CommandLine &m_commandLine;
     const Frames m_frames;
+    ErrorOutput &m_out;
     SystemComLink m_serial{pauseHandler};
     DeviceSession m_driver;
-    EndingSignals m_signals;
+    // The third signal ends at once: the one way out should the loop no longer answer.
+    EndingSignals m_signals{3};
     ProgressLine m_progress;
     Progress m_progressState;
     QElapsedTimer m_clock; // from the first byte
@@ -239,7 +307,10 @@ private:
     int m_framesStarted = 0;
     bool m_lost = false;
     bool m_ending = false;
+    bool m_finished = false;
+    int m_status = 0;
     int m_signal = 0;
+    double m_lineByteMs = 0;
 };
 
 } // namespace
@@ -254,22 +325,31 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
     // an address and its data; the lost line is no reason to stop.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    ErrorOutput out;
+    const auto ended = [&out](int status) {
+        out.flush(lastLineWait);
+        return status;
+    };
+    if (!commandLine.quiet) {
+        for (const QString &note : commandLine.notes)
+            out.write(programLine(note));
+    }
     const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
     if (input.frames.empty()) {
         const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
             : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")
                                                                   : commandLine.input;
-        say(name + QStringLiteral(": ") + input.error);
-        return 1;
+        out.write(programLine(name + QStringLiteral(": ") + input.error));
+        return ended(1);
     }
     if (!commandLine.quiet) {
         for (const QString &note : input.notes)
-            say(note);
+            out.write(programLine(note));
     }
-    HeadlessRun run(commandLine, input.frames);
+    HeadlessRun run(commandLine, input.frames, out);
     if (!run.start())
-        return 1;
-    return QCoreApplication::exec();
+        return ended(1);
+    return ended(QCoreApplication::exec());
 }
 
 void execWindowlessRunner(char *argv[])

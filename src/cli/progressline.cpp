@@ -1,5 +1,6 @@
 #include "cli/progressline.h"
 
+#include "cli/erroroutput.h"
 #include "words/czechnumber.h"
 
 #include <QStringList>
@@ -27,7 +28,7 @@ QString sentText(qsizetype bytes, double seconds)
     return QStringLiteral("odesláno %1 B za %2 s").arg(czechNumber(double(bytes), 0), czechNumber(seconds, 1));
 }
 
-ProgressLine::ProgressLine(std::FILE *out, bool shown, bool inPlace)
+ProgressLine::ProgressLine(ErrorOutput &out, bool shown, bool inPlace)
     : m_out(out)
     , m_shown(shown)
     , m_inPlace(inPlace)
@@ -36,12 +37,11 @@ ProgressLine::ProgressLine(std::FILE *out, bool shown, bool inPlace)
 
 void ProgressLine::update(const QString &text)
 {
-    if (!m_shown || !m_inPlace || text == m_last)
+    if (!m_shown || !m_inPlace || text == m_last || m_out.behind())
         return;
     m_last = text;
     // \x1b[K erases what a longer line before left behind.
-    std::fputs(qPrintable(u'\r' + text + QStringLiteral("\x1b[K")), m_out);
-    std::fflush(m_out);
+    m_out.write((u'\r' + text + QStringLiteral("\x1b[K")).toUtf8());
     m_open = true;
 }
 
@@ -49,8 +49,7 @@ void ProgressLine::breakLine()
 {
     if (!m_open)
         return;
-    std::fputc('\n', m_out);
-    std::fflush(m_out);
+    m_out.write("\n");
     m_open = false;
     m_last.clear();
 }
@@ -60,10 +59,9 @@ void ProgressLine::finish(const QString &text)
     if (!m_shown)
         return;
     if (m_open && m_inPlace)
-        std::fputs(qPrintable(u'\r' + text + QStringLiteral("\x1b[K\n")), m_out);
+        m_out.write((u'\r' + text + QStringLiteral("\x1b[K\n")).toUtf8());
     else
-        std::fputs(qPrintable(text + u'\n'), m_out);
-    std::fflush(m_out);
+        m_out.write((text + u'\n').toUtf8());
     m_open = false;
     m_last.clear();
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <cstdio>
-
 namespace ledterm {
 
 // Where a run without a window stands, as its progress line tells it.
@@ -24,13 +22,16 @@ QString progressText(const Progress &progress);
 // "odesláno 96 B za 12,3 s", the result line's figures.
 QString sentText(qsizetype bytes, double seconds);
 
+class ErrorOutput;
+
 // One line on standard error, rewritten in place on a terminal (carriage return, then the
 // rest of the old line erased); where the stream is a file or a pipe only the final line
-// is written, so that a log keeps no stream of frames.
+// is written, so that a log keeps no stream of frames. A line the reader is not ready for
+// is left out: the next one says more.
 class ProgressLine {
 public:
     // shown false: nothing at all (--quiet). inPlace: the stream is a terminal.
-    ProgressLine(std::FILE *out, bool shown, bool inPlace);
+    ProgressLine(ErrorOutput &out, bool shown, bool inPlace);
 
     void update(const QString &text);
     // Ends the line under way, so that a message after it stands on a line of its own.
@@ -39,7 +40,7 @@ public:
     void finish(const QString &text);
 
 private:
-    std::FILE *m_out;
+    ErrorOutput &m_out;
     bool m_shown;
     bool m_inPlace;
     bool m_open = false; // a line is shown and not yet ended

@@ -46,10 +46,8 @@ ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptio
     const ImageLimits limits;
     const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {
-        QString why = QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
-        if (!file.problem->detail.isEmpty())
-            why += QStringLiteral(" (") + file.problem->detail + u')';
-        return refused(why);
+        // The cause in Czech only: the system's English words for it add nothing.
+        return refused(QStringLiteral("soubor nelze přečíst: ") + file.problem->reason());
     }
     if (isImage(file.bytes)) {
         const ImageReading picture = readImageBytes(file.bytes, limits);

@@ -33,7 +33,7 @@ QString lineSettingsOf(const QString &settingsText)
 {
     const qsizetype colon = settingsText.lastIndexOf(u':');
     const QString line = colon < 0 ? QString() : settingsText.mid(colon + 1).trimmed();
-    return line.isEmpty() ? QStringLiteral("2400,N,8,1") : line;
+    return line.isEmpty() ? QString::fromUtf16(defaultLineSettings) : line;
 }
 
 } // namespace ledterm

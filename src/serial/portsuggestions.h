@@ -23,6 +23,9 @@ QList<PortSuggestion> systemPorts();
 // Windows the port's DOS device name (COM5, CNCA0), which goes with the adapter.
 bool portPresent(const QString &device);
 
+// The line settings the window starts with, and a bare device takes.
+inline constexpr char16_t defaultLineSettings[] = u"2400,N,8,1";
+
 // The line settings of a settings text ("2400,N,8,1" of "COM1:2400,N,8,1"), or the
 // window's first settings when the text has none.
 QString lineSettingsOf(const QString &settingsText);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,6 +86,55 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         test::xdotool(QStringLiteral("xdotool key F6"));
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPlainTextEdit *>("Text4")->toPlainText().contains(QStringLiteral("SHUTDOWN=1")), 15000);
+    }
+
+    // The issue's own steps under a window manager: the emulator's window closed as a person
+    // closes it (Alt+F4 to openbox); the emulator ends by itself, its link gone with it. The
+    // status says so, the offer comes to the front, a click on "Spustit znovu", and the port is open again.
+    void closingTheEmulatorsWindowOffersToStartItAgain()
+    {
+        QProcess manager;
+        manager.start(QStringLiteral("openbox"), {});
+        if (!manager.waitForStarted(5000))
+            QSKIP("openbox is not installed");
+        QTest::qWait(500);
+        DemoEmulator emulator(QStringLiteral(LEDEMU_PATH));
+        QString why;
+        QVERIFY2(emulator.start(&why), qPrintable(why));
+        QSerialComLink serial{pauseHandler};
+        Assembly app(serial);
+        Terminal &window = app.window();
+        auto *restart = new DemoRestart(emulator, app.port(), window.notice(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *status = window.findChild<QLineEdit *>("Text2");
+        window.findChild<QLineEdit *>("Text1")->setText(emulator.settingsText());
+        window.findChild<QPushButton *>("Command8")->click();
+        QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(openedSuffix));
+
+        QProcess close;
+        close.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+            QStringLiteral("xdotool search --sync --name 'Emulátor LED matice' windowactivate --sync && xdotool key alt+F4")});
+        QVERIFY(close.waitForFinished(15000));
+        QCOMPARE(close.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!emulator.isRunning(), 10000);
+        QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(emulatorEndedSuffix));
+        QVERIFY(!QFileInfo(emulator.device()).isSymLink()); // it removed its link on the way out
+        QTRY_VERIFY(restart->offer() && restart->offer()->isActiveWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(restart->offer()));
+        QTest::qWait(300); // the window manager's frame and place settled
+        QString pressed;
+        for (QAbstractButton *b : restart->offer()->buttons())
+            connect(b, &QAbstractButton::clicked, this, [&pressed, b] { pressed += b->text(); });
+        test::xdotool(test::clickAt(restart->offer()->findChild<QPushButton *>("startEmulatorAgain")));
+        QTRY_VERIFY2(!pressed.isEmpty(), "no click");
+        QCOMPARE(pressed, QStringLiteral("Spustit znovu"));
+        QTRY_VERIFY2_WITH_TIMEOUT(status->text() == emulator.settingsText() + QString::fromUtf16(openedSuffix),
+                                  qPrintable(status->text()), 10000);
+        QVERIFY(emulator.isRunning());
+        QVERIFY(window.isVisible());
+        manager.terminate();
+        manager.waitForFinished(5000);
     }
 };
 

@@ -84,19 +84,25 @@ private slots:
         QTest::newRow("Qt's own options are Qt's") << QStringList{"-platform", "offscreen", "--port", "COM2:2400,N,8,1", "-reverse", "-style=fusion"}
                                                    << Action::Run << "COM2:2400,N,8,1" << false << QString();
         QTest::newRow("help") << QStringList{"--help"} << Action::ShowHelp << QString() << false
-                              << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n       led-matrix-terminal --demo\n";
-        QTest::newRow("h") << QStringList{"-h"} << Action::ShowHelp << QString() << false << "Usage: led-matrix-terminal";
+                              << "Použití: led-matrix-terminal [--port NASTAVENÍ] [--open]\n         led-matrix-terminal --demo\n";
+        QTest::newRow("h") << QStringList{"-h"} << Action::ShowHelp << QString() << false << "Použití: led-matrix-terminal";
         QTest::newRow("version") << QStringList{"--version"} << Action::ShowVersion << QString() << false << "led-matrix-terminal ";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << Action::Fail << QString() << false
-                                        << "led-matrix-terminal: Unknown option 'bogus'.";
+                                        << "led-matrix-terminal: neznámá volba „--bogus“\n";
+        QTest::newRow("unknown option with one dash") << QStringList{"-bogus"} << Action::Fail << QString() << false
+                                                      << "led-matrix-terminal: neznámá volba „-bogus“\n";
         QTest::newRow("missing value") << QStringList{"--open", "--port"} << Action::Fail << QString() << false
-                                       << "led-matrix-terminal: Missing value after '--port'.";
+                                       << "led-matrix-terminal: za --port chybí hodnota\n";
+        QTest::newRow("a value for an option without one") << QStringList{"--open=yes"} << Action::Fail << QString() << false
+                                                           << "led-matrix-terminal: --open nebere hodnotu\n";
         const QString longest = QStringLiteral("/dev/") + QString(settingsBoxLimit - 16, u'x') + QStringLiteral(":2400,N,8,1");
         QTest::newRow("a port text as long as the box holds") << QStringList{"--port", longest} << Action::Run << longest << false << QString();
         QTest::newRow("a port text longer than the box holds") << QStringList{"--open", "--port", longest + u'1'} << Action::Fail << QString() << false
-                                                               << "led-matrix-terminal: The value of '--port' is 32768 characters long; the settings box holds at most 32767.";
+                                                               << "led-matrix-terminal: text za --port má 32768 znaků; pole nastavení jich pojme nejvýš 32767\n";
         QTest::newRow("a stray argument") << QStringList{"/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << QString() << false
-                                          << "led-matrix-terminal: Unexpected argument '/dev/ttyUSB0:2400,N,8,1'.";
+                                          << "led-matrix-terminal: nečekaný argument „/dev/ttyUSB0:2400,N,8,1“ (nastavení portu patří za --port)\n";
+        QTest::newRow("a stray word") << QStringList{"ahoj"} << Action::Fail << QString() << false
+                                      << "led-matrix-terminal: nečekaný argument „ahoj“\n";
     }
     void readsTheArguments()
     {
@@ -111,8 +117,11 @@ private slots:
         QCOMPARE(got.settingsText.isNull(), settings.isNull());
         QCOMPARE(got.open, open);
         QVERIFY2(got.output.startsWith(saying), qPrintable(got.output));
-        if (action == Action::Fail || action == Action::ShowHelp)
-            QVERIFY2(got.output.contains(QStringLiteral("--port <settings>")), qPrintable(got.output));
+        if (action == Action::ShowHelp)
+            QVERIFY2(got.output.contains(QStringLiteral("--port <nastavení>")), qPrintable(got.output));
+        // A mistake is its one line and where help is, not the whole usage.
+        if (action == Action::Fail)
+            QCOMPARE(got.output.section(u'\n', 1), QStringLiteral("Všechny tvary a volby vypíše „led-matrix-terminal --help“.\n"));
     }
 
     void readsTheDemo_data()
@@ -125,8 +134,8 @@ private slots:
         QTest::newRow("demo, opened anyway") << QStringList{"--open", "--demo", "-platform", "offscreen"} << Action::Run << true << QString();
         QTest::newRow("not asked") << QStringList{"--open"} << Action::Run << false << QString();
         QTest::newRow("demo with a port of the user's") << QStringList{"--demo", "--port", "/dev/ttyUSB0:2400,N,8,1"} << Action::Fail << false
-                                                        << "led-matrix-terminal: '--demo' opens the emulator's own port; it takes no '--port'.";
-        QTest::newRow("help tells of it") << QStringList{"--help"} << Action::ShowHelp << false << "Usage:";
+                                                        << "led-matrix-terminal: --demo otevírá port emulátoru; --port k němu nepatří";
+        QTest::newRow("help tells of it") << QStringList{"--help"} << Action::ShowHelp << false << "Použití:";
     }
     void readsTheDemo()
     {
@@ -206,31 +215,37 @@ private slots:
         QTest::addColumn<QString>("saying");
         const QString port = QStringLiteral("/dev/ttyUSB0:2400,N,8,1");
         QTest::newRow("two forms") << QStringList{"--port", port, "--send", "a", "--text", "b"}
-                                   << "'--send' and '--text' cannot go together";
-        QTest::newRow("no port") << QStringList{"--play", "a.txt"} << "'--play' needs '--port'";
-        QTest::newRow("with the window's open") << QStringList{"--port", port, "--open", "--send", "a"} << "'--send' runs without a window; it takes no '--open'";
-        QTest::newRow("with the demo") << QStringList{"--demo", "--text", "a"} << "'--text' runs without a window; it takes no '--demo'";
-        QTest::newRow("an empty text") << QStringList{"--port", port, "--text", ""} << "'--text' needs some text";
-        QTest::newRow("an empty file name") << QStringList{"--port", port, "--send="} << "'--send' needs a file name";
-        QTest::newRow("rounds of a pattern") << QStringList{"--port", port, "--send", "a", "--rounds", "2"} << "'--rounds' goes with '--play' or '--text'";
-        QTest::newRow("negative rounds") << QStringList{"--port", port, "--play", "a", "--rounds", "-1"} << "'--rounds' takes a whole number from 0";
-        QTest::newRow("rounds past the window's") << QStringList{"--port", port, "--play", "a", "--rounds", "10000"} << "'--rounds' takes a whole number";
-        QTest::newRow("rounds in words") << QStringList{"--port", port, "--play", "a", "--rounds", "dvakrát"} << "'--rounds' takes a whole number";
-        QTest::newRow("a step of a play") << QStringList{"--port", port, "--play", "a", "--step", "50"} << "'--step' goes with '--text'";
-        QTest::newRow("a step below a frame's least") << QStringList{"--port", port, "--text", "a", "--step", "9"} << "'--step' takes whole milliseconds from 10 to 60000";
-        QTest::newRow("a step in parts") << QStringList{"--port", port, "--text", "a", "--step", "20.5"} << "'--step' takes whole milliseconds";
-        QTest::newRow("a pace below the least") << QStringList{"--port", "COM1:115200,N,8,1", "--send", "a", "--pace", "0.9"} << "'--pace' takes milliseconds from 1 to 1000";
-        QTest::newRow("a pace past the most") << QStringList{"--port", port, "--send", "a", "--pace", "1001"} << "'--pace' takes milliseconds";
-        QTest::newRow("a pace that is no number") << QStringList{"--port", port, "--send", "a", "--pace", "nan"} << "'--pace' takes milliseconds";
+                                   << "--send a --text nejdou spolu; jen jedno z nich";
+        QTest::newRow("no port") << QStringList{"--play", "a.txt"} << "--play potřebuje --port, port, kam posílat";
+        QTest::newRow("with the window's open") << QStringList{"--port", port, "--open", "--send", "a"} << "--send běží bez okna; --open k němu nepatří";
+        QTest::newRow("with the demo") << QStringList{"--demo", "--text", "a"} << "--text běží bez okna; --demo k němu nepatří";
+        QTest::newRow("an empty text") << QStringList{"--port", port, "--text", ""} << "--text potřebuje neprázdný text";
+        QTest::newRow("an empty file name") << QStringList{"--port", port, "--send="} << "--send potřebuje název souboru";
+        QTest::newRow("rounds of a pattern") << QStringList{"--port", port, "--send", "a", "--rounds", "2"} << "--rounds patří k --play nebo --text";
+        QTest::newRow("negative rounds") << QStringList{"--port", port, "--play", "a", "--rounds", "-1"}
+                                         << "--rounds bere celé číslo od 0 (bez konce) do 9999, ne „-1“";
+        QTest::newRow("rounds past the window's") << QStringList{"--port", port, "--play", "a", "--rounds", "10000"} << "--rounds bere celé číslo";
+        QTest::newRow("rounds in words") << QStringList{"--port", port, "--play", "a", "--rounds", "dvakrát"} << "--rounds bere celé číslo";
+        QTest::newRow("a step of a play") << QStringList{"--port", port, "--play", "a", "--step", "50"} << "--step patří k --text";
+        QTest::newRow("a step below a frame's least") << QStringList{"--port", port, "--text", "a", "--step", "9"} << "--step bere celé milisekundy od 10 do 60000, ne „9“";
+        QTest::newRow("a step in parts") << QStringList{"--port", port, "--text", "a", "--step", "20.5"} << "--step bere celé milisekundy";
+        QTest::newRow("a pace below the least") << QStringList{"--port", "COM1:115200,N,8,1", "--send", "a", "--pace", "0.9"} << "--pace bere milisekundy od 1 do 1000, ne „0.9“";
+        QTest::newRow("a pace past the most") << QStringList{"--port", port, "--send", "a", "--pace", "1001"} << "--pace bere milisekundy";
+        QTest::newRow("a pace that is no number") << QStringList{"--port", port, "--send", "a", "--pace", "nan"} << "--pace bere milisekundy";
         QTest::newRow("a pace below the line's byte") << QStringList{"--port", "COM1:1200,N,8,1", "--send", "a", "--pace", "5"}
                                                       << "Tempo odesílání: při 1200 Bd trvá bajt na lince 8,33 ms; tempo 5 ms je kratší";
+        // The figures show why: as many places as they need to differ.
+        QTest::newRow("a pace a hair below the line's byte") << QStringList{"--port", port, "--send", "a", "--pace", "4,1666"}
+                                                             << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,1667 ms; tempo 4,1666 ms je kratší";
+        QTest::newRow("a bare device's pace below its byte") << QStringList{"--port", "/dev/ttyUSB0", "--send", "a", "--pace", "4"}
+                                                             << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,17 ms; tempo 4 ms je kratší";
         QTest::newRow("an unknown way") << QStringList{"--port", port, "--send", "a", "--orientation", "cw45"}
-                                        << "'--orientation' takes one of normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180, mirror-cw270, not 'cw45'";
-        QTest::newRow("a way in capitals") << QStringList{"--port", port, "--send", "a", "--orientation", "CW90"} << "'--orientation' takes one of";
-        QTest::newRow("prepare for the window") << QStringList{"--port", port, "--prepare"} << "'--prepare' goes with '--send', '--play' or '--text'";
-        QTest::newRow("quiet for the window") << QStringList{"--quiet"} << "'--quiet' goes with";
-        QTest::newRow("ports and a port") << QStringList{"--list-ports", "--port", port} << "'--list-ports' takes no '--port'";
-        QTest::newRow("ports and a text") << QStringList{"--text", "a", "--list-ports"} << "'--list-ports' takes no '--text'";
+                                        << "--orientation bere jedno z normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180, mirror-cw270, ne „cw45“";
+        QTest::newRow("a way in capitals") << QStringList{"--port", port, "--send", "a", "--orientation", "CW90"} << "--orientation bere jedno z";
+        QTest::newRow("prepare for the window") << QStringList{"--port", port, "--prepare"} << "--prepare patří k --send, --play nebo --text";
+        QTest::newRow("quiet for the window") << QStringList{"--quiet"} << "--quiet patří k";
+        QTest::newRow("ports and a port") << QStringList{"--list-ports", "--port", port} << "--list-ports nebere --port";
+        QTest::newRow("ports and a text") << QStringList{"--text", "a", "--list-ports"} << "--list-ports nebere --text";
     }
     void refusesBadFormsWithoutAWindow()
     {
@@ -240,8 +255,34 @@ private slots:
         QCOMPARE(got.action, Action::Fail);
         const QString prefix = QStringLiteral("led-matrix-terminal: ");
         QVERIFY2(got.output.startsWith(prefix + saying), qPrintable(got.output));
-        QVERIFY2(got.output.contains(QStringLiteral("\n\nUsage: led-matrix-terminal")), qPrintable(got.output));
+        QCOMPARE(got.output.count(u'\n'), 2);
+        QVERIFY2(got.output.endsWith(QStringLiteral("\nVšechny tvary a volby vypíše „led-matrix-terminal --help“.\n")), qPrintable(got.output));
         QVERIFY(got.settingsText.isNull());
+    }
+
+    // A bare device takes the window's first line settings, and the program says so.
+    void aBareDeviceTakesTheWindowsLineSettings_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a run without a window") << QStringList{"--port", "/dev/ttyUSB0", "--send", "a"} << "/dev/ttyUSB0:2400,N,8,1" << true;
+        QTest::newRow("the window") << QStringList{"--port", " COM3 "} << "COM3:2400,N,8,1" << true;
+        QTest::newRow("settings given") << QStringList{"--port", "/dev/ttyUSB0:9600,N,8,1", "--send", "a"} << "/dev/ttyUSB0:9600,N,8,1" << false;
+        QTest::newRow("a colon and nothing after it stays wrong") << QStringList{"--port", "/dev/ttyUSB0:", "--send", "a"} << "/dev/ttyUSB0:" << false;
+        QTest::newRow("an empty text stays empty") << QStringList{"--port", ""} << "" << false;
+    }
+    void aBareDeviceTakesTheWindowsLineSettings()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, settings);
+        QFETCH(bool, told);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("led-matrix-terminal")} + arguments);
+        QVERIFY(got.action != Action::Fail);
+        QCOMPARE(got.settingsText, settings);
+        QCOMPARE(got.notes.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(got.notes.first().contains(QStringLiteral("neuvádí nastavení linky: platí 2400,N,8,1")), qPrintable(got.notes.first()));
     }
 
     void listsThePorts()
@@ -253,17 +294,21 @@ private slots:
     void helpShowsEachForm()
     {
         const QString help = parseCommandLine({QStringLiteral("led-matrix-terminal"), QStringLiteral("--help")}).output;
-        for (const char *form : {"led-matrix-terminal [--port SETTINGS] [--open]", "led-matrix-terminal --demo",
-                                 "led-matrix-terminal --port SETTINGS [--prepare] --send FILE",
-                                 "led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]",
-                                 "led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]",
-                                 "[--pace MS] [--orientation WAY] [--quiet]", "led-matrix-terminal --list-ports",
-                                 "led-matrix-terminal --export FORMAT FILE | --text TEXT", "--export <format>",
-                                 "with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]", "--effect <name>", "--hold <ms>",
-                                 "--blinks <n>", "--font <file>",
-                                 "--send <file>", "--play <file>", "--text <text>", "--rounds <n>", "--step <ms>",
-                                 "--pace <ms>", "--orientation <way>", "--quiet", "--prepare", "--list-ports"})
-            QVERIFY2(help.contains(QLatin1String(form)), form);
+        for (const char *form : {"led-matrix-terminal [--port NASTAVENÍ] [--open]", "led-matrix-terminal --demo",
+                                 "led-matrix-terminal --port NASTAVENÍ [--prepare] --send SOUBOR",
+                                 "led-matrix-terminal --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]",
+                                 "led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]",
+                                 "[--pace MS] [--orientation NATOČENÍ] [--quiet]", "led-matrix-terminal --list-ports",
+                                 "led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT", "--export <formát>",
+                                 "u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]", "--effect <název>", "--hold <ms>", "--blinks <n>",
+                                 "--font <soubor>",
+                                 "--send <soubor>", "--play <soubor>", "--text <text>", "--rounds <n>", "--step <ms>",
+                                 "--pace <ms>", "--orientation <natočení>", "--quiet", "--prepare", "--list-ports",
+                                 "\nVolby:\n", "Návratový kód: 0", "2 chyba v příkazovém řádku"})
+            QVERIFY2(help.contains(QString::fromUtf8(form)), form);
+        // Czech throughout: none of the parser's English.
+        for (const char *english : {"Usage", "Options", "Displays", "the "})
+            QVERIFY2(!help.contains(QLatin1String(english)), english);
     }
 
     // The real program with --demo: the emulator it starts runs while the program does, the
@@ -318,24 +363,28 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("help: every form") << QStringList{"--help"} << 0
-                                          << "Usage: led-matrix-terminal [--port SETTINGS] [--open]\n"
-                                             "       led-matrix-terminal --demo\n"
-                                             "       led-matrix-terminal --port SETTINGS [--prepare] --send FILE\n"
-                                             "       led-matrix-terminal --port SETTINGS [--prepare] --play FILE [--rounds N]\n"
-                                             "       led-matrix-terminal --port SETTINGS [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-                                             "           with --text also: [--effect NAME] [--hold MS] [--blinks N] [--font FILE]\n"
-                                             "           with --send, --play, --text also: [--pace MS] [--orientation WAY] [--quiet]\n"
-                                             "       led-matrix-terminal --list-ports\n"
-                                             "       led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS]   [--orientation WAY]\n"
-                                             "Drives an 8x8 LED matrix"
+                                          << "Použití: led-matrix-terminal [--port NASTAVENÍ] [--open]\n"
+                                             "         led-matrix-terminal --demo\n"
+                                             "         led-matrix-terminal --port NASTAVENÍ [--prepare] --send SOUBOR\n"
+                                             "         led-matrix-terminal --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
+                                             "         led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
+                                             "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]\n"
+                                             "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
+                                             "         led-matrix-terminal --list-ports\n"
+                                             "         led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]\n"
+                                             "Ovládá matici LED 8×8"
                                           << QString();
         QTest::newRow("version") << QStringList{"--version"} << 0 << "led-matrix-terminal 0." << QString();
+        QTest::newRow("v") << QStringList{"-v"} << 0 << "led-matrix-terminal 0." << QString();
+        const QString pointer = QStringLiteral("Všechny tvary a volby vypíše „led-matrix-terminal --help“.\n");
         QTest::newRow("unknown option") << QStringList{"--prot", "COM1:2400,N,8,1"} << 2 << QString()
-                                        << "led-matrix-terminal: Unknown option 'prot'.\n\nUsage: led-matrix-terminal";
+                                        << "led-matrix-terminal: neznámá volba „--prot“\n" + pointer;
         QTest::newRow("missing value") << QStringList{"--port"} << 2 << QString()
-                                       << "led-matrix-terminal: Missing value after '--port'.\n\nUsage:";
+                                       << "led-matrix-terminal: za --port chybí hodnota\n" + pointer;
         QTest::newRow("a port text longer than the box") << QStringList{"--port", QString(40000, u'a') + QStringLiteral(":2400,N,8,1"), "--open"} << 2 << QString()
-                                                         << "led-matrix-terminal: The value of '--port' is 40011 characters long; the settings box holds at most 32767.\n\nUsage:";
+                                                         << "led-matrix-terminal: text za --port má 40011 znaků; pole nastavení jich pojme nejvýš 32767\n" + pointer;
+        QTest::newRow("a pace the named line cannot carry") << QStringList{"--port", "/nonexistent/x:2400,N,8,1", "--send", "a", "--pace", "4.1666"} << 2 << QString()
+                                                            << "led-matrix-terminal: Tempo odesílání: při 2400 Bd trvá bajt na lince 4,1667 ms; tempo 4,1666 ms je kratší\n" + pointer;
     }
     // The program for runs without a window answers the same, in the same words.
     void theProgramAnswersWithoutAWindow()
@@ -359,7 +408,10 @@ private slots:
             const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
             const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
             QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
-            QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+            QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr == err || stdErr.startsWith(err), qPrintable(stdErr));
+            // A mistake is one line and the pointer, whole.
+            if (status == 2)
+                QCOMPARE(stdErr, err);
             outputs << stdOut + stdErr;
         }
         QCOMPARE(outputs[1], outputs[0]);

@@ -53,18 +53,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("saying");
         QTest::newRow("an unknown format") << QStringList{"--export", "basic", "a.txt"}
-                                           << "'--export' takes one of " + codeFormatNames() + ", not 'basic'";
-        QTest::newRow("no file") << QStringList{"--export", "arduino"} << "'--export' needs one file, or '--text'";
-        QTest::newRow("two files") << QStringList{"--export", "arduino", "a.txt", "b.txt"} << "'--export' needs one file, or '--text'";
-        QTest::newRow("a file and a text") << QStringList{"--export", "arduino", "a.txt", "--text", "x"} << "'--export' needs one file, or '--text'";
+                                           << "--export bere jedno z " + codeFormatNames() + ", ne „basic“";
+        QTest::newRow("no file") << QStringList{"--export", "arduino"} << "--export potřebuje jeden soubor, nebo --text";
+        QTest::newRow("two files") << QStringList{"--export", "arduino", "a.txt", "b.txt"} << "--export potřebuje jeden soubor, nebo --text";
+        QTest::newRow("a file and a text") << QStringList{"--export", "arduino", "a.txt", "--text", "x"} << "--export potřebuje jeden soubor, nebo --text";
         QTest::newRow("a port") << QStringList{"--export", "arduino", "a.txt", "--port", "COM1:2400,N,8,1"}
-                                << "'--export' needs no port and plays nothing; it takes no '--port'";
-        QTest::newRow("a play") << QStringList{"--export", "arduino", "--play", "a.txt"} << "'--export' needs no port and plays nothing; it takes no '--play'";
-        QTest::newRow("rounds") << QStringList{"--export", "arduino", "a.txt", "--rounds", "2"} << "'--export' needs no port and plays nothing; it takes no '--rounds'";
-        QTest::newRow("a step of a file") << QStringList{"--export", "arduino", "a.txt", "--step", "50"} << "'--step' goes with '--text'";
-        QTest::newRow("an unknown way") << QStringList{"--export", "arduino", "a.txt", "--orientation", "cw45"} << "'--orientation' takes one of";
-        QTest::newRow("with the port list") << QStringList{"--list-ports", "--export", "arduino", "a.txt"} << "'--list-ports' takes no '--export'";
-        QTest::newRow("a stray file without it") << QStringList{"a.txt"} << "Unexpected argument 'a.txt'";
+                                << "--export port nepotřebuje a nic nepřehrává; --port k němu nepatří";
+        QTest::newRow("a play") << QStringList{"--export", "arduino", "--play", "a.txt"} << "--export port nepotřebuje a nic nepřehrává; --play k němu nepatří";
+        QTest::newRow("rounds") << QStringList{"--export", "arduino", "a.txt", "--rounds", "2"} << "--export port nepotřebuje a nic nepřehrává; --rounds k němu nepatří";
+        QTest::newRow("a step of a file") << QStringList{"--export", "arduino", "a.txt", "--step", "50"} << "--step patří k --text";
+        QTest::newRow("an unknown way") << QStringList{"--export", "arduino", "a.txt", "--orientation", "cw45"} << "--orientation bere jedno z";
+        QTest::newRow("with the port list") << QStringList{"--list-ports", "--export", "arduino", "a.txt"} << "--list-ports nebere --export";
+        QTest::newRow("a stray file without it") << QStringList{"a.txt"} << "nečekaný argument „a.txt“";
     }
     void refusesBadForms()
     {
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
                  QStringLiteral("led-matrix-terminal: --text: písmo %1: soubor nelze přečíst: soubor neexistuje\n").arg(dir.filePath(QStringLiteral("none.bdf"))));
         QCOMPARE(parsed({"--port", "COM1:2400,N,8,1", "--send", "a.txt", "--font", font.fileName()}).output.section(u'\n', 0, 0),
-                 QStringLiteral("led-matrix-terminal: '--font' goes with '--text'."));
+                 QStringLiteral("led-matrix-terminal: --font patří k --text"));
     }
 
     void refusesBadEffects_data()
@@ -189,12 +189,12 @@ private slots:
         QTest::addColumn<QString>("saying");
         const QString port = QStringLiteral("COM1:2400,N,8,1");
         QTest::newRow("an unknown effect") << QStringList{"--port", port, "--text", "a", "--effect", "spin"}
-                                           << "'--effect' takes one of " + textEffectNames() + ", not 'spin'";
-        QTest::newRow("an effect of a play") << QStringList{"--port", port, "--play", "a.txt", "--effect", "blink"} << "'--effect' goes with '--text'";
-        QTest::newRow("a hold of a file's code") << QStringList{"--export", "arduino", "a.txt", "--hold", "500"} << "'--hold' goes with '--text'";
-        QTest::newRow("a hold too short") << QStringList{"--port", port, "--text", "a", "--hold", "5"} << "'--hold' takes whole milliseconds from 10 to 60000";
-        QTest::newRow("no blinks") << QStringList{"--port", port, "--text", "a", "--blinks", "0"} << "'--blinks' takes a whole number from 1 to 50";
-        QTest::newRow("an effect for the window") << QStringList{"--effect", "up"} << "'--effect' goes with '--send', '--play' or '--text'";
+                                           << "--effect bere jedno z " + textEffectNames() + ", ne „spin“";
+        QTest::newRow("an effect of a play") << QStringList{"--port", port, "--play", "a.txt", "--effect", "blink"} << "--effect patří k --text";
+        QTest::newRow("a hold of a file's code") << QStringList{"--export", "arduino", "a.txt", "--hold", "500"} << "--hold patří k --text";
+        QTest::newRow("a hold too short") << QStringList{"--port", port, "--text", "a", "--hold", "5"} << "--hold bere celé milisekundy od 10 do 60000";
+        QTest::newRow("no blinks") << QStringList{"--port", port, "--text", "a", "--blinks", "0"} << "--blinks bere celé číslo od 1 do 50";
+        QTest::newRow("an effect for the window") << QStringList{"--effect", "up"} << "--effect patří k --send, --play nebo --text";
     }
     void refusesBadEffects()
     {

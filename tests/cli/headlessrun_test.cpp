@@ -18,7 +18,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ledterm;
 using ledterm::test::EmulatorStream;
@@ -397,8 +399,8 @@ private slots:
                                       << m_dir.filePath("nothing/here") + ":2400,N,8,1 : NELZE OTEVŘÍT (port neexistuje)";
         QTest::newRow("a bad parity") << QStringList{"--port", "{tty}:2400,X,8,1", "--send", pattern}
                                       << ":2400,X,8,1 : NELZE OTEVŘÍT (chybná parita, platí N, E, O, M, S)";
-        QTest::newRow("no line settings") << QStringList{"--port", "{tty}", "--send", pattern}
-                                          << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
+        QTest::newRow("a colon and no line settings") << QStringList{"--port", "{tty}:", "--send", pattern}
+                                                      << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
         QTest::newRow("a missing file") << QStringList{"--port", "{port}", "--send", m_dir.filePath("missing.txt")}
                                         << "missing.txt: soubor nelze přečíst: soubor neexistuje";
         QTest::newRow("a folder") << QStringList{"--port", "{port}", "--play", m_dir.path()} << ": soubor nelze přečíst: je to složka";
@@ -512,6 +514,197 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         const QString err = QString::fromUtf8(program.readAllStandardError());
         QVERIFY2(err.contains(emulator.settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO; odesláno ")), qPrintable(err));
+    }
+
+    // A bare device takes the window's first line settings, says so, and sends.
+    void aBareDeviceTakesTheWindowsLineSettings()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        const QString path = file(QStringLiteral("fine.txt"), "1 2 3 4 5 6 7 8\n");
+        QProcess program;
+        prepare(program);
+        program.setArguments({"--port", pty.slavePath(), "--send", path, "--pace", "5"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        const QByteArray wire = pty.readExactly(16, 10000);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(wire, QByteArray::fromHex("01010202030304040505060607070808"));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("led-matrix-terminal: --port %1 neuvádí nastavení linky: platí 2400,N,8,1").arg(pty.slavePath())),
+                 qPrintable(err));
+    }
+
+    // What the program tells never holds the wire: standard error a pipe nobody reads (full
+    // before the run starts) or a terminal nobody reads (a progress line every byte, far
+    // beyond what it holds). Every byte goes, and a signal still ends on a whole pair.
+    void aFullStandardErrorNeverHoldsTheWire_data()
+    {
+        QTest::addColumn<QString>("stderr");
+        QTest::addColumn<bool>("signal");
+        QTest::newRow("a FIFO nobody reads") << "fifo" << false;
+        QTest::newRow("a terminal nobody reads") << "terminal" << false;
+        QTest::newRow("a terminal nobody reads, SIGINT") << "terminal" << true;
+    }
+    void aFullStandardErrorNeverHoldsTheWire()
+    {
+        QFETCH(QString, stderr);
+        QFETCH(bool, signal);
+        PtyPair wirePty;
+        QVERIFY(wirePty.isValid());
+        // 300 frames of 10 ms, each changing every column: 16 bytes at 1 ms a byte, so each
+        // is stretched, which a frame at a time would tell.
+        QByteArray animation;
+        for (int f = 0; f < 300; ++f)
+            animation += f % 2 ? "10 1 2 3 4 5 6 7 8\n" : "10 8 7 6 5 4 3 2 1\n";
+        const QString path = file(QStringLiteral("big.txt"), animation);
+        QProcess program;
+        prepare(program);
+        PtyPair terminal; // never read
+        int fifoReader = -1;
+        if (stderr == u"fifo") {
+            const QString fifo = m_dir.filePath(QStringLiteral("errpipe"));
+            QFile::remove(fifo);
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            fifoReader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(fifoReader >= 0);
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            QVERIFY(writer >= 0);
+            const QByteArray fill(4096, 'x');
+            while (::write(writer, fill.constData(), size_t(fill.size())) > 0) {
+            }
+            QCOMPARE(errno, EAGAIN);
+            ::close(writer);
+            program.setStandardErrorFile(fifo, QIODevice::Append);
+        } else {
+            QVERIFY(terminal.isValid());
+            program.setStandardErrorFile(terminal.slavePath());
+        }
+        program.setArguments({"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--play", path, "--pace", "1"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QByteArray wire;
+        qsizetype atSignal = -1;
+        if (signal) {
+            // Well past what the terminal holds, then after an odd byte (the program may be
+            // a few bytes further by then).
+            QElapsedTimer clock;
+            clock.start();
+            while (!(wire.size() > 2000 && wire.size() % 2 == 1) && clock.elapsed() < 30000)
+                wire += wirePty.readExactly(1, 1000);
+            atSignal = wire.size();
+            ::kill(pid_t(program.processId()), SIGINT);
+        }
+        QVERIFY(QTest::qWaitFor([&] {
+            wire += wirePty.read(5);
+            return program.state() == QProcess::NotRunning;
+        }, 60000));
+        wire += wirePty.read(200);
+        if (fifoReader >= 0)
+            ::close(fifoReader);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        if (signal) {
+            QVERIFY(atSignal > 0);
+            QCOMPARE(program.exitCode(), 128 + SIGINT);
+            QVERIFY2(wire.size() % 2 == 0 && wire.size() < qsizetype(8 * 2 + 299 * 8 * 2), qPrintable(QString::number(wire.size())));
+        } else {
+            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(wire.size(), qsizetype(8 * 2 + 299 * 8 * 2));
+        }
+        for (qsizetype i = 0; i < wire.size(); i += 2)
+            QVERIFY2(wire[i] >= 1 && wire[i] <= 8, qPrintable(QStringLiteral("byte %1 is no column's address").arg(i)));
+    }
+
+    // A second signal while the first waits for the write under way: the pair on the wire
+    // still gets its data, and the pause after it is not waited out.
+    void aSecondSignalStillEndsOnAWholePair()
+    {
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        const QString path = file(QStringLiteral("two.txt"), "100 1 2 3 4 5 6 7 8\n100 8 7 6 5 4 3 2 1\n");
+        QProcess program;
+        prepare(program);
+        // 300 ms after each byte: the second signal comes while the data is still due.
+        program.setArguments({"--port", pty.settingsText(), "--play", path, "--rounds", "0", "--pace", "300"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QByteArray wire;
+        QElapsedTimer clock;
+        clock.start();
+        while (!(wire.size() > 4 && wire.size() % 2 == 1) && clock.elapsed() < 20000)
+            wire += pty.readExactly(1, 1000);
+        QVERIFY2(wire.size() % 2 == 1, qPrintable(QString::number(wire.size())));
+        const qsizetype atSignal = wire.size();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QTest::qWait(50);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(QTest::qWaitFor([&] {
+            wire += pty.read(10);
+            return program.state() == QProcess::NotRunning;
+        }, 10000));
+        wire += pty.read(200);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 128 + SIGTERM);
+        QCOMPARE(wire.size(), atSignal + 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("přerušeno signálem SIGTERM: odesláno %1 B").arg(wire.size())), qPrintable(err));
+    }
+
+    // Stretched frames: on a terminal one line before the play, with what would keep time;
+    // to a pipe nothing but the result line.
+    void theStretchIsSaidOnceOnATerminal_data()
+    {
+        QTest::addColumn<bool>("onTerminal");
+        QTest::newRow("terminal") << true;
+        QTest::newRow("pipe") << false;
+    }
+    void theStretchIsSaidOnceOnATerminal()
+    {
+        QFETCH(bool, onTerminal);
+        PtyPair wirePty;
+        QVERIFY(wirePty.isValid());
+        PtyPair terminal;
+        QVERIFY(terminal.isValid());
+        ScrollOptions options;
+        options.stepMs = 10;
+        const ScrollText text = makeScrollFrames(QStringLiteral("Ahoj"), options);
+        // Each step that sends more than five pairs at 1 ms a byte outlasts its 10 ms.
+        int stretched = 0;
+        std::optional<Pattern> before;
+        for (const Frame &f : text.frames) {
+            int pairs = 0;
+            for (int c = 0; c < gridSize; ++c)
+                pairs += !before || (*before)[size_t(c)] != f.columns[size_t(c)];
+            stretched += pairs * 2 > 10;
+            before = f.columns;
+        }
+        QVERIFY(stretched > 1);
+        QProcess program;
+        prepare(program);
+        if (onTerminal)
+            program.setStandardErrorFile(terminal.slavePath());
+        program.setArguments({"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--text", "Ahoj", "--step", "10", "--pace", "1"});
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QString shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            wirePty.read(5);
+            shown += QString::fromUtf8(terminal.read(1));
+            return program.state() == QProcess::NotRunning;
+        }, 30000));
+        QCOMPARE(program.exitCode(), 0);
+        shown += QString::fromUtf8(terminal.read(200));
+        if (!onTerminal) {
+            const QString err = QString::fromUtf8(program.readAllStandardError());
+            QVERIFY2(QRegularExpression(QStringLiteral("^odesláno \\d+ B za \\d+,\\d s\\n$")).match(err).hasMatch(), qPrintable(err));
+            return;
+        }
+        QCOMPARE(shown.count(QStringLiteral("protáh")), 1);
+        QVERIFY2(shown.contains(QStringLiteral("led-matrix-terminal: protáhne se %1 snímků (všech je %2), nejvíc o ").arg(stretched).arg(text.frames.size())),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("; čas udrží --step 16;")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("se protáhne na")), qPrintable(shown));
     }
 
     // On a terminal the progress is one line rewritten in place, ending as the result line.

@@ -72,6 +72,10 @@ private slots:
         QTest::newRow("110 8N1, a preset the line is too slow for") << line(110, 8, P::None, S::One) << 50.0
             << QStringLiteral("při 110 Bd trvá bajt na lince 90,91 ms; tempo 50 ms je kratší");
         QTest::newRow("2400 8N1, the line's own byte time") << default8N1 << 4.17 << QString();
+        QTest::newRow("2400 8N1, a hair short of a byte: figures that differ") << default8N1 << 4.1666
+            << QStringLiteral("při 2400 Bd trvá bajt na lince 4,1667 ms; tempo 4,1666 ms je kratší");
+        QTest::newRow("2400 8N1, shorter than a millionth shows") << default8N1 << 4.1666664
+            << QStringLiteral("při 2400 Bd trvá bajt na lince 4,166667 ms; tempo 4,166666 ms je kratší");
         QTest::newRow("9600 8N1, a pace below the old shortest") << line(9600, 8, P::None, S::One) << 2.0 << QString();
         QTest::newRow("115200 8N1, below the shortest pace") << line(115200, 8, P::None, S::One) << 0.5
             << QStringLiteral("tempo 0,5 ms je mimo 1 až 1\u00A0000 ms");

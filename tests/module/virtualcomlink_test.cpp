@@ -2,7 +2,9 @@
 #include "module/virtualcomlink.h"
 #include "recordingcomlink.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <chrono>
@@ -173,6 +175,42 @@ private slots:
         QVERIFY2(heard.bytes.endsWith("D1=9\r\n"), heard.bytes.right(40).constData());
         for (const QByteArray &line : heard.bytes.split('\n')) // whole lines only
             QVERIFY2(line.isEmpty() || (line.startsWith("D1=") && line.size() == 5 && line.endsWith('\r')), line.constData());
+    }
+
+    // On a thread of its own, as the link may live: its timer and its tells run there, and what
+    // it tells reaches a listener on this thread queued, with the module as it stood.
+    void worksOnAThreadOfItsOwn()
+    {
+        QThread thread;
+        auto *link = new VirtualComLink(pauseHandler);
+        link->moveToThread(&thread);
+        connect(&thread, &QThread::finished, link, &QObject::deleteLater);
+        thread.start();
+        QList<ledemu::PicaxeSide> heard;
+        QList<bool> onThisThread;
+        QObject listener;
+        connect(link, &VirtualComLink::moduleChanged, &listener, [&](const ledemu::PicaxeSide &module) {
+            heard << module;
+            onThisThread << (QThread::currentThread() == listener.thread());
+        });
+        QByteArray back;
+        connect(link, &ComLink::bytesWaiting, link, [link, &back] {
+            char buffer[64];
+            const qsizetype n = link->readAvailable(buffer, sizeof buffer);
+            QMetaObject::invokeMethod(qApp, [&back, got = QByteArray(buffer, n)] { back += got; });
+        });
+        QMetaObject::invokeMethod(link, [link] {
+            link->OPENCOM("VIRTUAL:2400,N,8,1");
+            for (qint16 b : {0x02, 0x81})
+                link->SENDBYTE(b);
+        }, Qt::BlockingQueuedConnection);
+        QTRY_COMPARE(back, QByteArray("D2=129\r\n"));
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.last().driver().digit(2), 0x81);
+        QVERIFY(!heard.last().holdsAddress());
+        QVERIFY(!onThisThread.contains(false));
+        thread.quit();
+        QVERIFY(thread.wait(5000));
     }
 
     // The program's one link: the module's name opens the module, any other text the

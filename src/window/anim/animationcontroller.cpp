@@ -19,7 +19,6 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_gridUndo(uses.gridUndo)
     , m_gridEdit(uses.gridEdit)
     , m_pace(uses.pace)
-    , m_paceMenu(uses.paceMenu)
     , m_orientation(uses.orientation)
     , m_document(new AnimationDocument(uses.undo, this))
     , m_player(uses.player)
@@ -65,7 +64,7 @@ AnimationWindow *AnimationController::window()
 {
     if (!m_window) {
         m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_pace,
-                                      m_paceMenu, m_mainWindow);
+                                      m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
         QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));
         undo->setShortcut(QKeySequence::Undo);

@@ -17,6 +17,7 @@ class QUndoStack;
 
 namespace ledterm {
 
+class PaceMenu;
 class PortSession;
 
 // The animation feature: opens its window from the grid's menu and a shortcut anywhere in
@@ -29,9 +30,8 @@ public:
     struct Uses {
         // The program's one player (the driver's), which also plays without a window.
         AnimationPlayer &player;
-        // What the player sends at, and the grid's menu that changes it.
-        const Pace &pace;
-        QMenu *paceMenu;
+        // What the player sends at, the menu the grid's and this window change it by.
+        PaceMenu &pace;
         const PortSession &port;
         // The strip's history, which also holds the grid's edits of its frames while the
         // window is open; and the grid's own, which the grid's undo walks while it is closed.
@@ -51,6 +51,8 @@ public:
     AnimationPlayer &player() { return m_player; }
     // The animation's window, made on first use.
     AnimationWindow *window();
+    // The animation's window if it has been made, else none.
+    AnimationWindow *madeWindow() const { return m_window; }
     void openWindow();
     // True when the program may end now: no frames would be lost. Otherwise shows the
     // window, asks there whether to save them, and runs goOn once the user let it end.
@@ -82,8 +84,7 @@ private:
     QUndoStack &m_undo;
     QUndoStack &m_gridUndo;
     std::function<void(const QString &, const std::function<void()> &)> m_gridEdit;
-    const Pace &m_pace;
-    QMenu *m_paceMenu;
+    PaceMenu &m_pace;
     const OrientationSetting *m_orientation;
     AnimationDocument *m_document;
     AnimationPlayer &m_player;

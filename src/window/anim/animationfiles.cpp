@@ -46,94 +46,67 @@ AnimationFiles::AnimationFiles(AnimationDocument &document, QWidget &window, Not
 {
 }
 
-// One picture export off the window's thread: made (counting frames), then written; the
-// progress shown every tenth of a second; told on the window's thread once done.
-class PictureExport : public QObject {
+// One slow piece of file work off the window's thread (a picture made and written, a
+// picture read): its progress shown every tenth of a second, and what it came to told on the
+// window's thread once it is done. stop() asks the work to stop; work that cannot stop
+// midway has its result dropped.
+class FileWork : public QObject {
 public:
-    using Make = std::function<PictureBytes(const GoOn &goOn)>;
-    using Told = std::function<void(Notice::Kind kind, const QString &text, const QString &detail)>;
+    struct Progress {
+        std::atomic<int> done{0};
+        std::atomic<bool> stop{false};
+    };
+    // Runs on the thread; looks at progress.stop where it can.
+    using Work = std::function<void(Progress &progress)>;
+    // The notice's words while it runs, from the count done.
+    using Told = std::function<QString(int done)>;
+    // On the window's thread, once the work is done: whether it was asked to stop.
+    using Finished = std::function<void(bool stopped)>;
 
-    PictureExport(const QString &caption, int frameCount, Make make, const QString &path, const QString &done, Notice &notice, Told told,
-                  std::function<void()> finished)
-        : m_caption(caption)
-        , m_frameCount(frameCount)
-        , m_notice(notice)
+    FileWork(Work work, Told told, Notice &notice, Finished finished)
+        : m_notice(notice)
+        , m_told(std::move(told))
     {
-        auto state = m_state;
-        m_thread = QThread::create([state, make = std::move(make), path] {
-            state->picture = make([state](int done) {
-                state->done = done;
-                return !state->stop;
-            });
-            if (state->picture.error.isEmpty())
-                state->problem = writeFileWhole(path, state->picture.bytes);
-            state->picture.bytes.clear();
-        });
-        connect(m_thread, &QThread::finished, this, [this, state, path, done, told = std::move(told), finished = std::move(finished)] {
+        auto progress = m_progress;
+        m_thread = QThread::create([progress, work = std::move(work)] { work(*progress); });
+        connect(m_thread, &QThread::finished, this, [this, progress, finished = std::move(finished)] {
             m_timer.stop();
-            m_notice.withdraw(m_progress);
-            if (!state->picture.error.isEmpty())
-                told(Notice::Kind::Error,
-                     state->picture.error == stoppedError
-                         ? QStringLiteral("%1: zastaveno, soubor nevznikl").arg(m_caption)
-                         : m_caption + QStringLiteral(": ") + state->picture.error,
-                     {});
-            else if (state->problem)
-                told(Notice::Kind::Error,
-                     QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(m_caption, QFileInfo(path).fileName(), state->problem->reason()),
-                     state->problem->detail);
-            else
-                told(Notice::Kind::Result, done, {});
-            finished(); // deletes this, last
+            m_notice.withdraw(m_shown);
+            finished(progress->stop); // may delete this, last
         });
-        connect(&m_timer, &QTimer::timeout, this, &PictureExport::showProgress);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_shown = m_notice.show(Notice::Kind::Progress, m_told(m_progress->done)); });
         m_timer.start(100);
         m_thread->start();
     }
-    ~PictureExport() override
+    ~FileWork() override
     {
-        m_state->stop = true;
+        m_progress->stop = true;
         disconnect(m_thread, nullptr, this, nullptr);
         m_thread->wait();
         delete m_thread;
     }
-    void stop() { m_state->stop = true; }
+    void stop() { m_progress->stop = true; }
 
 private:
-    void showProgress()
-    {
-        const QString text = QStringLiteral("%1: %2 z %3… (Esc zastaví)")
-                                 .arg(m_caption, czechNumber(m_state->done.load()),
-                                      czechCount(m_frameCount, CzechNoun::Frame, CzechCase::Genitive));
-        m_progress = m_notice.show(Notice::Kind::Progress, text);
-    }
-
-    struct State {
-        std::atomic<int> done{0};
-        std::atomic<bool> stop{false};
-        PictureBytes picture;
-        std::optional<FileProblem> problem;
-    };
-    QString m_caption;
-    int m_frameCount;
     Notice &m_notice;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    Told m_told;
+    std::shared_ptr<Progress> m_progress = std::make_shared<Progress>();
     QThread *m_thread = nullptr;
     QTimer m_timer;
-    Notice::Shown m_progress;
+    Notice::Shown m_shown;
 };
 
 AnimationFiles::~AnimationFiles() = default;
 
-bool AnimationFiles::exporting() const
+bool AnimationFiles::busy() const
 {
-    return m_export != nullptr;
+    return m_work != nullptr;
 }
 
-void AnimationFiles::stopExport()
+void AnimationFiles::stop()
 {
-    if (m_export)
-        m_export->stop();
+    if (m_work)
+        m_work->stop();
 }
 
 void AnimationFiles::setFileChoosers(FilePicker::Chooser open, FilePicker::Chooser save)
@@ -190,7 +163,7 @@ QString AnimationFiles::askForPicture(const QString &caption, const QString &suf
 void AnimationFiles::saveGif()
 {
     const QString caption = QStringLiteral("Uložit jako GIF");
-    if (refusedWhileExporting(caption))
+    if (refusedWhileBusy(caption))
         return;
     const QString path = askForPicture(caption, QStringLiteral("gif"));
     if (path.isEmpty())
@@ -207,7 +180,7 @@ void AnimationFiles::saveGif()
 void AnimationFiles::savePng(bool wholeStrip)
 {
     const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
-    if (refusedWhileExporting(caption))
+    if (refusedWhileBusy(caption))
         return;
     const QString path = askForPicture(caption, QStringLiteral("png"));
     if (path.isEmpty())
@@ -233,40 +206,74 @@ void AnimationFiles::savePng(bool wholeStrip)
                   path, done);
 }
 
-bool AnimationFiles::refusedWhileExporting(const QString &caption)
+bool AnimationFiles::refusedWhileBusy(const QString &caption)
 {
-    if (!m_export)
+    if (!m_work)
         return false;
-    tell(Notice::Kind::Refusal, QStringLiteral("%1: ještě se ukládá obrázek (Esc ho zastaví)").arg(caption));
+    tell(Notice::Kind::Refusal, QStringLiteral("%1: ještě se pracuje s obrázkem (Esc to zastaví)").arg(caption));
     return true;
 }
 
 void AnimationFiles::exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make,
                                    const QString &path, const QString &done)
 {
-    m_export = std::make_unique<PictureExport>(
-        caption, frameCount, std::move(make), path, done, m_notice,
-        [this](Notice::Kind kind, const QString &text, const QString &detail) { tell(kind, text, detail); },
-        [this] { m_export.release()->deleteLater(); });
+    struct Made {
+        QString error;
+        std::optional<FileProblem> problem;
+    };
+    auto made = std::make_shared<Made>();
+    m_work = std::make_unique<FileWork>(
+        [made, make = std::move(make), path](FileWork::Progress &progress) {
+            PictureBytes picture = make([&progress](int framesDone) {
+                progress.done = framesDone;
+                return !progress.stop;
+            });
+            made->error = picture.error;
+            if (picture.error.isEmpty())
+                made->problem = writeFileWhole(path, picture.bytes);
+        },
+        [caption, frameCount](int framesDone) {
+            return QStringLiteral("%1: %2 z %3… (Esc zastaví)")
+                .arg(caption, czechNumber(framesDone), czechCount(frameCount, CzechNoun::Frame, CzechCase::Genitive));
+        },
+        m_notice,
+        [this, made, caption, path, done](bool) {
+            if (made->error == stoppedError)
+                tell(Notice::Kind::Error, QStringLiteral("%1: zastaveno, soubor nevznikl").arg(caption));
+            else if (!made->error.isEmpty())
+                tell(Notice::Kind::Error, caption + QStringLiteral(": ") + made->error);
+            else if (made->problem)
+                tell(Notice::Kind::Error,
+                     QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(caption, QFileInfo(path).fileName(), made->problem->reason()),
+                     made->problem->detail);
+            else
+                tell(Notice::Kind::Result, done);
+            m_work.release()->deleteLater();
+        });
 }
 
 bool AnimationFiles::open()
 {
-    const QString path = m_files.open(&m_window, QStringLiteral("Otevřít animaci"));
+    const QString caption = QStringLiteral("Otevřít animaci");
+    if (refusedWhileBusy(caption))
+        return false;
+    const QString path = m_files.open(&m_window, caption);
     if (path.isEmpty())
         return false;
     const QString name = QFileInfo(path).fileName();
-    const FileReading file = readRegularFile(path, std::max(animationFileMaxBytes, ImageLimits{}.maxFileBytes));
-    if (file.problem) {
-        const QString why = file.problem->kind == FileProblem::Kind::TooLarge ? QStringLiteral("soubor je na animaci příliš velký")
-                                                                              : QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
-        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2").arg(name, why), file.problem->detail);
+    const FileReading file = readRegularFile(path, animationFileMaxBytes);
+    if (file.problem && file.problem->kind == FileProblem::Kind::TooLarge) {
+        // Too large for a text file: perhaps a picture of ours, read off the window's thread.
+        readPicture(path, {});
         return false;
     }
-    if (isImage(file.bytes))
-        return openPicture(path, file.bytes);
-    if (file.bytes.size() > animationFileMaxBytes) {
-        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
+    if (file.problem) {
+        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, file.problem->reason()),
+             file.problem->detail);
+        return false;
+    }
+    if (isImage(file.bytes)) {
+        readPicture(path, file.bytes);
         return false;
     }
     const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
@@ -284,10 +291,52 @@ bool AnimationFiles::open()
     return true;
 }
 
-bool AnimationFiles::openPicture(const QString &path, const QByteArray &bytes)
+void AnimationFiles::readPicture(const QString &path, QByteArray bytes)
+{
+    struct Read {
+        ImageReading picture;
+        std::optional<FileProblem> problem;
+        bool tooLarge = false; // no picture, and too large for a text file
+    };
+    auto read = std::make_shared<Read>();
+    const QString name = QFileInfo(path).fileName();
+    m_work = std::make_unique<FileWork>(
+        [read, path, bytes = std::move(bytes)](FileWork::Progress &progress) {
+            QByteArray data = bytes;
+            if (data.isEmpty()) {
+                FileReading file = readRegularFile(path, ImageLimits{}.maxFileBytes);
+                if (file.problem) {
+                    read->tooLarge = file.problem->kind == FileProblem::Kind::TooLarge;
+                    read->problem = file.problem;
+                    return;
+                }
+                data = std::move(file.bytes);
+            }
+            if (!isImage(data)) {
+                read->tooLarge = true;
+                return;
+            }
+            if (!progress.stop)
+                read->picture = readImageBytes(data);
+        },
+        [name](int) { return QStringLiteral("Otevřít animaci: %1: čtu obrázek… (Esc zastaví)").arg(name); }, m_notice,
+        [this, read, path, name](bool stopped) {
+            if (stopped)
+                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: zastaveno (animace zůstala, jak byla)").arg(name));
+            else if (read->tooLarge)
+                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
+            else if (read->problem)
+                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, read->problem->reason()),
+                     read->problem->detail);
+            else
+                openPicture(path, read->picture);
+            m_work.release()->deleteLater();
+        });
+}
+
+bool AnimationFiles::openPicture(const QString &path, const ImageReading &picture)
 {
     const QString name = QFileInfo(path).fileName();
-    const ImageReading picture = readImageBytes(bytes);
     if (!picture.own) {
         const QString why = picture.frames.empty() ? picture.error
                                                    : QStringLiteral("obrázek neuložil tento program; jiné obrázky otevírá "

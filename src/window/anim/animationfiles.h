@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pattern/animationexport.h"
+#include "pattern/imageimport.h"
 #include "pattern/ledpicture.h"
 #include "window/anim/animationdocument.h"
 #include "window/codemenu.h"
@@ -17,7 +18,7 @@ class QWidget;
 
 namespace ledterm {
 
-class PictureExport;
+class FileWork;
 
 // The animation window's files: the strip saved and opened as text, saved as a GIF or a
 // PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's notice. The file
@@ -39,14 +40,18 @@ public:
     bool save();
     // Into the file last saved or opened, asking only when there is none; true once saved.
     bool saveAgain();
-    // True once the strip is the file's frames.
+    // True once the strip is the file's frames. A text file is read at once; a picture (ours,
+    // up to 64 MiB) is read off the window's thread, the strip changing once it is read:
+    // false then, and busy() until it is.
     bool open();
     // The picture is made and written on a thread of its own, the window answering meanwhile;
-    // the notice counts the frames done, and stopExport() (Esc) stops it, no file written.
+    // the notice counts the frames done, and stop() (Esc) stops it, no file written.
     void saveGif();
     void savePng(bool wholeStrip);
-    bool exporting() const;
-    void stopExport();
+    // A picture is being made and written, or read (open()), off the window's thread.
+    bool busy() const;
+    // Stops it: no file written, or the strip left as it was.
+    void stop();
     void copyAsC();
     void copyForPicaxe();
     // The frames as code for a board, for the module wired as way says.
@@ -57,15 +62,18 @@ public:
 private:
     bool saveTo(const QString &path);
     // A GIF or PNG this program saved, opened as its frames; any other picture refused.
-    bool openPicture(const QString &path, const QByteArray &bytes);
+    bool openPicture(const QString &path, const ImageReading &picture);
     // Writes the bytes whole through the safe writer and says how it went; failedAs heads
     // a refusal.
     bool writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done);
     // The export into the clipboard, or why not under failedAs.
     void copy(const AnimationExport &out, const QString &failedAs, const QString &done);
     QString askForPicture(const QString &caption, const QString &suffix);
-    // One export at a time: another asked for meanwhile is refused, and said so.
-    bool refusedWhileExporting(const QString &caption);
+    // One piece of such work at a time: another asked for meanwhile is refused, and said so.
+    bool refusedWhileBusy(const QString &caption);
+    // Reads the picture at path off the window's thread (bytes when already read), then
+    // opens it as openPicture() does.
+    void readPicture(const QString &path, QByteArray bytes);
     void exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make, const QString &path,
                        const QString &done);
     void tell(Notice::Kind kind, const QString &text, const QString &detail = {}) { m_notice.show(kind, text, detail); }
@@ -79,7 +87,7 @@ private:
     QString m_path;             // the animation file last saved or opened
     ModuleWaySource m_way = [] { return ModuleWay::Normal; };
     CodeMenu m_code;
-    std::unique_ptr<PictureExport> m_export; // the one under way
+    std::unique_ptr<FileWork> m_work; // the one under way
 };
 
 } // namespace ledterm

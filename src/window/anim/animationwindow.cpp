@@ -25,7 +25,7 @@
 namespace ledterm {
 
 AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                                 PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent)
+                                 PatternSource gridPattern, PaceMenu &pace, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_player(player)
@@ -36,7 +36,7 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
     , m_loop(new QCheckBox(QStringLiteral("&Opakovat"), this))
     , m_rounds(new QSpinBox(this))
     , m_previousFrame(new QCheckBox(QStringLiteral("Zo&brazit předchozí snímek"), this))
-    , m_paceRow(new PaceRow(pace, paceMenu, this))
+    , m_paceRow(new PaceRow(pace, this))
     , m_notes(new NotesArea(this))
     , m_notice(new Notice(this))
     , m_files(document, *this, *m_notice)
@@ -44,12 +44,12 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &p
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
-    // Esc stops a picture being saved; nothing else in the window takes it.
-    auto *stopExport = new QAction(QStringLiteral("Zastavit ukládání obrázku"), this);
-    stopExport->setObjectName(QStringLiteral("stopExport"));
-    stopExport->setShortcut(Qt::Key_Escape);
-    addAction(stopExport);
-    connect(stopExport, &QAction::triggered, this, [this] { m_files.stopExport(); });
+    // Esc stops a picture being saved or read; nothing else in the window takes it.
+    auto *stopFileWork = new QAction(QStringLiteral("Zastavit práci s obrázkem"), this);
+    stopFileWork->setObjectName(QStringLiteral("stopFileWork"));
+    stopFileWork->setShortcut(Qt::Key_Escape);
+    addAction(stopFileWork);
+    connect(stopFileWork, &QAction::triggered, this, [this] { m_files.stop(); });
 
     m_ms->setObjectName(QStringLiteral("frameMs"));
     m_ms->setAccessibleName(QStringLiteral("Čas snímku"));

@@ -22,6 +22,7 @@ class CloseQuestion;
 class FrameStrip;
 class NotesArea;
 class PaceRow;
+class PaceMenu;
 class PortSession;
 class ScrollTextDialog;
 
@@ -36,9 +37,9 @@ public:
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
-    // pace is what the player sends at; paceMenu the grid's menu that changes it.
+    // pace is the menu of what the player sends at, the grid's too.
     AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
-                    PatternSource gridPattern, const Pace &pace, QMenu *paceMenu, QWidget *parent = nullptr);
+                    PatternSource gridPattern, PaceMenu &pace, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
     void setPictureChooser(PictureChooser choose);
@@ -65,8 +66,8 @@ public:
     // or the whole strip on one sheet.
     void saveGif() { m_files.saveGif(); }
     void savePng(bool wholeStrip) { m_files.savePng(wholeStrip); }
-    // A picture is being made and written, off the window's thread.
-    bool exporting() const { return m_files.exporting(); }
+    // A picture is being made and written, or read, off the window's thread.
+    bool busy() const { return m_files.busy(); }
     // Makes the frames of the text dialog's text, as its OK does.
     void makeTextFrames();
 

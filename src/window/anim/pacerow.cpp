@@ -27,9 +27,9 @@ QString fullFrameText(const QString &time)
 
 } // namespace
 
-PaceRow::PaceRow(const Pace &pace, QMenu *paceMenu, QWidget *parent)
+PaceRow::PaceRow(const PaceMenu &pace, QWidget *parent)
     : QWidget(parent)
-    , m_pace(pace)
+    , m_pace(pace.pace())
     , m_button(new QToolButton(this))
     , m_fullFrame(new QLabel(this))
 {
@@ -38,7 +38,7 @@ PaceRow::PaceRow(const Pace &pace, QMenu *paceMenu, QWidget *parent)
     m_button->setToolTip(QStringLiteral("Pauza po každém bajtu; totéž tempo jako v nabídce mřížky."));
     m_button->setPopupMode(QToolButton::InstantPopup);
     m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_button->setMenu(paceMenu);
+    m_button->setMenu(pace.menu());
     m_fullFrame->setObjectName(QStringLiteral("fullFrameTime"));
     auto *label = new QLabel(QStringLiteral("&Tempo odesílání:"), this);
     label->setBuddy(m_button);

@@ -7,10 +7,11 @@
 #include "window/grid/griddrawing.h"
 #include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
-#include "window/grid/levelandpace.h"
+#include "window/grid/brightnessmenu.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/sendprogress.h"
 #include "window/grid/textboxundokeys.h"
+#include "window/pace/pacemenu.h"
 #include "window/port/portsession.h"
 #include "window/secondwindow.h"
 
@@ -40,25 +41,24 @@ const QString gridTip = QStringLiteral(
 
 } // namespace
 
-GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
-                   const PortSession &port, QUndoGroup &undo)
+GridMenu::GridMenu(QWidget *window, const Uses &uses)
     : QObject(window)
     , m_window(window)
-    , m_notice(notice)
-    , m_model(model)
-    , m_controls(controls)
-    , m_session(session)
-    , m_gate(session.gate())
-    , m_port(port)
-    , m_orientation(session.orientation())
-    , m_shadow(session.shadow())
-    , m_progress(new SendProgress(session, notice, controls.columnNumbers, this))
-    , m_history(new GridHistory(model, undo, session.gate(), this))
+    , m_notice(uses.notice)
+    , m_model(uses.model)
+    , m_controls(uses.controls)
+    , m_session(uses.session)
+    , m_gate(uses.session.gate())
+    , m_port(uses.port)
+    , m_orientation(uses.session.orientation())
+    , m_shadow(uses.session.shadow())
+    , m_progress(new SendProgress(uses.session, uses.notice, uses.controls.columnNumbers, this))
+    , m_history(new GridHistory(uses.model, uses.undo, uses.session.gate(), this))
     , m_files(new GridFiles(
-          window, model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
+          window, uses.model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
     , m_clipboard(std::make_unique<GridClipboard>(
-          model, session.orientation(), [this](const QString &message) { showError(message); },
+          uses.model, uses.session.orientation(), [this](const QString &message) { showError(message); },
           [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
     , m_code(std::make_unique<CodeMenu>(
           window, CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
@@ -66,7 +66,12 @@ GridMenu::GridMenu(QWidget *window, Notice &notice, GridModel &model, const Grid
           [this](const CodeMenu::Outcome &outcome) {
               m_notice.show(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
           }))
+    , m_pace(uses.pace)
 {
+    DeviceSession &session = uses.session;
+    const PortSession &port = uses.port;
+    GridModel &model = uses.model;
+    const GridControls &controls = uses.controls;
     setObjectName(QStringLiteral("GridMenu"));
     LiveSender &live = session.live();
     session.setLiveSource([this] { return m_orientation.toSend(m_model.pattern()); });
@@ -146,9 +151,19 @@ void GridMenu::setImageChooser(FileChooser open)
     m_files->images().setOpenChooser(std::move(open));
 }
 
-void GridMenu::setPaceChooser(PaceChooser chooser)
+void GridMenu::editStep(const QString &label, const std::function<void()> &work)
 {
-    m_levelAndPace->setPaceChooser(std::move(chooser));
+    m_history->edit(label, work);
+}
+
+void GridMenu::setStepPlace(std::function<int()> where, std::function<void(int)> goTo)
+{
+    m_history->setPlace(std::move(where), std::move(goTo));
+}
+
+void GridMenu::showPreviousFrame(const Pattern &cells)
+{
+    m_tints->set(CellTints::Layer::PreviousFrame, cells);
 }
 
 QAction *GridMenu::addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
@@ -170,7 +185,7 @@ void GridMenu::buildMenu()
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("GridMenu"));
     // The tools queue their writes at once, outside the gate: the writes take their turns.
-    QAction *send = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
+    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this, send] {
         // Told before the first byte, which may go at once.
         if (m_port.isOpen()) {
@@ -181,27 +196,25 @@ void GridMenu::buildMenu()
         }
         m_session.sendPattern(m_model.pattern());
     });
-    QAction *prepare = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
+    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
-    m_stop = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
-    m_stop->setShortcutContext(Qt::WidgetShortcut);
-    m_stop->setEnabled(false);
-    connect(m_stop, &QAction::triggered, m_progress, &SendProgress::stop);
-    connect(m_progress, &SendProgress::sendingChanged, m_stop, &QAction::setEnabled);
-    m_levelAndPace = new LevelAndPace(
-        m_menu, m_window, m_port, m_shadow, m_session.link(), m_session.pace(),
-        [this](int level) { return m_session.setBrightness(level); },
-        [this](const QString &message) { showError(message); }, this);
-    QAction *live = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
+    QAction *stop = m_actions.stopSending = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
+    stop->setShortcutContext(Qt::WidgetShortcut);
+    stop->setEnabled(false);
+    connect(stop, &QAction::triggered, m_progress, &SendProgress::stop);
+    connect(m_progress, &SendProgress::sendingChanged, stop, &QAction::setEnabled);
+    new BrightnessMenu(m_menu, m_port, m_shadow, m_session.link(), [this](int level) { return m_session.setBrightness(level); },
+                       this);
+    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
     connect(live, &QAction::toggled, this, [this](bool on) {
         if (on && m_port.isOpen())
             warnIfDisplayOff();
     });
     connect(live, &QAction::toggled, &m_session, &DeviceSession::setLiveSending);
-    m_levelAndPace->addPaceMenu();
+    m_menu->addMenu(m_pace.menu());
     buildDrawMenu();
 
     m_menu->addSeparator();
@@ -312,9 +325,9 @@ bool GridMenu::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             // A cell held down or a shape being drawn takes Esc back first, as before.
             const auto *button = qobject_cast<QAbstractButton *>(watched);
-            if ((button && button->isDown()) || m_drawing->drawing() || !m_stop->isEnabled())
+            if ((button && button->isDown()) || m_drawing->drawing() || !m_actions.stopSending->isEnabled())
                 return false;
-            m_stop->trigger();
+            m_actions.stopSending->trigger();
             return true;
         }
         // Shift+F10 is the menu key of keyboards without one; Qt maps only the Menu key.
@@ -386,8 +399,7 @@ void GridMenu::buildHistoryAndPictureActions()
         if (m_session.live().active())
             emit sendingWith(way);
     });
-    QAction *live = findChild<QAction *>(QStringLiteral("liveSending"));
-    connect(live, &QAction::toggled, this, [this](bool on) {
+    connect(m_actions.liveSending, &QAction::toggled, this, [this](bool on) {
         if (on)
             emit sendingWith(m_orientation.way());
     });

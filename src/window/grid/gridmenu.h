@@ -6,7 +6,6 @@
 #include "show/devicesession.h"
 #include "window/filepicker.h"
 #include "window/notice.h"
-#include "window/grid/levelandpace.h"
 #include "window/patterngrid.h"
 #include "window/gridcontrols.h"
 
@@ -24,6 +23,7 @@ class QWidget;
 
 namespace ledterm {
 
+class BrightnessMenu;
 class CellTints;
 class CodeMenu;
 class GridClipboard;
@@ -31,8 +31,18 @@ class GridDrawing;
 class GridFiles;
 class GridHistory;
 class OrientationWizard;
+class PaceMenu;
 class PortSession;
 class SendProgress;
+
+// The grid's actions that others take by type, never by name: the reconnect's restore
+// triggers the two sends as the user would.
+struct GridActions {
+    QAction *sendPattern = nullptr;    // "Odeslat obrazec do displeje", F5
+    QAction *prepareDisplay = nullptr; // "Připravit displej", F6
+    QAction *stopSending = nullptr;    // "Zastavit odesílání", Esc on the cells
+    QAction *liveSending = nullptr;    // "Odesílat změny hned", F7, checkable
+};
 
 // The pattern grid's tools: the context menu on its cells and numbers, the same actions as
 // shortcuts anywhere in the window, drawing by dragging, and sending as the pattern changes.
@@ -40,31 +50,44 @@ class SendProgress;
 class GridMenu : public QObject {
     Q_OBJECT
 public:
+    struct Uses {
+        // Where its refusals, errors and results are told.
+        Notice &notice;
+        GridModel &model;
+        const GridControls &controls;
+        // Its tools send through the session's commands, on its tools' lane, turned as the
+        // session's orientation says; live sending is the session's live lane.
+        DeviceSession &session;
+        const PortSession &port;
+        // Its edits, the grid's steps.
+        QUndoGroup &undo;
+        // "Tempo odesílání", shown as its submenu.
+        PaceMenu &pace;
+    };
     // The actions go on window, so that their shortcuts work anywhere in it.
-    // Its edits go on undo; what it sends goes through orientation.
-    // Its refusals and errors are told by notice. Its tools send through the session's
-    // commands, on its tools' lane; live sending is the session's live lane.
-    GridMenu(QWidget *window, Notice &notice, GridModel &model, const GridControls &controls, DeviceSession &session,
-             const PortSession &port, QUndoGroup &undo);
+    GridMenu(QWidget *window, const Uses &uses);
     ~GridMenu() override;
 
     // Asks for a file to open or to save; an empty string when the user cancels. The
     // platform's file dialog unless set otherwise.
     using FileChooser = FilePicker::Chooser;
     void setFileChoosers(FileChooser open, FileChooser save);
-    // Asks for a pace of one's own ("Jiné…"), in ms; nothing when the user cancels.
-    using PaceChooser = LevelAndPace::PaceChooser;
-    void setPaceChooser(PaceChooser chooser);
-
     // Where "Otevřít obrázek…" asks for its file; the platform's file dialog unless set.
     void setImageChooser(FileChooser open);
 
     QMenu *menu() const { return m_menu; }
+    const GridActions &actions() const { return m_actions; }
+    // Runs work as one step of the grid's own history, called label.
+    void editStep(const QString &label, const std::function<void()> &work);
+    // Where a step was made (an animation frame, or -1 for the grid alone), and how to go
+    // back there before it is undone.
+    void setStepPlace(std::function<int()> where, std::function<void(int)> goTo);
+    // Cells shown faintly behind the grid's own: the animation's previous frame.
+    void showPreviousFrame(const Pattern &cells);
     GridHistory &history() { return *m_history; }
     GridDrawing &drawing() { return *m_drawing; }
     // The colours behind the cells: a shape being drawn, the animation's previous frame.
     CellTints &tints() { return *m_tints; }
-    LiveSender &live() { return m_session.live(); }
     // "Kopírovat jako" and "Uložit obrazec jako" for the boards' code.
     CodeMenu &code() { return *m_code; }
     // The wizard of "Natočení modulu…", made on first use.
@@ -107,7 +130,7 @@ private:
     OrientationSetting &m_orientation;
     const DeviceShadow &m_shadow;
     SendProgress *m_progress = nullptr;
-    QAction *m_stop = nullptr;
+    GridActions m_actions;
     bool m_liveWarned = false; // live sending said the display is off since the port opened
     Notice::Shown m_heldShown; // the notice that a write waits for its data byte
     Notice::Shown m_busyShown; // the notice that a picture is being read
@@ -118,7 +141,7 @@ private:
     GridFiles *m_files = nullptr;
     std::unique_ptr<GridClipboard> m_clipboard;
     std::unique_ptr<CodeMenu> m_code;
-    LevelAndPace *m_levelAndPace = nullptr;
+    PaceMenu &m_pace;
     QAction *m_orientationAction = nullptr;
     OrientationWizard *m_wizard = nullptr;
 };

@@ -35,6 +35,8 @@ public:
     SessionLog &log() { return *m_log; }
     // The log's window, made on first use.
     SessionLogWindow *window();
+    // The log's window if it has been made, else none.
+    SessionLogWindow *madeWindow() const { return m_window; }
     void openWindow();
     // The receive box's menu, with the standard entries and ours.
     QMenu *receiveBoxMenu(const QPoint &at);

@@ -200,6 +200,30 @@ private slots:
         click(preview->applyButton());
         QTRY_COMPARE(frames(), saved);
         QCOMPARE(grid(), saved[0].columns);
+
+        // The animation window's "Otevřít animaci…" clicked opens it too, read off the
+        // window's thread; a picture not ours it leaves to the grid's menu.
+        const QString other = m_dir.filePath(QStringLiteral("cizi.gif"));
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ledterm::test::gifFile({8, 8}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {{{8, 8}, QByteArray(64, '\1'), 10}}));
+        file.close();
+        QString chosen;
+        w->setFileChoosers([&chosen](QWidget *, const QString &, const QString &) { return chosen; },
+                           [](QWidget *, const QString &, const QString &) { return QString(); });
+        for (const QString &picture : {other, path}) {
+            m_app->animation().document().replace(QStringLiteral("other"), {{Pattern{}, 500}});
+            chosen = picture;
+            const QString before = w->message();
+            click(button("open"));
+            QTRY_VERIFY(!w->busy() && w->message() != before && !w->message().contains(QStringLiteral("čtu obrázek")));
+            if (picture == other) {
+                QVERIFY2(w->message().contains(QStringLiteral("obrázek neuložil tento program")), qPrintable(w->message()));
+                QCOMPARE(frames(), (Frames{{Pattern{}, 500}}));
+            }
+        }
+        QTRY_COMPARE(frames(), saved);
+        QCOMPARE(w->message(), QStringLiteral("Otevřena animace „ahoj.gif“: 2 snímky."));
     }
 
     // "Uložit jako GIF…" of the longest strip is made off the window's thread: the notice
@@ -223,23 +247,23 @@ private slots:
         AnimationWindow *w = m_app->animation().window();
         w->setPictureChooser([&path](QWidget *, const QString &, const QString &, const QString &) { return path; });
         click(button("saveGif"));
-        QTRY_VERIFY(w->exporting());
+        QTRY_VERIFY(w->busy());
         QTRY_VERIFY2(w->message().startsWith(QStringLiteral("Uložit jako GIF: ")) && w->message().endsWith(QStringLiteral(" z 10\u00a0000 snímků… (Esc zastaví)")),
                      qPrintable(w->message()));
 
         clickCell(8, 1);
         QTRY_COMPARE(grid()[7], quint8(0x01));
-        QVERIFY(w->exporting()); // the click was answered while the picture was still being made
+        QVERIFY(w->busy()); // the click was answered while the picture was still being made
         if (stopped) {
             // Into the animation window, on its bare edge, then Esc there.
             const QPoint edge = w->mapToGlobal(QPoint(3, 3));
             xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
             QTRY_COMPARE(w->message(), QStringLiteral("Uložit jako GIF: zastaveno, soubor nevznikl"));
-            QVERIFY(!w->exporting());
+            QVERIFY(!w->busy());
             QVERIFY(!QFile::exists(path));
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!w->exporting(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 120000);
         QCOMPARE(w->message(), QStringLiteral("Animace uložena jako GIF do „dlouha.gif“: 10\u00a0000 snímků."));
         const ImageReading back = readImage(path);
         QVERIFY(back.own);

@@ -13,6 +13,7 @@
 #include "window/controls.h"
 #include "window/grid/celltints.h"
 #include "window/grid/gridmenu.h"
+#include "window/pace/pacemenu.h"
 #include "window/port/portsession.h"
 #include "ledpixels.h"
 #include "patterntostring.h"
@@ -200,7 +201,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("srdce.gif"));
         f.button("saveGif")->click();
-        QTRY_VERIFY(!f.w->exporting()); // made and written off the window's thread
+        QTRY_VERIFY(!f.w->busy()); // made and written off the window's thread
         QCOMPARE(f.askedSuffix, QStringLiteral("gif"));
         QVERIFY2(f.w->message().contains(QStringLiteral("„srdce.gif“: 2 snímky")), qPrintable(f.w->message()));
         QImageReader gif(f.path, "gif");
@@ -215,7 +216,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("snimek.png"));
         f.w->findChild<QAction *>("savePngFrame")->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         QCOMPARE(f.askedSuffix, QStringLiteral("png"));
         QVERIFY2(f.w->message().contains(QStringLiteral("Snímek 2")), qPrintable(f.w->message()));
         const QImage frame(f.path, "png");
@@ -225,7 +226,7 @@ private slots:
 
         f.path = dir.filePath(QStringLiteral("pas.png"));
         f.w->findChild<QAction *>("savePngStrip")->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         const QImage sheet(f.path, "png");
         const SheetLayout layout = sheetLayout(2);
         for (int i = 0; i < 2; ++i) {
@@ -264,7 +265,7 @@ private slots:
             b->click();
         else
             f.w->findChild<QAction *>(save)->trigger();
-        QTRY_VERIFY(!f.w->exporting());
+        QTRY_VERIFY(!f.w->busy());
         QCOMPARE(f.w->message(), said + QStringLiteral("soubor nelze zapsat: na disku není místo"));
         QVERIFY(!QFile::exists(f.path));
     }
@@ -332,7 +333,7 @@ private slots:
             f.button("save")->click();
             f.path = dir.filePath(QStringLiteral("a.gif"));
             f.button("saveGif")->click();
-            QTRY_VERIFY(!f.w->exporting());
+            QTRY_VERIFY(!f.w->busy());
             for (int i = 0; i < 2; ++i) {
                 QFile file(dir.filePath(i == 0 ? QStringLiteral("a.txt") : QStringLiteral("a.gif")));
                 QVERIFY(file.open(QIODevice::ReadOnly));
@@ -634,7 +635,7 @@ private slots:
         });
         auto *button = f.w->findChild<QToolButton *>("pace");
         QVERIFY(button);
-        QCOMPARE(button->menu(), f.t.app.grid().menu()->findChild<QMenu *>("PaceMenu"));
+        QCOMPARE(button->menu(), f.t.app.paceMenu().menu());
         const QWidget *row = button->parentWidget();
         const int wide = row->sizeHint().width();
         f.t.window.findChild<QAction *>(action)->trigger();

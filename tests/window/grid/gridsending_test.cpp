@@ -1,6 +1,7 @@
 #include "files/settingsstore.h"
 #include "window/controls.h"
 #include "window/grid/gridmenu.h"
+#include "window/pace/pacemenu.h"
 #include "terminalonpty.h"
 #include "xinput.h"
 
@@ -180,7 +181,7 @@ private slots:
         QFETCH(double, chosen);
         QFETCH(double, kept);
         QFETCH(QString, said);
-        m_t->app.grid().setPaceChooser([chosen](QWidget *, double) { return chosen; });
+        m_t->app.paceMenu().setChooser([chosen](QWidget *, double) { return chosen; });
         action("paceOther")->trigger();
         QCOMPARE(m_t->app.pace().ms(), kept);
         QCOMPARE(settingsStore().value("sending/paceMs", 400.0).toDouble(), kept);
