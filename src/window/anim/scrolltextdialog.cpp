@@ -39,6 +39,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
     , m_fontNote(new QLabel(this))
+    , m_fontFromFile(new QPushButton(QStringLiteral("ze so&uboru…"), this))
     , m_storedFont(QStringLiteral("animation/textFont"), QStringLiteral("wide"))
     , m_chooseFont([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory,
@@ -104,7 +105,6 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_font->setObjectName(QStringLiteral("scrollFont"));
     m_font->addItem(QStringLiteral("8×8"), int(Typeface::Wide));
     m_font->addItem(QStringLiteral("úzké 5×8"), int(Typeface::Narrow));
-    m_font->addItem(QStringLiteral("ze souboru…"), fromFileItem);
     m_fontNote->setObjectName(QStringLiteral("scrollFontNote"));
     m_fontNote->setWordWrap(true);
     m_fontNote->hide();
@@ -114,15 +114,11 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
         m_font->setCurrentIndex(1);
     else if (stored != u"wide" && !stored.isEmpty())
         useFontFile(stored);
-    m_lastFont = m_font->currentIndex();
-    connect(m_font, &QComboBox::activated, this, [this](int index) {
-        if (m_font->itemData(index).toInt() != fromFileItem) {
-            m_lastFont = index;
-            m_fontNote->hide();
-            return;
-        }
-        // Back on the font chosen before, until a file gives one.
-        m_font->setCurrentIndex(m_lastFont);
+    connect(m_font, &QComboBox::activated, m_fontNote, &QWidget::hide);
+    // A button of its own, not an entry of the list: arrowing through the fonts opens no
+    // file dialog.
+    m_fontFromFile->setObjectName(QStringLiteral("scrollFontFromFile"));
+    connect(m_fontFromFile, &QPushButton::clicked, this, [this] {
         const QString path = m_chooseFont(this, QStringLiteral("Písmo ze souboru"), m_fontDirectory);
         if (!path.isEmpty())
             useFontFile(path);
@@ -150,7 +146,12 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     form->addRow(QStringLiteral("Čas stá&ní:"), m_holdMs);
     form->addRow(QStringLiteral("Kolikrát &bliknout:"), m_blinks);
     form->addRow(QString(), m_timesNote);
-    form->addRow(QStringLiteral("Písm&o:"), m_font);
+    auto *fontLabel = new QLabel(QStringLiteral("Písm&o:"), this);
+    fontLabel->setBuddy(m_font);
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(m_font, 1);
+    fontRow->addWidget(m_fontFromFile);
+    form->addRow(fontLabel, fontRow);
     form->addRow(QString(), m_fontNote);
     form->addRow(QString(), m_proportional);
     form->addRow(QStringLiteral("&Mezera mezi písmeny:"), m_gap);
@@ -265,15 +266,12 @@ void ScrollTextDialog::useFontFile(const QString &path)
     m_fileFont = reading.font;
     const int at = m_font->findData(fileFontItem);
     const QString caption = m_fileFont->name + QStringLiteral(" (%1×%2)").arg(m_fileFont->cellWidth).arg(m_fileFont->height);
-    if (at >= 0) {
+    if (at >= 0)
         m_font->setItemText(at, caption);
-        m_font->setCurrentIndex(at);
-    } else {
-        m_font->insertItem(m_font->findData(fromFileItem), caption, fileFontItem);
-        m_font->setCurrentIndex(m_font->findData(fileFontItem));
-    }
+    else
+        m_font->addItem(caption, fileFontItem);
+    m_font->setCurrentIndex(m_font->findData(fileFontItem));
     m_font->setItemData(m_font->currentIndex(), m_fileFont->path, Qt::ToolTipRole);
-    m_lastFont = m_font->currentIndex();
     m_fontNote->hide();
     showPreview();
 }

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace ledterm {
@@ -34,7 +35,7 @@ public:
     QLineEdit *textLine() const { return m_text; }
     QLabel *cutNote() const { return m_cutNote; }
 
-    // Asks for a font file ("ze souboru…"); empty when cancelled. The platform's dialog
+    // Asks for a font file ("ze souboru…" beside "Písmo"); empty when cancelled. The platform's dialog
     // unless set otherwise.
     using FontChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
     void setFontChooser(FontChooser choose) { m_chooseFont = std::move(choose); }
@@ -48,10 +49,8 @@ private:
     // Reads the font file and chooses it, or says under "Písmo" why not.
     void useFontFile(const QString &path);
 
-    // The font box's items past the two built-in faces: the file's font, and the entry
-    // that asks for a file.
+    // The font box's item past the two built-in faces: the file's font.
     static constexpr int fileFontItem = -1;
-    static constexpr int fromFileItem = -2;
 
     QLineEdit *m_text;
     QSpinBox *m_stepMs;
@@ -68,11 +67,11 @@ private:
     QComboBox *m_placement;
     QLabel *m_cutNote;
     QLabel *m_fontNote;
+    QPushButton *m_fontFromFile;
     Remembered<QString> m_storedFont;
     FontChooser m_chooseFont;
     std::shared_ptr<const FontFile> m_fileFont;
     QString m_fontDirectory;
-    int m_lastFont = 0; // the font box's item before "ze souboru…" was chosen
 };
 
 } // namespace ledterm

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollTimesNote"))->text().contains(QStringLiteral("bliknout")));
     }
 
-    // "Písmo" takes a font file of one's own, chosen from the keyboard; a file that is no
+    // "Písmo" takes a font file of one's own, by the button beside it; a file that is no
     // font says why and leaves the font as it was; the font chosen is there next time.
     void aFontFromAFileIsUsedAndRemembered()
     {
@@ -135,20 +136,25 @@ private slots:
                 return chosen;
             });
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
             auto *box = dialog.findChild<QComboBox *>(QStringLiteral("scrollFont"));
             auto *note = dialog.findChild<QLabel *>(QStringLiteral("scrollFontNote"));
             QVERIFY(box && note);
             QCOMPARE(box->currentText(), QStringLiteral("8×8"));
+            // Arrowing through the fonts asks for no file.
             box->setFocus();
             QTest::keyClick(box, Qt::Key_End);
+            QCOMPARE(box->currentText(), QStringLiteral("úzké 5×8"));
+            QVERIFY(asked.isEmpty());
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
             QCOMPARE(asked, QStringList{QStringLiteral("Písmo ze souboru")});
-            QCOMPARE(box->currentText(), QStringLiteral("8×8"));
+            QCOMPARE(box->currentText(), QStringLiteral("úzké 5×8"));
             QVERIFY(note->isVisible());
             QCOMPARE(note->text(), QStringLiteral("Písmo notes.txt nejde použít: není to písmo PSF, PCF ani BDF"));
 
             chosen = font.fileName();
-            QTest::keyClick(box, Qt::Key_End);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
             QCOMPARE(box->currentText(), QStringLiteral("tiny.bdf (1×5)"));
             QVERIFY(!note->isVisible());
             QTest::keyClicks(dialog.textLine(), QStringLiteral("IxI"));
