@@ -11,8 +11,9 @@ fuzz_packages=(clang libclang-rt-14-dev)
 package_packages=(dpkg-dev file)
 check_packages=(desktop-file-utils appstream lintian)
 # The Windows side only (tools/windows, ./package-windows, ./test --windows): the MinGW
-# cross-compiler, dpkg-source to unpack Qt's source, zip, and Wine to run the tests.
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev zip wine64 wine)
+# cross-compiler, dpkg-source to unpack Qt's source, zip, NSIS for the installer, python3
+# for the licence notices, and Wine to run the tests.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev zip nsis python3 wine64 wine)
 
 ensure_packages() {
     local missing=()

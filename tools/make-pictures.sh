@@ -7,7 +7,8 @@
 # as pictures), docs/textdialog.png (the running text's dialog) and docs/drawing.png (a shape
 # drawn over the previous frame) and docs/codemenu.png (the grid's "Kopírovat jako" with the
 # forms of code for the boards) and docs/effect.png (a running text wiped in and out), on a
-# display of its own. Run from the project root after a build: tools/make-pictures.sh
+# display of its own, and docs/pictures.stamps (tools/picture-stamps). Run from the project
+# root after a build: tools/make-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(mktemp -d)
@@ -42,5 +43,7 @@ kill \$emulator
 EOT
 tests/support/under-xvfb.sh bash "$dir/animation.sh"
 tests/support/under-xvfb.sh build/export-picture docs
+# What each picture was made from, for ./test to tell when one is out of date.
+tools/picture-stamps write
 echo "made docs/screenshot.png, docs/demo.png, docs/menu.png, docs/orientation.png, docs/animation.png," \
      "docs/export.gif, docs/export-sheet.png, docs/textdialog.png, docs/drawing.png, docs/codemenu.png and docs/effect.png"

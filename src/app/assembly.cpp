@@ -44,7 +44,9 @@ Assembly::Assembly(ComLink &link)
     QObject::connect(m_grid, &GridMenu::sendingWith, &m_log->log(), [this](ModuleWay way) {
         m_log->log().note(QStringLiteral("natočení modulu: ") + moduleWayCaption(way));
     });
-    QObject::connect(&w, &Terminal::bytesReceived, &m_log->log(), &SessionLog::bytesReceived);
+    // The log hears the receive drain itself, each run of bytes with when it came.
+    w.receiveBox().setReceivedListener(
+        [log = &m_log->log()](QByteArrayView bytes, ArrivalTime at) { log->bytesReceived(bytes, at); });
     // What the windows tell the user goes into the log too.
     QObject::connect(&w.notice(), &Notice::noted, &m_log->log(), &SessionLog::note);
     m_reconnect = new Reconnect(*m_port, c.status, &w);

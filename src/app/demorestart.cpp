@@ -25,9 +25,12 @@ DemoRestart::DemoRestart(DemoEmulator &emulator, PortSession &port, Notice &noti
     });
     // The loss of its line may be told after the end: the status then says the end again.
     connect(&port, &PortSession::lost, this, [this] {
+        m_lineLost = true;
         if (m_ended)
             tellEnded();
     });
+    connect(&port, &PortSession::opened, this, [this] { m_lineLost = false; });
+    connect(&port, &PortSession::closed, this, [this] { m_lineLost = false; });
     connect(&emulator, &DemoEmulator::ready, this, [this] {
         m_notice.show(Notice::Kind::Result, QStringLiteral("Emulátor znovu běží, otevírám jeho port."));
         m_port.openText(m_emulator.settingsText(), {HandlerCause::Kind::Reconnect, QStringLiteral("spustit emulátor znovu")});
@@ -50,7 +53,8 @@ DemoRestart::DemoRestart(DemoEmulator &emulator, PortSession &port, Notice &noti
 
 void DemoRestart::tellEnded()
 {
-    if (!m_port.isOpen() && m_port.openedText() == m_emulator.settingsText())
+    // A port the user closed stays "ZAVŘEN": only a line that broke with the emulator says so.
+    if (m_lineLost && !m_port.isOpen() && m_port.openedText() == m_emulator.settingsText())
         m_port.showStatus(m_emulator.settingsText(), QString::fromUtf16(emulatorEndedSuffix));
 }
 

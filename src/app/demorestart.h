@@ -33,6 +33,7 @@ private:
     QPointer<QMessageBox> m_offer;
     bool m_ended = false;   // since it ended, until it runs again
     bool m_amending = false;
+    bool m_lineLost = false; // the port's last session ended by the loss of its line
 };
 
 // The status line's verdict once the demo's emulator has ended.

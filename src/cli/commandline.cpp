@@ -6,6 +6,7 @@
 #include "pattern/animation.h"
 #include "pattern/scrolltext.h"
 #include "serial/portsuggestions.h"
+#include "words/commandlinewords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -63,34 +64,6 @@ const QString forms = QStringLiteral(
     "         %1 --list-ports\n"
     "         %1 --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]");
 
-// An option as the user wrote it: a single dash too is a long option here.
-QString typedOption(const QStringList &arguments, const QString &name)
-{
-    for (const QString &argument : arguments.mid(1)) {
-        QString bare = argument.section(u'=', 0, 0);
-        if (bare.startsWith(u'-') && QStringView(bare).mid(bare.startsWith(QStringLiteral("--")) ? 2 : 1) == name)
-            return bare;
-    }
-    return QStringLiteral("--") + name;
-}
-
-// The parser's own complaint, which Qt gives in English only, in Czech.
-QString parseProblem(const QCommandLineParser &parser, const QStringList &arguments)
-{
-    if (!parser.unknownOptionNames().isEmpty())
-        return QStringLiteral("neznámá volba „%1“").arg(typedOption(arguments, parser.unknownOptionNames().first()));
-    // "Missing value after '--port'." or "Unexpected value after '--open'.": the option is
-    // between the quotes.
-    const QString error = parser.errorText();
-    const qsizetype open = error.indexOf(u'\'');
-    const QString option = open < 0 ? QString() : error.mid(open + 1, error.lastIndexOf(u'\'') - open - 1);
-    if (error.startsWith(QLatin1String("Missing value")))
-        return QStringLiteral("za %1 chybí hodnota").arg(option);
-    if (error.startsWith(QLatin1String("Unexpected value")))
-        return QStringLiteral("%1 nebere hodnotu").arg(option);
-    return error;
-}
-
 // A whole number from low to high, nothing otherwise.
 std::optional<int> wholeNumber(const QString &text, int low, int high)
 {
@@ -134,9 +107,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("nastavení"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Otevře ten port, jakmile se okno ukáže, jako „OTEVŘÍT COM“."));
+#ifdef Q_OS_WIN
+    // No pseudo-terminal for the emulator here: the demo is the virtual module inside the program.
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Otevře virtuální modul uvnitř programu (VIRTUAL:2400,N,8,1) "
+                                                 "a ukáže jeho okno s maticí; žádný port ani deska."));
+#else
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Spustí emulátor zařízení (led-matrix-emulator) na vlastním pseudoterminálu "
                                                  "a otevře jeho port; emulátor skončí s programem."));
+#endif
     const QCommandLineOption send(QStringLiteral("send"),
                                   QStringLiteral("Pošle soubor obrazce (jak ho píše „Uložit obrazec…“) nebo obrázek, "
                                                  "jako „Odeslat obrazec do displeje“; - čte standardní vstup."),
@@ -214,10 +194,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // The parser names the program by its path, or with no application object yet not at
     // all, knows only "[options]" and says "Options:" in English: the usage lines are ours.
     const auto usage = [&parser, &programName] {
-        QString text = parser.helpText();
-        text.replace(0, text.indexOf(u'\n'), forms.arg(usageName.isEmpty() ? programName : usageName));
-        text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nVolby:\n"));
-        return text;
+        return czechHelp(parser, forms.arg(usageName.isEmpty() ? programName : usageName));
     };
     CommandLine result;
     // One line that says what is wrong, and where the rest is, so that it stays in view.
@@ -225,7 +202,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         CommandLine failed;
         failed.action = CommandLine::Action::Fail;
         failed.output = programName + QStringLiteral(": ") + why + u'\n'
-            + QStringLiteral("Všechny tvary a volby vypíše „%1 --help“.\n").arg(usageName.isEmpty() ? programName : usageName);
+            + helpPointer(usageName.isEmpty() ? programName : usageName) + u'\n';
         return failed;
     };
     if (!parser.parse(arguments))

@@ -9,15 +9,11 @@ namespace ledterm {
 // A longer remembered text is a hand-edited or corrupted store, and it is dropped.
 inline constexpr qsizetype longestRememberedSettings = 4096 + 64;
 
-// The settings text that last opened a port, kept in the platform's settings store so
-// that the settings box can suggest it first next time.
+// The settings text that last opened a port, kept in the settings file so that the
+// settings box can suggest it first next time.
 void rememberOpenedSettings(const QString &settingsText);
 // Empty when none has opened yet, or when what is stored is longer than any text that
 // opens a port (then it is removed from the store too).
 QString rememberedSettings();
-
-// A yes/no the user chose in a menu, kept in the same store; false until chosen.
-void rememberOption(const QString &key, bool on);
-bool rememberedOption(const QString &key);
 
 } // namespace ledterm

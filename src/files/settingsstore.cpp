@@ -1,5 +1,7 @@
 #include "files/settingsstore.h"
 
+#include "files/settingkeys.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -21,7 +23,7 @@ QString oldStorePath()
 }
 
 // What that store ever held: nothing else in it is ours (a damaged file's junk among it).
-constexpr const char *oldKeys[] = {"sending/paceMs", "module/orientation"};
+constexpr QLatin1String oldKeys[] = {settingKeys::paceMs, settingKeys::orientation};
 
 void sayOnce(const QString &line)
 {
@@ -51,8 +53,8 @@ void moveOldValues(QSettings &into)
     }
     // A value already in the new file was chosen later: it stays.
     QList<std::pair<QString, QVariant>> moved;
-    for (const char *key : oldKeys) {
-        const QString k = QString::fromLatin1(key);
+    for (QLatin1String key : oldKeys) {
+        const QString k = key;
         if (old->contains(k) && !into.contains(k)) {
             into.setValue(k, old->value(k));
             moved.push_back({k, old->value(k)});
@@ -104,8 +106,8 @@ QVariant storedSetting(const QString &key)
     if (value.isValid() || !g_readOnly)
         return value;
     // Not moved yet, and not by this process: what the old file holds still counts.
-    for (const char *known : oldKeys) {
-        if (key == QLatin1String(known)) {
+    for (QLatin1String known : oldKeys) {
+        if (key == known) {
             if (const std::unique_ptr<QSettings> old = readOld(oldStorePath()))
                 return old->value(key);
         }

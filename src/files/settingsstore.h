@@ -63,6 +63,15 @@ public:
         settings.setValue(m_key, QVariant::fromValue(value));
         settings.sync();
     }
+    // Takes the value out of the file: what is there cannot be put right.
+    void forget() const
+    {
+        if (!settingsWritable())
+            return;
+        QSettings settings = settingsStore();
+        settings.remove(m_key);
+        settings.sync();
+    }
     const QString &key() const { return m_key; }
 
 private:

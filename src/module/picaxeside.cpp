@@ -37,6 +37,28 @@ std::string registerName(uint8_t address)
     }
 }
 
+std::string registerInCzech(uint8_t address)
+{
+    const uint8_t reg = address & 0x0F;
+    switch (reg) {
+    case Max7219::NoOp: return "prázdný příkaz";
+    case Max7219::DecodeMode: return "dekódování";
+    case Max7219::Intensity: return "jas";
+    case Max7219::ScanLimit: return "počet sloupců";
+    case Max7219::Shutdown: return "vypnutí";
+    case Max7219::DisplayTest: return "test displeje";
+    default:
+        if (reg >= Max7219::Digit0 && reg <= Max7219::Digit0 + 7)
+            return "sloupec " + std::to_string(reg);
+        return "žádný registr";
+    }
+}
+
+std::string waitingForData(uint8_t address)
+{
+    return "čeká na data k adrese " + std::to_string(address) + " (" + registerInCzech(address) + ")";
+}
+
 std::string echoLine(const RegisterWrite &write)
 {
     return registerName(write.address) + '=' + std::to_string(write.data) + "\r\n";

@@ -48,6 +48,13 @@ private:
 // address that is no register.
 std::string registerName(uint8_t address);
 
+// The same register as the faces name it, in Czech: "sloupec 1", "vypnutí", "jas", ...;
+// "žádný registr" for an address that is none.
+std::string registerInCzech(uint8_t address);
+
+// What a face says while an address waits for its data: "čeká na data k adrese 12 (vypnutí)".
+std::string waitingForData(uint8_t address);
+
 // The echo line of a write: "D1=24\r\n".
 std::string echoLine(const RegisterWrite &write);
 

@@ -20,7 +20,8 @@ QList<PortSuggestion> systemPorts();
 
 // Whether the device a port's name leads to is there now, so that a port lost with its
 // unplugged adapter can be opened again once it is back: the device file on Unix; on
-// Windows the port's DOS device name (COM5, CNCA0), which goes with the adapter.
+// Windows the port's DOS device name (COM5, CNCA0) or its SERIALCOMM entry, which go with
+// the adapter.
 bool portPresent(const QString &device);
 
 // The line settings the window starts with, and a bare device takes.

@@ -70,19 +70,18 @@ QHash<QString, QString> friendlyNames()
     return names;
 }
 
-} // namespace
-
-// The ports Windows has now, as its registry lists them: each value under SERIALCOMM is
-// one port, named by the driver's device (\Device\Serial0, \Device\VCP0) and holding the
-// COM name to type. Beside each, what Device Manager calls it ("USB Serial Port (COM5)"),
-// or the driver's device name where Device Manager has no name for it.
-QList<PortSuggestion> systemPorts()
+// The ports under SERIALCOMM: each value is one port, named by the driver's device
+// (\Device\Serial0, \Device\VCP0) and holding the COM name to type.
+struct RegisteredPort {
+    QString driverDevice;
+    QString name;
+};
+QList<RegisteredPort> registeredPorts()
 {
-    QList<PortSuggestion> ports;
+    QList<RegisteredPort> ports;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return ports;
-    const QHash<QString, QString> friendly = friendlyNames();
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD nameLength = DWORD(std::size(name));
@@ -95,16 +94,33 @@ QList<PortSuggestion> systemPorts()
         if (status != ERROR_SUCCESS || type != REG_SZ)
             continue;
         const QString device = registryText(data, dataBytes);
-        if (device.isEmpty())
-            continue;
-        QString description = friendly.value(device.toUpper());
-        if (description.isEmpty()) {
-            description = QString::fromWCharArray(name, int(nameLength));
-            description.remove(QStringLiteral("\\Device\\"));
-        }
-        ports.push_back({device, description});
+        if (!device.isEmpty())
+            ports.push_back({QString::fromWCharArray(name, int(nameLength)), device});
     }
     RegCloseKey(key);
+    return ports;
+}
+
+} // namespace
+
+// The ports Windows has now, as its registry lists them, and beside each what Device
+// Manager calls it ("USB Serial Port (COM5)"), or the driver's device name where Device
+// Manager has no name for it.
+QList<PortSuggestion> systemPorts()
+{
+    QList<PortSuggestion> ports;
+    const QList<RegisteredPort> registered = registeredPorts();
+    if (registered.isEmpty())
+        return ports;
+    const QHash<QString, QString> friendly = friendlyNames();
+    for (const RegisteredPort &port : registered) {
+        QString description = friendly.value(port.name.toUpper());
+        if (description.isEmpty()) {
+            description = port.driverDevice;
+            description.remove(QStringLiteral("\\Device\\"));
+        }
+        ports.push_back({port.name, description});
+    }
     // COM2 before COM10, as a person counts.
     QCollator collator;
     collator.setNumericMode(true);
@@ -114,8 +130,9 @@ QList<PortSuggestion> systemPorts()
     return ports;
 }
 
-// Windows keeps a DOS device name (COM5, CNCA0) for a port while its device is there and
-// drops it when a USB adapter is unplugged.
+// Windows keeps a port's DOS device name (COM5, CNCA0) and its SERIALCOMM entry while its
+// device is there, and drops both when a USB adapter is unplugged. Either will do: Wine
+// has the entry only.
 bool portPresent(const QString &device)
 {
     const QByteArray utf8 = device.toUtf8();
@@ -126,10 +143,14 @@ bool portPresent(const QString &device)
     const QString dosPrefix = QStringLiteral("\\\\.\\");
     if (!name.startsWith(dosPrefix))
         return QFileInfo::exists(name);
+    const QString dosName = name.mid(dosPrefix.size());
     wchar_t target[1024];
-    return QueryDosDeviceW(reinterpret_cast<const wchar_t *>(name.mid(dosPrefix.size()).utf16()), target,
-                           DWORD(std::size(target)))
-        != 0;
+    if (QueryDosDeviceW(reinterpret_cast<const wchar_t *>(dosName.utf16()), target, DWORD(std::size(target))) != 0)
+        return true;
+    const QList<RegisteredPort> registered = registeredPorts();
+    return std::any_of(registered.begin(), registered.end(), [&](const RegisteredPort &port) {
+        return port.name.compare(dosName, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace ledterm

@@ -1,10 +1,12 @@
 #include "show/orientationsetting.h"
 
+#include "files/settingkeys.h"
+
 namespace ledterm {
 
 OrientationSetting::OrientationSetting(Remember remember, QObject *parent)
     : QObject(parent)
-    , m_stored(QStringLiteral("module/orientation"), QString())
+    , m_stored(settingKeys::orientation, QString())
     , m_remember(remember)
     , m_way(moduleWayFromName(m_stored.load()).value_or(ModuleWay::Normal))
 {

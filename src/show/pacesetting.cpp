@@ -1,17 +1,18 @@
 #include "show/pacesetting.h"
 
 #include "device/linepace.h"
+#include "files/settingkeys.h"
 
 namespace ledterm {
 
 PaceSetting::PaceSetting(Remember remember, QObject *parent)
     : Pace(parent)
-    , m_stored(QStringLiteral("sending/paceMs"), paceDefaultMs, [](const QVariant &stored, double fallback) {
+    , m_stored(settingKeys::paceMs, paceDefaultMs, [](const QVariant &stored, double fallback) {
         bool ok = false;
         const double ms = stored.toDouble(&ok);
         return Pace::bounded(ok ? ms : fallback);
     })
-    , m_lineSpeedStored(QStringLiteral("sending/atLineSpeed"), false)
+    , m_lineSpeedStored(settingKeys::atLineSpeed, false)
 {
     setMs(m_stored.load());
     setAtLineSpeed(m_lineSpeedStored.load());

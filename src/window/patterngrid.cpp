@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <utility>
+
 namespace ledterm {
 namespace {
 
@@ -43,9 +45,16 @@ PatternGrid::PatternGrid(GridModel &model, const Cells &cells, const ColumnBoxes
     }
     connect(&m_model, &GridModel::changed, this, [this](const Pattern &changedCells, GridChange why) {
         show(changedCells);
+        const bool wasPending = columnsPending();
+        for (size_t c = 0; c < gridSize; ++c) {
+            if (changedCells[c] != 0)
+                m_pending |= quint8(1u << c);
+        }
         // A frame chosen in the strip shows whole at once, its bytes too.
         if (why == GridChange::FrameSelected)
             refreshColumns();
+        else if (!wasPending && columnsPending())
+            emit columnsChanged();
     });
 }
 
@@ -66,7 +75,10 @@ void PatternGrid::show(const Pattern &changedCells)
 
 void PatternGrid::refreshColumns()
 {
+    const quint8 pending = std::exchange(m_pending, quint8(0));
     for (size_t c = 0; c < gridSize; ++c) {
+        if (!((pending >> c) & 1))
+            continue;
         const QString text = QString::number(m_model.columnValue(int(c)));
         // Same text, no write: setText would reset a selection the user is copying from.
         if (m_boxes[c]->text() != text)

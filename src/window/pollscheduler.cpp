@@ -21,7 +21,7 @@ void releaseFreeMemory()
 } // namespace
 
 PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox,
-                             PatternGrid &grid, const GridModel &model)
+                             PatternGrid &grid)
     : QObject(window)
     , m_gate(gate)
     , m_receiveBox(receiveBox)
@@ -34,18 +34,11 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
     m_trimTimer.setSingleShot(true);
     m_trimTimer.setInterval(1000);
 
-    m_receiveBox.setReceivedListener([this](QByteArrayView bytes, ArrivalTime at) {
-        m_receivedSinceSleep = true;
-        emit bytesReceived(bytes, at);
-    });
     connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { tick(); }); });
 
     // What can give a tick something to do: a byte that came, a cell that changed.
     connect(&link, &ComLink::bytesWaiting, this, &PollScheduler::wake);
-    connect(&model, &GridModel::changed, this, [this] {
-        m_cellsChanged = true;
-        wake();
-    });
+    connect(&grid, &PatternGrid::columnsChanged, this, &PollScheduler::wake);
     connect(&m_trimTimer, &QTimer::timeout, this, [this] {
         m_receivedSinceSleep = false;
         m_receiveBox.releaseBuffers();
@@ -79,8 +72,8 @@ void PollScheduler::stop()
 
 void PollScheduler::tick()
 {
-    m_receiveBox.drain();
-    m_cellsChanged = false;
+    if (m_receiveBox.drain())
+        m_receivedSinceSleep = true;
     m_grid.refreshColumns();
     sleepIfNothingToDo();
 }
@@ -90,7 +83,7 @@ void PollScheduler::sleepIfNothingToDo()
     // An idle window would otherwise wake ten times a second to find nothing: no byte
     // waiting (the drain's last read said so), no cell changed since the boxes were
     // written, no handler due. The first byte or cell change brings the ticks back.
-    if (m_receiveBox.receivedCode() != -1 || m_cellsChanged || m_gate.hasWaiting())
+    if (m_receiveBox.receivedCode() != -1 || m_grid.columnsPending() || m_gate.hasWaiting())
         return;
     if (m_gate.state() == HandlerGate::State::Ended)
         return;

@@ -14,23 +14,18 @@ class QWidget;
 namespace ledterm {
 
 // The window's poll tick, `Timer1`: every 100 ms, through the gate, the receive box takes
-// what came and the column boxes show the cells. It sleeps while a tick would change
-// nothing and wakes on its 100 ms grid when a byte comes or a cell changes; the heap a
-// burst left behind is given back once the burst is well over.
+// what came and the column boxes show the columns the model changed since. It sleeps while
+// a tick would change nothing and wakes on its 100 ms grid when a byte comes or a cell
+// changes; the heap a burst left behind is given back once the burst is well over.
 class PollScheduler : public QObject {
     Q_OBJECT
 public:
-    PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox, PatternGrid &grid,
-                  const GridModel &model);
+    PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox, PatternGrid &grid);
 
     void start();
     // Restarts the interval from now, as setting the timer's interval does.
     void restart();
     void stop();
-
-signals:
-    // Every byte the receive drain took, in order, a run at a time with when it came.
-    void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
 
 private:
     void tick();
@@ -44,7 +39,6 @@ private:
     QTimer m_wakeTimer;             // brings the poll timer back on its grid; no control
     QElapsedTimer m_sincePollStart; // the grid's origin
     bool m_sleeping = false;
-    bool m_cellsChanged = true;     // the column boxes have not shown the cells yet
     bool m_receivedSinceSleep = false;
     QTimer m_trimTimer;             // gives freed heap back once a burst is well over
 };

@@ -16,11 +16,11 @@ ReceiveBox::ReceiveBox(ComLink &link, QPlainTextEdit *box)
     m_box->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-void ReceiveBox::drain()
+bool ReceiveBox::drain()
 {
     const ReceiveLog::Drained drained = m_log.drain();
     if (!drained.any)
-        return;
+        return false;
     // The box is one line high: keep the newest text in view. A line just ended leaves an
     // empty line last; the line it ended is the newest text, so that one shows.
     const QTextDocument *doc = m_box->document();
@@ -34,6 +34,7 @@ void ReceiveBox::drain()
     // One repaint per drain however many lines arrived: the screen cannot show more.
     if (drained.lineEnded)
         m_box->viewport()->repaint();
+    return true;
 }
 
 void ReceiveBox::clear()

@@ -1,5 +1,6 @@
 #include "window/secondwindow.h"
 
+#include "files/settingkeys.h"
 #include "files/settingsstore.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ QString keyOf(const QWidget *window)
 {
     QString name = QString::fromLatin1(window->metaObject()->className());
     name = name.mid(name.lastIndexOf(u':') + 1);
-    return QStringLiteral("windows/") + name;
+    return settingKeys::windowPlacePrefix + name;
 }
 
 // Remembers where the user leaves a window: its frame's top left and its own size, written
@@ -198,7 +199,9 @@ private:
     void store()
     {
         m_settle.stop();
-        m_stored.store(QRect(m_window->pos(), m_window->size()));
+        // Maximized, it is not where the user left it: the place before stays remembered.
+        if (!(m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_stored.store(QRect(m_window->pos(), m_window->size()));
     }
 
     QWidget *m_window;

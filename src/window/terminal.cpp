@@ -34,10 +34,9 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
     m_controls = buildTerminalForm(this);
     m_grid = new PatternGrid(m_model, m_controls.grid.cells, m_controls.grid.columnBoxes, this);
     m_receiveBox = std::make_unique<ReceiveBox>(m_link, m_controls.received);
-    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid, m_model);
+    m_poll = new PollScheduler(this, m_gate, m_link, *m_receiveBox, *m_grid);
     // The designed window has no room to spare: the notice hangs under it, off the grid.
     m_notice = new Notice(this, Notice::Room::Outside);
-    connect(m_poll, &PollScheduler::bytesReceived, this, &Terminal::bytesReceived);
     connectHandlers();
     m_controls.settings->setFocus();
 }

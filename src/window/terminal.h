@@ -43,6 +43,8 @@ public:
     // The grid's picture; the check boxes show it.
     GridModel &grid() { return m_model; }
     PollScheduler &poll() { return *m_poll; }
+    // The receive box, whose drain the session log hears.
+    ReceiveBox &receiveBox() { return *m_receiveBox; }
     // Where the window tells a refusal, an error or a result.
     Notice &notice() { return *m_notice; }
     // Starts the tick; once everything that listens is connected.
@@ -52,10 +54,6 @@ public:
     // go on now; false when it asks the user first, and calls goOn once they let it go.
     using EndCheck = std::function<bool(std::function<void()> goOn)>;
     void setEndCheck(EndCheck check) { m_endCheck = std::move(check); }
-
-signals:
-    // Every byte the receive drain took, in order, a batch at a time.
-    void bytesReceived(QByteArrayView bytes, ledterm::ArrivalTime at);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -88,6 +88,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPlainTextEdit *>("Text4")->toPlainText().contains(QStringLiteral("SHUTDOWN=1")), 15000);
     }
 
+    // A port the user closed before the emulator ended stays "ZAVŘEN": no line broke. The
+    // offer still comes, since the demo has no emulator any more.
+    void aPortClosedByTheUserStaysClosed()
+    {
+        DemoEmulator emulator(QStringLiteral(LEDEMU_PATH));
+        QString why;
+        QVERIFY2(emulator.start(&why), qPrintable(why));
+        QSerialComLink serial{pauseHandler};
+        Assembly app(serial);
+        Terminal &window = app.window();
+        auto *restart = new DemoRestart(emulator, app.port(), window.notice(), &window);
+        QVERIFY(test::showForRealInput(&window));
+        auto *status = window.findChild<QLineEdit *>("Text2");
+        window.findChild<QLineEdit *>("Text1")->setText(emulator.settingsText());
+        test::xdotool(test::clickAt(window.findChild<QPushButton *>("Command8")) + QStringLiteral(" sleep 0.3 ")
+                      + test::clickAt(window.findChild<QPushButton *>("Command9")).mid(8));
+        QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(closedSuffix));
+        QCOMPARE(::kill(pid_t(emulator.processId()), SIGTERM), 0);
+        QTRY_VERIFY(restart->offer() && restart->offer()->isVisible());
+        QTest::qWait(300);
+        QCOMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(closedSuffix));
+    }
+
     // The issue's own steps under a window manager: the emulator's window closed as a person
     // closes it (Alt+F4 to openbox); the emulator ends by itself, its link gone with it. The
     // status says so, the offer comes to the front, a click on "Spustit znovu", and the port is open again.

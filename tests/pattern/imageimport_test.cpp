@@ -466,6 +466,8 @@ private slots:
         QTest::newRow("PNG, grey") << "grey.png" << int(QImage::Format_Grayscale8) << 1;
         QTest::newRow("PNG, palette") << "palette.png" << int(QImage::Format_Indexed8) << 1;
         QTest::newRow("BMP") << "big.bmp" << int(QImage::Format_RGB32) << 1;
+        // Held as its decoder gives it, a byte a point, and reduced a strip of rows at a time.
+        QTest::newRow("BMP, palette") << "palette.bmp" << int(QImage::Format_Indexed8) << 1;
         QTest::newRow("JPEG") << "big.jpg" << int(QImage::Format_RGB32) << 3;
     }
     void aLargePictureIsKeptReducedAndLightsAsTheWhole()

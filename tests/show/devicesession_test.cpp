@@ -74,6 +74,11 @@ private slots:
         QSignalSpy refused(&matrix.tools(), &WriteQueue::refused);
         QVERIFY(!matrix.sendPattern(corner));
         QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
+        // A device that came back is restored by two commands; a closed port refuses the
+        // first and the second is not asked.
+        QVERIFY(!matrix.restoreDisplay(corner));
+        QCOMPARE(refused.size(), 2);
+        QCOMPARE(refused.at(1).at(0).toString(), QStringLiteral("Připravit displej: port není otevřen, nic neodešlo."));
         QTest::qWait(50);
         QCOMPARE(wire.bytes().toHex(' '), expected.toHex(' '));
     }

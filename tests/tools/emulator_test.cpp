@@ -486,6 +486,56 @@ private slots:
         QCOMPARE(last[u"rows"].toArray(), rowsOf(ledterm::shownBy(way, figure)));
     }
 
+    // A mistake on the emulator's command line, as on the terminal's: one Czech line, where
+    // help is, status 2, and no link made.
+    void aMistakeIsOneLineAndAPointer_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray("neznámá volba „--bogus“");
+        QTest::newRow("a missing value") << QStringList{"--baud"} << QByteArray("za --baud chybí hodnota");
+        QTest::newRow("a value for a flag") << QStringList{"--state=1"} << QByteArray("--state nebere hodnotu");
+        QTest::newRow("a stray argument") << QStringList{"/dev/pts/3"} << QByteArray("nečekaný argument „/dev/pts/3“");
+        QTest::newRow("a rate no line has") << QStringList{"--baud", "2401"} << QByteArray("--baud: taková rychlost linky není, ne „2401“");
+        QTest::newRow("an unknown echo") << QStringList{"--echo", "all"} << QByteArray("--echo bere lines, none nebo raw, ne „all“");
+        QTest::newRow("a bad escape") << QStringList{"--send", "\\xZZ"} << QByteArray("za \\x mají stát dvě šestnáctkové číslice");
+        QTest::newRow("both faces") << QStringList{"--text", "--window"} << QByteArray("--text a --window nejdou spolu; jen jedno z nich");
+    }
+    void aMistakeIsOneLineAndAPointer()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, line);
+        Emulator emulator(QStringList{QStringLiteral("--link"), m_link} + arguments, withoutADisplay());
+        QCOMPARE(emulator.exitCode(), 2);
+        QCOMPARE(emulator.err(), "led-matrix-emulator: " + line + "\nVšechny tvary a volby vypíše „led-matrix-emulator --help“.\n");
+        QVERIFY(emulator.out().isEmpty());
+        QVERIFY(!QFileInfo(m_link).isSymLink());
+    }
+
+    // The text face says in Czech what waits: the address and the register it reaches.
+    void theTextFaceNamesTheWaitingRegisterInCzech_data()
+    {
+        QTest::addColumn<int>("address");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("shutdown") << 12 << QByteArray("čeká na data k adrese 12 (vypnutí)");
+        QTest::newRow("a column") << 3 << QByteArray("čeká na data k adrese 3 (sloupec 3)");
+        QTest::newRow("no-op") << 0 << QByteArray("čeká na data k adrese 0 (prázdný příkaz)");
+        QTest::newRow("scan limit") << 11 << QByteArray("čeká na data k adrese 11 (počet sloupců)");
+    }
+    void theTextFaceNamesTheWaitingRegisterInCzech()
+    {
+        QFETCH(int, address);
+        QFETCH(QByteArray, said);
+        Emulator emulator({QStringLiteral("--text"), QStringLiteral("--link"), m_link}, withoutADisplay());
+        QVERIFY(emulator.waitForOutput("čeká na adresu"));
+        LineEnd line(m_link);
+        QVERIFY(line.isOpen());
+        QVERIFY(line.write(bytesOf({quint8(address)})));
+        QVERIFY2(emulator.waitForOutput(said), emulator.out().right(400).constData());
+        for (const char *english : {"SHUTDOWN", "SCANLIMIT", "NOOP", "INTENSITY", "DECODE"})
+            QVERIFY2(!emulator.out().contains(english), english);
+    }
+
     void anUnknownOrientationIsRefused()
     {
         Emulator emulator(withLink(m_link, {QStringLiteral("--orientation"), QStringLiteral("cw45")}));

@@ -113,6 +113,41 @@ private slots:
         QCOMPARE(g.cell(1)->checkState(), Qt::Checked);
     }
 
+    // The boxes follow the model's changes, gathered until the refresh: a burst of changes
+    // is told once, and a box whose column none of them changed is not written again (its
+    // selection, which a user may be copying from, stays).
+    void theBoxesFollowTheChangesGathered()
+    {
+        Grid g;
+        QSignalSpy pending(g.grid.get(), &PatternGrid::columnsChanged);
+        QVERIFY(g.grid->columnsPending()); // nothing shown yet: the first refresh writes every box
+        g.grid->refreshColumns();
+        QVERIFY(!g.grid->columnsPending());
+        QCOMPARE(g.texts(), QStringList(8, "0"));
+        g.boxes[7]->selectAll();
+
+        g.cell(1)->setChecked(true);
+        g.cell(2)->setChecked(true);
+        g.model.setPattern({0x07, 0, 0, 0, 0, 0, 0, 0}, GridChange::Tool);
+        QCOMPARE(pending.size(), 1);
+        QVERIFY(g.grid->columnsPending());
+        QCOMPARE(g.texts(), QStringList(8, "0")); // until the refresh
+        g.grid->refreshColumns();
+        QCOMPARE(g.texts(), QStringList({"7", "0", "0", "0", "0", "0", "0", "0"}));
+        QVERIFY(g.boxes[7]->hasSelectedText());
+        QVERIFY(!g.grid->columnsPending());
+
+        // Told again with the first change after the refresh; a frame chosen in the strip
+        // is written at once and leaves nothing to tell.
+        g.cell(64)->setChecked(true);
+        QCOMPARE(pending.size(), 2);
+        g.grid->refreshColumns();
+        g.model.setPattern({0, 0, 0, 0, 0, 0, 0, 0x01}, GridChange::FrameSelected);
+        QCOMPARE(g.texts(), QStringList({"0", "0", "0", "0", "0", "0", "0", "1"}));
+        QVERIFY(!g.grid->columnsPending());
+        QCOMPARE(pending.size(), 2);
+    }
+
     void clearUnchecksOnlyCheckedCellsAndLeavesTheBoxes()
     {
         Grid g;

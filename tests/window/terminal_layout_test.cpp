@@ -5,6 +5,7 @@
 #include "recordedassembly.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -152,6 +153,20 @@ private slots:
         QVERIFY(m_window->windowTitle().contains("LED"));
         const QList<QSize> sizes = m_window->windowIcon().availableSizes();
         QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)), "icon lacks its 16 and 32 pixel images");
+        // What Explorer, the taskbar and the Start menu pick from: the .ico's own directory,
+        // each image 32 bits a pixel.
+        QFile ico(Terminal::iconPath());
+        QVERIFY(ico.open(QIODevice::ReadOnly));
+        const QByteArray bytes = ico.readAll();
+        const auto word = [&bytes](qsizetype at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+        QStringList images;
+        for (int i = 0; i < word(4); ++i) {
+            const qsizetype entry = 6 + 16 * i;
+            images << QStringLiteral("%1 px, %2 bits").arg(quint8(bytes[entry]) == 0 ? 256 : quint8(bytes[entry])).arg(word(entry + 6));
+        }
+        QCOMPARE(images, QStringList({"16 px, 32 bits", "32 px, 32 bits", "48 px, 32 bits", "256 px, 32 bits"}));
+        for (const int size : {16, 32, 48, 256})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QStringLiteral("Qt reads no %1 px image").arg(size)));
     }
 
     void controlCountsByKind()

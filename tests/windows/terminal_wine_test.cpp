@@ -5,12 +5,17 @@
 #include "serial/win32comlink.h"
 #include "window/captionbutton.h"
 #include "window/controls.h"
+#include "window/port/reconnect.h"
+#include "words/portstatus.h"
 #include "window/terminal.h"
 #include "captionink.h"
 #include "emulatorstream.h" // rowsOf
 #include "winetest.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QMenu>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,7 +166,68 @@ private slots:
         QCOMPARE(rowsOf(log.writes.back()), rowsOf(m_window->grid().pattern()));
     }
 
+    // Unplugged and plugged in again: COM5's far end goes, and with it its SERIALCOMM entry
+    // (Windows drops it with the adapter; Wine keeps no DOS device names to ask), then a new
+    // far end comes at the same COM5, and the entry once more. Turned on through the status
+    // line's own menu, by a real right-click and click.
+    void reconnectOpensCom5AgainOnceItIsBack()
+    {
+        auto *status = m_window->findChild<QLineEdit *>("Text2");
+        const QString text = fromHarness("LEDTERM_WINE_PORT_A") + QStringLiteral(":2400,N,8,1");
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), text + QStringLiteral(" : OTEVŘEN"), 15000);
+        setRegistered(true);
+        // Remembered from an earlier run in the same Wine prefix, maybe: off to begin with.
+        m_window->findChild<QAction *>(QStringLiteral("reconnect"))->setChecked(false);
+        QVERIFY(onUnixSide(clickAt(status).replace(QStringLiteral("click 1"), QStringLiteral("click 3"))));
+        QMenu *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())), 15000);
+        auto *on = m_window->findChild<QAction *>(QStringLiteral("reconnect"));
+        QVERIFY(on && menu->actions().contains(on));
+        const QPoint entry = menu->mapToGlobal(menu->actionGeometry(on).center());
+        QVERIFY(onUnixSide(QStringLiteral("xdotool mousemove %1 %2 click 1").arg(entry.x()).arg(entry.y())));
+        QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), 15000);
+
+        const QString prefix = qEnvironmentVariable("WINEPREFIX");
+        QVERIFY(!prefix.isEmpty());
+        setRegistered(false);
+        QVERIFY(onUnixSide(QStringLiteral("rm -f '%1/dosdevices/com5' && kill %2").arg(prefix, fromHarness("LEDTERM_WINE_EMULATOR_PID"))));
+        // Wine shows a pulled adapter to a write only: a value sent from the entry box.
+        QVERIFY(onUnixSide(clickAt(m_window->findChild<QWidget *>("Text3")) + QStringLiteral(" type --delay 20 '1'")
+                           + QStringLiteral(" && xdotool key Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), text + QString::fromUtf16(waitingSuffix), 15000);
+
+        // A far end at COM5 again, but Windows does not list the port yet: no open.
+        const QString work = fromHarness("LEDTERM_WINE_WORK");
+        QVERIFY(onUnixSide(QStringLiteral("setsid '%1' --text --state --link '%2/ledmatrix2' >'%2/emulator2.jsonl' 2>/dev/null "
+                                          "</dev/null & echo $! >'%2/emulator2.pid'; "
+                                          "for i in $(seq 100); do [ -e '%2/ledmatrix2' ] && break; sleep 0.1; done; "
+                                          "ln -sfn \"$(readlink -f '%2/ledmatrix2')\" '%3/dosdevices/com5'")
+                               .arg(fromHarness("LEDTERM_WINE_EMULATOR"), work, prefix)));
+        QTest::qWait(3 * Reconnect::watchMs);
+        QCOMPARE(status->text(), text + QString::fromUtf16(waitingSuffix));
+        setRegistered(true);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), text + QStringLiteral(" : OTEVŘEN"), 15000);
+        setRegistered(false);
+        on->setChecked(false);
+    }
+
 private:
+    // COM5 as Windows lists a present port: a value under SERIALCOMM, as its driver writes it.
+    static void setRegistered(bool present)
+    {
+        HKEY key = nullptr;
+        QCOMPARE(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
+                                 KEY_SET_VALUE, nullptr, &key, nullptr),
+                 LONG(ERROR_SUCCESS));
+        const std::wstring port = fromHarness("LEDTERM_WINE_PORT_A").toStdWString();
+        if (present)
+            RegSetValueExW(key, L"\\Device\\WineTest5", 0, REG_SZ, reinterpret_cast<const BYTE *>(port.c_str()),
+                           DWORD((port.size() + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteValueW(key, L"\\Device\\WineTest5");
+        RegCloseKey(key);
+    }
+
     Win32ComLink m_link{pauseHandler};
     std::unique_ptr<Assembly> m_app;
     Terminal *m_window = nullptr;

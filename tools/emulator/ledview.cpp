@@ -75,8 +75,7 @@ void LedView::paintEvent(QPaintEvent *)
         lines << QStringLiteral("modul zapojen: %1").arg(ledterm::moduleWayName(m_way));
     if (m_gate.active())
         lines << QStringLiteral("ztracené bajty: %1 (mezera pod %2 ms)").arg(m_gate.lost()).arg(ledterm::czechNumber(m_gate.minGapMs()));
-    lines << (m_side.holdsAddress() ? QStringLiteral("čeká na data k %1").arg(QString::fromStdString(registerName(m_side.heldAddress())))
-                                    : QStringLiteral("čeká na adresu"));
+    lines << (m_side.holdsAddress() ? QString::fromStdString(waitingForData(m_side.heldAddress())) : QStringLiteral("čeká na adresu"));
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(9);

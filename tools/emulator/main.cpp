@@ -10,17 +10,16 @@
 #include "stablelink.h"
 #include "textface.h"
 
+#include "words/commandlinewords.h"
 #include "words/czechcount.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QTranslator>
 
 #include <array>
 #include <cerrno>
@@ -71,20 +70,15 @@ int main(int argc, char *argv[])
                                                                    : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
-    // Qt's own texts (the help's options, the parser's errors) in Czech too, where it has them.
-    QTranslator qtCzech;
-    if (qtCzech.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtCzech);
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Virtuální PICAXE + MAX7219 + matice LED 8×8 na druhém konci pseudoterminálu, "
         "pro led-matrix-terminal bez desky."));
-    // Our own help option: Qt's names itself in English, and adds Qt's options.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Vypíše tuto nápovědu a skončí."));
-    parser.addOption(helpOption);
-    parser.addVersionOption();
+    // Our own help and version options: Qt's describe themselves in English, and its help
+    // adds Qt's options.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Vypíše tuto nápovědu."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Vypíše verzi."));
+    parser.addOptions({helpOption, versionOption});
     const QCommandLineOption textOption(QStringLiteral("text"),
         QStringLiteral("Kreslí v tomto terminálu místo okna (výchozí bez displeje)."));
     const QCommandLineOption windowOption(QStringLiteral("window"),
@@ -120,44 +114,60 @@ int main(int argc, char *argv[])
         QStringLiteral("stav"), QStringLiteral("clean"));
     parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption,
                        orientationOption, minGapOption, powerUpOption});
-    parser.process(*app);
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
-
-    const auto fail = [](const QString &message) {
-        std::fprintf(stderr, "led-matrix-emulator: %s\n", qPrintable(message));
+    // A mistake on the command line is one line and where help is, as led-matrix-terminal
+    // says it; what the emulator cannot do once the line is right ends the same way.
+    const QString name = QCoreApplication::applicationName();
+    const auto fail = [&name](const QString &message) {
+        std::fputs(qPrintable(name + QStringLiteral(": ") + message + u'\n'), stderr);
         return 2;
     };
+    const auto mistake = [&](const QString &message) {
+        fail(message);
+        std::fputs(qPrintable(ledterm::helpPointer(name) + u'\n'), stderr);
+        return 2;
+    };
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments))
+        return mistake(ledterm::parseProblem(parser, arguments));
+    if (!parser.positionalArguments().isEmpty())
+        return mistake(QStringLiteral("nečekaný argument „%1“").arg(parser.positionalArguments().first()));
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(ledterm::czechHelp(parser, QStringLiteral("Použití: %1 [volby]").arg(name))), stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::fputs(qPrintable(name + u' ' + QCoreApplication::applicationVersion() + u'\n'), stdout);
+        return 0;
+    }
     if (text && window)
-        return fail(QStringLiteral("--text a --window se vylučují"));
+        return mistake(QStringLiteral("--text a --window nejdou spolu; jen jedno z nich"));
     if (window && !displayThere())
         return fail(QStringLiteral("pro okno není displej (DISPLAY není nastaveno); --text kreslí v tomto terminálu"));
     bool baudOk = false;
     const int baud = parser.value(baudOption).toInt(&baudOk);
     if (!baudOk || speedOf(baud) == 0)
-        return fail(QStringLiteral("taková rychlost linky není: ") + parser.value(baudOption));
+        return mistake(QStringLiteral("--baud: taková rychlost linky není, ne „%1“").arg(parser.value(baudOption)));
     const QString echoMode = parser.value(echoOption);
     if (echoMode != u"lines" && echoMode != u"none" && echoMode != u"raw")
-        return fail(QStringLiteral("--echo bere lines, none nebo raw"));
+        return mistake(QStringLiteral("--echo bere lines, none nebo raw, ne „%1“").arg(echoMode));
     const Echo echo = echoMode == u"none" ? Echo::None : echoMode == u"raw" ? Echo::Raw : Echo::Lines;
     const std::optional<ledterm::ModuleWay> way = ledterm::moduleWayFromName(parser.value(orientationOption));
     if (!way)
-        return fail(QStringLiteral("--orientation bere normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 nebo mirror-cw270"));
+        return mistake(QStringLiteral("--orientation bere normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 nebo mirror-cw270, ne „%1“")
+                           .arg(parser.value(orientationOption)));
     bool minGapOk = false;
     const double minGapMs = parser.value(minGapOption).toDouble(&minGapOk);
     if (!minGapOk || !(minGapMs >= 0) || minGapMs > 1e7)
-        return fail(QStringLiteral("--min-gap bere počet milisekund, 0 nebo víc"));
+        return mistake(QStringLiteral("--min-gap bere počet milisekund, 0 nebo víc, ne „%1“").arg(parser.value(minGapOption)));
     const QString powerUp = parser.value(powerUpOption);
     if (powerUp != u"clean" && powerUp != u"random")
-        return fail(QStringLiteral("--power-up bere clean nebo random"));
+        return mistake(QStringLiteral("--power-up bere clean nebo random, ne „%1“").arg(powerUp));
     QByteArray pendingSend;
     if (parser.isSet(sendOption)) {
         QString error;
         pendingSend = sendBytes(parser.value(sendOption), &error);
         if (!error.isEmpty())
-            return fail(error);
+            return mistake(error);
     }
 
     // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.

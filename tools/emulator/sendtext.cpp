@@ -31,7 +31,7 @@ QByteArray sendBytes(const QString &text, QString *error)
             const QString digits = text.mid(i + 1, 2);
             const int byte = digits.toInt(&ok, 16);
             if (!ok || digits.size() != 2 || digits.startsWith(u'-') || digits.startsWith(u'+')) {
-                *error = QStringLiteral("\\x takes two hexadecimal digits");
+                *error = QStringLiteral("za \\x mají stát dvě šestnáctkové číslice");
                 return {};
             }
             flush();

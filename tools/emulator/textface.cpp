@@ -25,7 +25,7 @@ std::string textFace(const PicaxeSide &side, const std::string &settingsLine, le
         "jas            " + std::to_string(d.intensity()) + " (" + std::to_string(2 * d.intensity() + 1) + "/32)",
         "dekódování     " + std::to_string(d.decodeMode()),
         "zápisů         " + std::to_string(side.writes()),
-        side.holdsAddress() ? "čeká na data k " + registerName(side.heldAddress()) : std::string("čeká na adresu"),
+        side.holdsAddress() ? waitingForData(side.heldAddress()) : std::string("čeká na adresu"),
         gate.active() ? "ztracené bajty " + std::to_string(gate.lost()) : std::string(),
     };
     out += "    1 2 3 4 5 6 7 8\n";

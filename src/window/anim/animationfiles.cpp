@@ -239,7 +239,7 @@ void AnimationFiles::exportPicture(const QString &caption, int frameCount, std::
         m_notice,
         [this, made, caption, path, done](bool) {
             if (made->error == stoppedError)
-                tell(Notice::Kind::Error, QStringLiteral("%1: zastaveno, soubor nevznikl").arg(caption));
+                tell(Notice::Kind::Result, QStringLiteral("%1: zastaveno, soubor nevznikl").arg(caption)); // as asked
             else if (!made->error.isEmpty())
                 tell(Notice::Kind::Error, caption + QStringLiteral(": ") + made->error);
             else if (made->problem)
@@ -322,7 +322,7 @@ void AnimationFiles::readPicture(const QString &path, QByteArray bytes)
         [name](int) { return QStringLiteral("Otevřít animaci: %1: čtu obrázek… (Esc zastaví)").arg(name); }, m_notice,
         [this, read, path, name](bool stopped) {
             if (stopped)
-                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: zastaveno (animace zůstala, jak byla)").arg(name));
+                tell(Notice::Kind::Result, QStringLiteral("Otevřít animaci: %1: zastaveno (animace zůstala, jak byla)").arg(name));
             else if (read->tooLarge)
                 tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
             else if (read->problem)

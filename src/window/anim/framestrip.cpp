@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -179,8 +180,14 @@ void FrameStrip::showSelected(int index)
 void FrameStrip::showPlaying(int index)
 {
     m_model.setPlaying(index);
-    if (index >= 0)
-        scrollTo(m_model.index(index));
+    if (index < 0)
+        return;
+    // A page at a time: once the frame playing leaves the view it goes to the view's left
+    // edge. Scrolled a frame at a time, the whole window was painted again at every frame
+    // of a play (the larger part of the window's CPU while playing).
+    const QRect item = visualRect(m_model.index(index));
+    if (!viewport()->rect().contains(item))
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + item.left());
 }
 
 } // namespace ledterm

@@ -1,5 +1,6 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "files/settingkeys.h"
 #include "words/czechcount.h"
 #include "words/textcut.h"
 #include "pattern/animation.h"
@@ -40,7 +41,7 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_cutNote(new QLabel(this))
     , m_fontNote(new QLabel(this))
     , m_fontFromFile(new QPushButton(QStringLiteral("ze so&uboru…"), this))
-    , m_storedFont(QStringLiteral("animation/textFont"), QStringLiteral("wide"))
+    , m_storedFont(settingKeys::textFont, QStringLiteral("wide"))
     , m_chooseFont([](QWidget *parent, const QString &caption, const QString &directory) {
         return QFileDialog::getOpenFileName(parent, caption, directory,
                                             QStringLiteral("Bitmapová písma (*.bdf *.bdf.gz *.pcf *.pcf.gz *.psf *.psf.gz);;"

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <memory>
+#include <utility>
 
 namespace ledterm {
 namespace {
@@ -77,18 +78,31 @@ void GridFiles::openImage()
     if (path.isEmpty())
         return;
     const QString name = QFileInfo(path).fileName();
-    const QString busy = QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name);
+    const QString busy = QStringLiteral("Otevřít obrázek: %1: čtu obrázek… (Esc zastaví)").arg(name);
     m_busy(busy, true);
     auto reading = std::make_shared<ImageReading>();
     QThread *reader = QThread::create([path, reading] { *reading = readImage(path); });
     m_readers.push_back(reader);
+    m_stops.push_back({reader, name, busy});
     connect(reader, &QThread::finished, this, [this, reader, reading, name, busy] {
         std::erase(m_readers, reader);
         reader->deleteLater();
+        // Stopped: said so then, and the picture goes unseen.
+        if (std::erase_if(m_stops, [reader](const Stoppable &s) { return s.reader == reader; }) == 0)
+            return;
         m_busy(busy, false);
         showImage(std::move(*reading), name);
     });
     reader->start();
+}
+
+void GridFiles::stopReading()
+{
+    // A decoder cannot be stopped midway: what it reads is dropped when it is done.
+    for (const Stoppable &s : std::exchange(m_stops, {})) {
+        m_busy(s.busy, false);
+        m_told(QStringLiteral("Otevřít obrázek: %1: zastaveno").arg(s.name));
+    }
 }
 
 void GridFiles::showImage(ImageReading reading, const QString &name)

@@ -46,6 +46,9 @@ public:
     void openImage();
     // Pictures being read.
     int readingImages() const { return int(m_readers.size()); }
+    // Esc while pictures are read: none of them shows, and that is said.
+    bool stoppable() const { return !m_stops.empty(); }
+    void stopReading();
 
 signals:
     // An animated picture was opened: its frames, each with its time, to become the
@@ -64,6 +67,12 @@ private:
     FilePicker m_patterns;
     FilePicker m_images;
     std::vector<QThread *> m_readers;
+    struct Stoppable {
+        QThread *reader;
+        QString name;
+        QString busy;
+    };
+    std::vector<Stoppable> m_stops; // the readers whose picture is still wanted
 };
 
 } // namespace ledterm

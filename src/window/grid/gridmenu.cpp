@@ -325,7 +325,14 @@ bool GridMenu::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             // A cell held down or a shape being drawn takes Esc back first, as before.
             const auto *button = qobject_cast<QAbstractButton *>(watched);
-            if ((button && button->isDown()) || m_drawing->drawing() || !m_actions.stopSending->isEnabled())
+            if ((button && button->isDown()) || m_drawing->drawing())
+                return false;
+            // A picture being read stops first; it started last.
+            if (m_files->stoppable()) {
+                m_files->stopReading();
+                return true;
+            }
+            if (!m_actions.stopSending->isEnabled())
                 return false;
             m_actions.stopSending->trigger();
             return true;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -10,7 +11,8 @@ namespace ledterm {
 
 QString actionCaption(const QAction *action)
 {
-    QString text = action->text();
+    // A text box's own menu writes its keys after a tab, in the caption.
+    QString text = action->text().section(u'\t', 0, 0);
     // "&&" stands for a "&" itself; a lone "&" marks the mnemonic.
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(u'&');
@@ -23,6 +25,8 @@ QString actionKeys(const QAction *action)
     QStringList keys;
     for (const QKeySequence &key : action->shortcuts())
         keys << key.toString(QKeySequence::NativeText);
+    if (keys.isEmpty())
+        return action->text().section(u'\t', 1);
     return keys.join(QStringLiteral(", "));
 }
 
@@ -37,8 +41,24 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_list->setHeaderLabels({QStringLiteral("Položka"), QStringLiteral("Klávesy")});
     m_list->setAccessibleName(QStringLiteral("Nabídky a klávesy oken"));
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The order of work first: the keys alone do not say where to begin.
+    auto *steps = new QLabel(QStringLiteral(
+        "Postup:\n"
+        "1. Do pole NAVOLENÝ SÉRIOVÝ PORT napište port (šipka dolů nabídne porty) a klikněte na OTEVŘÍT COM.\n"
+        "2. Připravit displej (F6): displej se zapne a nastaví.\n"
+        "3. Kreslete v mřížce; nástroje má nabídka pravého tlačítka.\n"
+        "4. Odeslat obrazec do displeje (F5), nebo Odesílat změny hned (F7): každá změna odejde hned.\n"
+        "5. Animace… (Ctrl+Shift+A): snímky, jejich přehrávání v displeji a běžící text."));
+    steps->setObjectName(QStringLiteral("helpSteps"));
+    steps->setWordWrap(true);
+    steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
+    layout->addWidget(steps);
+    layout->addWidget(m_list, 1);
+    auto *close = new QAction(QStringLiteral("Zavřít nápovědu"), this);
+    close->setShortcut(Qt::Key_Escape);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
     resize(560, 640);
 }
 

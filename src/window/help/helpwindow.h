@@ -15,8 +15,9 @@ class QTreeWidgetItem;
 
 namespace ledterm {
 
-// F1: every menu entry and key of each window, read from the actions themselves each time
-// it shows, so that it lists what the windows offer now, never a copy that goes stale.
+// F1: the order of work in a few lines, then every menu entry and key of each window, read
+// from the actions themselves each time it shows, so that it lists what the windows offer
+// now, never a copy that goes stale. Esc closes it.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "files/openedsettings.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -20,6 +21,9 @@
 #include <algorithm>
 
 namespace ledterm {
+namespace {
+const QString separator = QStringLiteral("   ");
+}
 
 PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     : QObject(box)
@@ -40,12 +44,17 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
         refreshIfStale();
         m_completer->setCompletionPrefix(text);
-        if (m_model->rowCount() > 0 && m_completer->completionCount() > 0)
-            m_completer->complete();
+        // Typed to the letter, the one suggestion has nothing more to offer.
+        const int count = m_completer->completionCount();
+        if (m_model->rowCount() > 0 && count > 0 && !(count == 1 && m_completer->currentCompletion() == text))
+            popUp();
         else
             m_completer->popup()->hide();
     });
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
+    // What is too long for the room the list has is cut in the middle: the start of the
+    // device and its line settings and description stay in sight.
+    m_completer->popup()->setTextElideMode(Qt::ElideMiddle);
     m_box->installEventFilter(this);
     // Installed after the completer's own filter, so it sees the list's events first.
     m_completer->popup()->installEventFilter(this);
@@ -66,7 +75,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
             refreshIfStale();
             if (m_model->rowCount() > 0) {
                 m_completer->setCompletionPrefix(QString());
-                m_completer->complete();
+                popUp();
                 return true;
             }
         }
@@ -113,9 +122,11 @@ void PortCompleter::refreshIfStale()
     m_stale = false;
     m_model->clear();
     const auto add = [this](const QString &text, const QString &description) {
-        auto *item = new QStandardItem(description.isEmpty() ? text : text + QStringLiteral("   ") + description);
+        const QString shown = description.isEmpty() ? text : text + separator + description;
+        auto *item = new QStandardItem(shown);
         item->setData(text, settingsTextRole);
-        item->setToolTip(description);
+        item->setData(description, descriptionRole);
+        item->setToolTip(shown); // whole, also where the list cuts it
         m_model->appendRow(item);
     };
     const QString remembered = rememberedSettings();
@@ -126,18 +137,64 @@ void PortCompleter::refreshIfStale()
         if (port.device != rememberedPort)
             add(port.device + u':' + m_lineSettings, port.description);
     }
-    // The list is as wide as the box, which cuts an adapter's long name: it is made wide
-    // enough for its longest entry, with the frame and a scroll bar, up to the screen.
+}
+
+// Under the box, as wide as its longest entry, but never over the window's buttons beside
+// the box: a click aimed at "OTEVŘÍT COM" would land on the list and only close it. Too
+// wide for the room up to the nearest button, the list grows to the left, past the
+// window's edge as far as the screen goes; what still does not fit is cut (each entry's
+// tool tip holds it whole).
+void PortCompleter::popUp()
+{
     QAbstractItemView *list = m_completer->popup();
+    // The list would be as wide as the box, which cuts an adapter's long name: it is made
+    // wide enough for the longest entry it shows, with the frame and a scroll bar.
     const QFontMetrics metrics(list->font());
+    const auto whole = [](const QModelIndex &entry) {
+        const QString description = entry.data(descriptionRole).toString();
+        return entry.data(settingsTextRole).toString() + (description.isEmpty() ? QString() : separator + description);
+    };
+    QAbstractItemModel *shown = m_completer->completionModel();
     int widest = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(m_model->item(row)->text()));
-    const int room = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width()
-                     + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(whole(shown->index(row, 0))));
+    const bool scrolls = shown->rowCount() > m_completer->maxVisibleItems();
+    const int frame = 2 * list->frameWidth() + (scrolls ? list->verticalScrollBar()->sizeHint().width() : 0)
+                      + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    const int wanted = widest + frame;
+    const QRect box(m_box->mapToGlobal(QPoint(0, 0)), m_box->size());
+    const int rows = std::min(m_completer->maxVisibleItems(), std::max(1, m_completer->completionCount()));
+    // As high as it may grow: two lines an entry when cut.
+    const int height = 2 * list->fontMetrics().height() * rows + 2 * list->frameWidth() + 8;
+    const QRect band(box.left() + 1, box.bottom(), 1 << 20, height + 2);
+    int limit = box.left() + std::max(wanted, box.width()); // the list's right edge, exclusive
+    for (const QAbstractButton *button : m_box->window()->findChildren<QAbstractButton *>()) {
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (button->isVisible() && button->window() == m_box->window() && at.intersects(band))
+            limit = std::min(limit, at.left() - gap);
+    }
     const QScreen *screen = m_box->screen();
-    const int most = screen ? screen->availableGeometry().width() : widest + room;
-    list->setMinimumWidth(std::min(widest + room, most));
+    const QRect screenRoom = screen ? screen->availableGeometry() : QRect(box.left(), 0, wanted, 1);
+    limit = std::min(limit, screenRoom.left() + screenRoom.width());
+    const int width = std::max(std::min(wanted, limit - screenRoom.left()), std::min(box.width(), limit - box.left()));
+    const int left = std::min(box.left(), limit - width);
+    // Short of room, an entry too long for it takes two lines, its description ("naposledy
+    // otevřený", the adapter's name) under its settings text, and what is still too long
+    // loses its middle: the device's start and the line settings stay.
+    const int textRoom = width - frame;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStandardItem *item = m_model->item(row);
+        const QString text = item->data(settingsTextRole).toString();
+        const QString description = item->data(descriptionRole).toString();
+        const QString all = whole(item->index());
+        if (metrics.horizontalAdvance(all) <= textRoom)
+            item->setText(all);
+        else
+            item->setText(metrics.elidedText(text, Qt::ElideMiddle, textRoom)
+                          + (description.isEmpty() ? QString() : u'\n' + metrics.elidedText(description, Qt::ElideMiddle, textRoom)));
+    }
+    list->setMinimumWidth(0);
+    m_completer->complete(QRect(left - box.left(), 0, width, m_box->height()));
 }
 
 } // namespace ledterm

@@ -13,9 +13,11 @@ namespace ledterm {
 // Offers the settings text that last opened a port, then the serial ports that exist,
 // each with the box's line settings, as completions of the settings box. The ports are
 // listed only when the user asks for suggestions (Down, or typing), once per visit of
-// the focus: listing them makes Qt open each port, which toggles its modem lines. The
+// the focus: listing them makes Qt open each built-in port whose driver is serial8250
+// (to ask TIOCGSERIAL whether a UART is there), which toggles its modem lines. The
 // box's text changes only when the user picks an entry, and a click beside the list
-// closes it and still goes where it was aimed.
+// closes it and still goes where it was aimed. The list covers none of the window's
+// buttons, and goes away once the text typed is the one suggestion left.
 class PortCompleter : public QObject {
     Q_OBJECT
 public:
@@ -26,13 +28,17 @@ public:
     // The role that holds the text an entry puts into the box; the shown text adds the
     // adapter's description.
     static constexpr int settingsTextRole = Qt::UserRole + 1;
+    static constexpr int descriptionRole = Qt::UserRole + 2;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshIfStale();
+    void popUp();
     bool passClickOn(QEvent *event);
+
+    static constexpr int gap = 4; // between the list and a button beside it
 
     QLineEdit *m_box;
     PortLister m_lister;

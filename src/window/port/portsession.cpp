@@ -19,6 +19,7 @@ PortSession::PortSession(HandlerGate &gate, PortState &state, const PortControls
     , m_status(new StatusLine(controls.status))
 {
     setObjectName(QStringLiteral("PortSession"));
+    showWholeOnHover(controls.settings);
     const auto onClick = [this](QPushButton *button, void (PortSession::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, button, handler] {
             m_gate.submit({HandlerCause::Kind::Button, button->text()}, [this, handler] { (this->*handler)(); });

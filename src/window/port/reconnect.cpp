@@ -2,7 +2,8 @@
 
 #include "serial/portsuggestions.h"
 #include "serial/serialsettings.h"
-#include "files/openedsettings.h"
+#include "files/settingkeys.h"
+#include "files/settingsstore.h"
 #include "window/port/portsession.h"
 #include "words/portstatus.h"
 
@@ -14,9 +15,6 @@
 
 namespace ledterm {
 namespace {
-
-constexpr auto onKey = "port/reconnect";
-constexpr auto restoreKey = "port/reconnectRestoresDisplay";
 
 // The device file a settings text names, as the link opens it.
 QString deviceOf(const QString &settingsText)
@@ -44,18 +42,21 @@ Reconnect::Reconnect(PortSession &session, QLineEdit *statusLine, QObject *paren
     m_restore->setObjectName(QStringLiteral("reconnectRestoresDisplay"));
     m_on->setCheckable(true);
     m_restore->setCheckable(true);
-    m_on->setChecked(rememberedOption(QString::fromLatin1(onKey)));
-    m_restore->setChecked(rememberedOption(QString::fromLatin1(restoreKey)));
+    // False until chosen.
+    const Remembered<bool> rememberOn(settingKeys::reconnect, false);
+    const Remembered<bool> rememberRestore(settingKeys::reconnectRestoresDisplay, false);
+    m_on->setChecked(rememberOn.load());
+    m_restore->setChecked(rememberRestore.load());
     m_restore->setEnabled(m_on->isChecked());
-    connect(m_on, &QAction::toggled, this, [this](bool on) {
-        rememberOption(QString::fromLatin1(onKey), on);
+    connect(m_on, &QAction::toggled, this, [this, rememberOn](bool on) {
+        rememberOn.store(on);
         m_restore->setEnabled(on);
         if (!on && isWatching()) {
             stop();
             m_session.showStatus(m_lostText, QString::fromUtf16(lostSuffix));
         }
     });
-    connect(m_restore, &QAction::toggled, this, [](bool on) { rememberOption(QString::fromLatin1(restoreKey), on); });
+    connect(m_restore, &QAction::toggled, this, [rememberRestore](bool on) { rememberRestore.store(on); });
 
     m_watch.setInterval(watchMs);
     connect(&m_watch, &QTimer::timeout, this, &Reconnect::watch);

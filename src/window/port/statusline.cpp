@@ -3,7 +3,11 @@
 #include "words/portstatus.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
 namespace ledterm {
 
@@ -39,6 +43,47 @@ bool StatusLine::eventFilter(QObject *watched, QEvent *event)
         }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+class WholeOnHover : public QObject {
+public:
+    explicit WholeOnHover(QLineEdit *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_box || event->type() != QEvent::ToolTip)
+            return false;
+        // Its own tool tip, if it has one, is Qt's to show.
+        if (!m_box->toolTip().isEmpty())
+            return false;
+        QStyleOptionFrame option;
+        option.initFrom(m_box);
+        const QRect room = m_box->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_box);
+        const QString text = m_box->text();
+        if (m_box->fontMetrics().horizontalAdvance(text) > room.width() - 4)
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, m_box);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QLineEdit *m_box;
+};
+
+} // namespace
+
+void showWholeOnHover(QLineEdit *box)
+{
+    new WholeOnHover(box);
 }
 
 } // namespace ledterm

@@ -25,4 +25,8 @@ private:
     qsizetype m_verdictAt = -1; // where the cursor goes once the line has painted the text's end
 };
 
+// The box's whole text in a tool tip on hover, while it is longer than the box shows (the
+// demo's settings text); none while it fits.
+void showWholeOnHover(QLineEdit *box);
+
 } // namespace ledterm

@@ -43,9 +43,8 @@ void ModuleWindow::showModule(const ledemu::PicaxeSide &module)
           << (d.inDisplayTest() ? QStringLiteral("test displeje: zap") : QStringLiteral("test displeje: vyp"))
           << QStringLiteral("počet sloupců: %1 (sloupce 1–%2)").arg(d.scanLimit()).arg(d.scanLimit() + 1)
           << QStringLiteral("jas: %1 (%2/32)").arg(d.intensity()).arg(2 * d.intensity() + 1)
-          << (module.holdsAddress()
-                  ? QStringLiteral("čeká na data k %1").arg(QString::fromStdString(ledemu::registerName(module.heldAddress())))
-                  : QStringLiteral("čeká na adresu"));
+          << (module.holdsAddress() ? QString::fromStdString(ledemu::waitingForData(module.heldAddress()))
+                                    : QStringLiteral("čeká na adresu"));
     m_registers->setText(lines.join(u'\n'));
 }
 

@@ -4,6 +4,7 @@
 #include "window/anim/framestrip.h"
 #include "window/controls.h"
 #include "window/grid/gridmenu.h"
+#include "window/grid/gridfiles.h"
 #include "window/grid/imagepreview.h"
 #include "window/terminal.h"
 #include "gifwriter.h"
@@ -269,6 +270,54 @@ private slots:
         QVERIFY(back.own);
         QCOMPARE(back.own->size(), strip.size());
         QCOMPARE(back.own->back(), strip.back());
+
+        // Read back by "Otevřít animaci…" off the window's thread: a click answered meanwhile,
+        // Esc leaves the strip as it was; let be, the strip is the picture's frames.
+        const Frames before{{Pattern{}, 500}};
+        for (bool stop : {true, false}) {
+            QVERIFY(m_app->animation().document().replace(QStringLiteral("other"), before));
+            w->setFileChoosers([&path](QWidget *, const QString &, const QString &) { return path; },
+                               [](QWidget *, const QString &, const QString &) { return QString(); });
+            click(button("open"));
+            QTRY_VERIFY(w->busy());
+            QTRY_COMPARE(w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: čtu obrázek… (Esc zastaví)"));
+            clickCell(8, 2);
+            QTRY_COMPARE(grid()[7], quint8(0x02));
+            QVERIFY(w->busy());
+            if (stop) {
+                const QPoint edge = w->mapToGlobal(QPoint(3, 3));
+                xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
+                QTRY_COMPARE_WITH_TIMEOUT(w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: zastaveno (animace zůstala, jak byla)"), 60000);
+                QCOMPARE(frames(), (Frames{{Pattern{0, 0, 0, 0, 0, 0, 0, 0x02}, 500}}));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+                QCOMPARE(w->message(), QStringLiteral("Otevřena animace „dlouha.gif“: 10\u00a0000 snímků."));
+                QCOMPARE(frames(), strip);
+            }
+        }
+
+        // The grid's "Otevřít obrázek…" from its menu: a click answered while it is read, and
+        // Esc on the grid's cells leaves it unseen.
+        m_app->grid().setImageChooser([&path](QWidget *, const QString &, const QString &) { return path; });
+        auto *files = m_app->window().findChild<GridFiles *>();
+        QWidget *cell = m_app->window().findChild<QCheckBox *>(cellName(5, 5));
+        const QPoint at = cell->mapToGlobal(cell->rect().center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(at.x()).arg(at.y()));
+        QMenu *menu = m_app->grid().menu();
+        QTRY_VERIFY(menu->isVisible());
+        const QPoint entry = menu->mapToGlobal(menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
+        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
+        QTRY_COMPARE(files->readingImages(), 1);
+        QCOMPARE(m_app->window().notice().text(), QStringLiteral("Otevřít obrázek: dlouha.gif: čtu obrázek… (Esc zastaví)"));
+        const Pattern shown = grid();
+        clickCell(5, 5); // the cell takes the keys from here
+        QTRY_COMPARE(grid()[4], quint8(shown[4] ^ 0x10));
+        QCOMPARE(files->readingImages(), 1);
+        key("Escape");
+        QTRY_COMPARE(m_app->window().notice().text(), QStringLiteral("Otevřít obrázek: dlouha.gif: zastaveno"));
+        QTRY_COMPARE_WITH_TIMEOUT(files->readingImages(), 0, 60000);
+        QTest::qWait(200);
+        QVERIFY(!m_app->window().findChild<ImagePreview *>());
     }
 
 private:

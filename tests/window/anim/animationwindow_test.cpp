@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -683,6 +684,29 @@ private slots:
         // Round the whole frame: at least its outline's length.
         const QRect r = strip->frameRect(1);
         QVERIFY2(framed >= 2 * (r.width() + r.height()), qPrintable(QString::number(framed)));
+    }
+
+    // While a play goes, the frame playing is always in view, and the strip moves a page at
+    // a time, not at every frame (each move paints the whole window again).
+    void theStripFollowsThePlayAPageAtATime()
+    {
+        Fixture f;
+        Frames frames;
+        for (int i = 0; i < 60; ++i)
+            frames.push_back({heart, 100});
+        f.anim.document().edit(QStringLiteral("test"), [&](Animation &a) { return a.replaceAll(frames); });
+        FrameStrip *strip = f.w->strip();
+        QScrollBar *bar = strip->horizontalScrollBar();
+        int moves = 0;
+        QObject::connect(bar, &QScrollBar::valueChanged, [&moves] { ++moves; });
+        for (int round = 0; round < 2; ++round) { // the second from the far end back to the start
+            for (int i = 0; i < int(frames.size()); ++i) {
+                strip->showPlaying(i);
+                QVERIFY2(strip->viewport()->rect().contains(strip->visualRect(strip->model()->index(i, 0))),
+                         qPrintable(QStringLiteral("frame %1 out of view").arg(i)));
+            }
+        }
+        QVERIFY2(moves > 0 && moves <= 12, qPrintable(QString::number(moves)));
     }
 
     void copiesBothForms()

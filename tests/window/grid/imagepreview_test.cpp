@@ -188,7 +188,7 @@ private:
         m_window->findChild<QAction *>("openImage")->trigger();
         const QString name = QFileInfo(m_chosen).fileName();
         if (files->readingImages() != 1 || m_window->findChild<ImagePreview *>()
-            || m_window->notice().text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek…").arg(name)) {
+            || m_window->notice().text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek… (Esc zastaví)").arg(name)) {
             qWarning("not read off the window's thread, or not told: %s", qPrintable(m_window->notice().text()));
             return nullptr;
         }

@@ -6,7 +6,9 @@
 #include "xinput.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -74,6 +76,19 @@ private slots:
             QVERIFY2(entries.contains(expected), qPrintable(expected + QStringLiteral("\nnot in:\n") + entries.join(u'\n')));
         // A key is listed once, in its menu, not again among the window's keys.
         QCOMPARE(entries.filter(QStringLiteral("| F5")).size(), 1);
+        // The text boxes' own menus write their keys into the caption after a tab: they
+        // stand under "Klávesy" all the same, and no caption holds one.
+        for (const QString section : {QStringLiteral(" / Okno příjmu (pravé tlačítko) / "),
+                                      QStringLiteral(" / Stavový řádek (pravé tlačítko) / ")}) {
+            const QStringList copies = entries.filter(main + section).filter(QRegularExpression(QStringLiteral(" \\| Ctrl\\+C$")));
+            QVERIFY2(copies.size() == 1, qPrintable(entries.filter(main + section).join(u'\n')));
+        }
+        QVERIFY2(entries.filter(QStringLiteral("\t")).isEmpty(), qPrintable(entries.filter(QStringLiteral("\t")).join(u'\n')));
+        // The order of work stands above the list.
+        const auto *steps = help->findChild<QLabel *>(QStringLiteral("helpSteps"));
+        QVERIFY(steps && steps->isVisible());
+        for (const char *step : {"OTEVŘÍT COM", "(F6)", "(F5)", "(F7)", "Animace…"})
+            QVERIFY2(steps->text().contains(QString::fromUtf8(step)), step);
         // No window that is not open yet.
         QCOMPARE(help->list()->topLevelItemCount(), 1);
 
@@ -90,6 +105,10 @@ private slots:
         QVERIFY2(entries.contains(grid + "Přejmenovaná položka | Ctrl+Alt+J"), qPrintable(entries.join(u'\n')));
         QVERIFY2(entries.contains(logTitle + QStringLiteral(" / Klávesy okna / Kopírovat vybrané záznamy | Ctrl+C")),
                  qPrintable(entries.join(u'\n')));
+
+        // Esc, a real key, closes it.
+        xdotool(QStringLiteral("xdotool windowfocus --sync %1 key Escape").arg(help->winId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!help->isVisible(), 5000);
     }
 
 private:

@@ -37,6 +37,8 @@ private slots:
             return m_ports;
         });
         m_box = m_window->findChild<QLineEdit *>("Text1");
+        // Room left of the window, where a list wider than the box grows.
+        m_window->move(300, 40);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
@@ -101,9 +103,23 @@ private slots:
         QCOMPARE(m_box->text(), QStringLiteral("typed by hand"));
     }
 
-    // An adapter's name longer than the box shows whole: the list is wider than the box.
+    // An adapter's name longer than the box shows whole where the screen has room: the
+    // list is wider than the box, and grows to the left rather than over the buttons beside
+    // the box. With the window at the screen's left edge it is cut in the middle, whole in
+    // its tool tip, its description on a line of its own.
+    void theListIsWideEnoughForTheAdaptersName_data()
+    {
+        QTest::addColumn<int>("windowLeft");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room left of the window") << 300 << true;
+        QTest::newRow("the window at the screen's edge") << 0 << false;
+    }
     void theListIsWideEnoughForTheAdaptersName()
     {
+        QFETCH(int, windowLeft);
+        QFETCH(bool, whole);
+        m_window->move(windowLeft, 40);
+        QTRY_COMPARE(m_window->pos().x(), windowLeft);
         m_ports = {{QStringLiteral("/dev/ttyUSB0"),
                     QStringLiteral("Prolific Technology Inc. USB-Serial Controller D")},
                    {QStringLiteral("/dev/ttyS4"), QString()}};
@@ -113,7 +129,35 @@ private slots:
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup).size(), 2);
         QCOMPARE_GT(popup->width(), m_box->width());
+        const QString full = QStringLiteral("/dev/ttyUSB0:2400,N,8,1   Prolific Technology Inc. USB-Serial Controller D");
+        QCOMPARE(shown(popup).first() == full, whole);
         QCOMPARE_GE(popup->viewport()->width(), popup->sizeHintForColumn(0));
+        const QRect list = popup->window()->geometry();
+        for (const QPushButton *button : m_window->findChildren<QPushButton *>())
+            QVERIFY2(!list.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())), qPrintable(button->text()));
+        QCOMPARE(popup->model()->index(0, 0).data(Qt::ToolTipRole).toString(), full);
+    }
+
+    // Typed to the letter, the one suggestion left goes away; a letter less, it shows.
+    void theListGoesOnceTheTextIsTheOneSuggestion()
+    {
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")},
+                   {QStringLiteral("/dev/ttyACM0"), QString()}};
+        m_box->setText(QStringLiteral("COM1:2400,N,8,1"));
+        refocus();
+        m_box->selectAll();
+        QTest::keyClicks(m_box, "/dev/ttyUSB0:2400,N,8,");
+        QAbstractItemView *popup = this->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClicks(m_box, "1");
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(m_box, Qt::Key_Backspace);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(shown(popup), QStringList({QStringLiteral("/dev/ttyUSB0:2400,N,8,1   FT232R USB UART")}));
+        // Two that hold the text: both stay, the one typed whole among them.
+        m_box->selectAll();
+        QTest::keyClicks(m_box, "/dev/tty");
+        QTRY_COMPARE(shown(popup).size(), 2);
     }
 
     void theListIsReadAgainOnTheNextVisit()

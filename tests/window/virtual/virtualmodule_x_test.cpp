@@ -95,7 +95,8 @@ private slots:
         QAbstractItemView *list = nullptr;
         QTRY_VERIFY((list = box->findChild<QCompleter *>() ? box->findChild<QCompleter *>()->popup() : nullptr, list && list->isVisible()));
         QCOMPARE(list->model()->rowCount(), 1);
-        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("VIRTUAL:2400,N,8,1   Virtuální modul"));
+        // Whole in its tool tip: beside the screen's edge the entry takes two lines.
+        QCOMPARE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("VIRTUAL:2400,N,8,1   Virtuální modul"));
         test::xdotool(QStringLiteral("xdotool key Down sleep 0.1 key Return"));
         QTRY_COMPARE(box->text(), QStringLiteral("VIRTUAL:2400,N,8,1"));
         test::xdotool(test::clickAt(window.findChild<QPushButton *>("Command8")));
