@@ -113,20 +113,6 @@ std::vector<Write> fastWrites(int pairs)
     return writes;
 }
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(50);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
 // The program: its player for the loop, its write queue for the fast writes.
 Run programLoop(const Frames &frames, size_t expected)
 {

@@ -87,12 +87,12 @@ DemoEmulator::~DemoEmulator()
 bool DemoEmulator::launch(QString *why)
 {
     if (!m_dir.isValid()) {
-        *why = QStringLiteral("no temporary folder for the emulator's link: ") + m_dir.errorString();
+        *why = QStringLiteral("nelze vytvořit dočasnou složku pro odkaz emulátoru");
         return false;
     }
     const QString program = m_program.isEmpty() ? emulatorBinary() : m_program;
     if (program.isEmpty()) {
-        *why = QStringLiteral("led-matrix-emulator was not found beside this program nor in /usr/bin");
+        *why = QStringLiteral("led-matrix-emulator není vedle tohoto programu ani v /usr/bin");
         return false;
     }
     QStringList arguments{QStringLiteral("--link"), linkIn(m_dir)};
@@ -103,7 +103,9 @@ bool DemoEmulator::launch(QString *why)
     m_said.clear();
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000)) {
-        *why = program + QStringLiteral(" did not start: ") + m_process.errorString();
+        // Qt's reason is English; the program's own says the same in Czech.
+        *why = program + (m_process.error() == QProcess::FailedToStart ? QStringLiteral(" nelze spustit (chybí, nebo chybí právo ho spustit)")
+                                                                        : QStringLiteral(" se nespustil"));
         return false;
     }
     return true;
@@ -118,11 +120,11 @@ bool DemoEmulator::start(QString *why)
     QDeadlineTimer deadline(readyWithinMs);
     while (!linkReady()) {
         if (m_process.waitForFinished(50)) {
-            *why = QStringLiteral("the emulator ended with status %1 before its port was ready").arg(m_process.exitCode());
+            *why = QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven").arg(m_process.exitCode());
             return false;
         }
         if (deadline.hasExpired()) {
-            *why = QStringLiteral("the emulator's port was not ready within 5 s");
+            *why = QStringLiteral("port emulátoru nebyl připraven do 5 s");
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "device/pacing.h"
 #include "gate/pause.h"
+#include "serial/linklog.h"
 
 
 namespace ledterm {
@@ -33,6 +34,7 @@ void PacedLink::SENDBYTE(qint16 value)
             pauseHandler(sequencePauseMs - double(m_sinceLastByte.nsecsElapsed()) / 1e6);
     }
     m_link.SENDBYTE(value);
+    qCDebug(lcLink) << "sent" << value;
     m_sinceLastByte.start();
     emit byteSent(quint8(value));
     // After those who hear of the byte: the pause after it is never shorter than the time

@@ -1,5 +1,6 @@
 #include "gate/portstate.h"
 
+#include "serial/linklog.h"
 #include "serial/portcontrol.h"
 
 namespace ledterm {
@@ -18,6 +19,8 @@ OpenOutcome PortState::open(const QString &settingsText)
     end(PortEnd::Reopened);
     m_openedText = settingsText;
     const OpenOutcome outcome = openPort(m_link, settingsText);
+    qCDebug(lcLink) << "open" << settingsText << (outcome.ok() ? "ok" : "failed") << int(outcome.failure)
+                    << outcome.systemMessage;
     if (outcome.ok()) {
         m_open = true;
         emit openChanged(true);
@@ -30,6 +33,7 @@ OpenOutcome PortState::open(const QString &settingsText)
 
 void PortState::close()
 {
+    qCDebug(lcLink) << "close" << m_openedText;
     closeLink(m_link);
     end(PortEnd::Closed);
 }
@@ -39,6 +43,8 @@ void PortState::end(PortEnd reason)
     if (!m_open)
         return;
     m_open = false;
+    qCDebug(lcLink) << "ended" << m_openedText
+                    << (reason == PortEnd::Lost ? "lost" : reason == PortEnd::Closed ? "closed" : "opened again");
     emit openChanged(false);
     emit ended(reason, m_openedText);
 }

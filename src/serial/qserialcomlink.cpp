@@ -1,5 +1,7 @@
 #include "qserialcomlink.h"
 
+#include "linklog.h"
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -315,6 +317,8 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
     // A vanished device keeps raising errors thousands of times a second while isOpen()
     // stays true; close it on the first one. Closing is deferred because the error may
     // come from inside one of QSerialPort's own calls.
+    if (error != QSerialPort::NoError)
+        qCDebug(lcLink) << "error" << error << m_port.errorString();
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
     if (!m_port.isOpen() || m_closeQueued)

@@ -3,6 +3,7 @@
 #include "device/commandsequences.h"
 #include "device/linepace.h"
 #include "serial/serialsettings.h"
+#include "show/sessionlogging.h"
 
 namespace ledterm {
 
@@ -65,6 +66,8 @@ bool DeviceSession::send(const Command &command, std::function<void()> sent)
     const int id = m_nextCommand++;
     // Told before it is queued: its first write may start at once. Only an open port takes it.
     const bool listed = m_port.isOpen() && !command.writes.empty();
+    qCDebug(lcSession) << "tools:" << command.caption << command.writes.size() << "writes"
+                       << (m_port.isOpen() ? "" : "(no port open)");
     if (listed)
         emit commandQueued(id, command);
     return m_tools.send(command.caption, command.writes, [this, id, listed, sent = std::move(sent)] {
@@ -81,11 +84,13 @@ bool DeviceSession::sendLine(QByteArrayView bytes)
     std::vector<Write> writes = pairsOf(std::span(data, size_t(bytes.size())));
     if (bytes.size() == 1)
         writes.front().keepsUserPairs = false;
+    qCDebug(lcSession) << "send line:" << bytes.size() << "bytes" << (m_port.isOpen() ? "" : "(no port open)");
     return m_sendLine.send(QString(), std::move(writes));
 }
 
 void DeviceSession::stop(Lane lane)
 {
+    qCDebug(lcSession) << "stop lane" << int(lane);
     switch (lane) {
     case Lane::Tools:
         m_tools.stop();

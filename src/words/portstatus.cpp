@@ -1,7 +1,35 @@
 #include "portstatus.h"
 
+#include <cerrno>
+
 namespace ledterm {
 namespace {
+
+// The C library's words for the errors an open of a port can meet, as its cause in
+// Czech; words it does not know (another system's, a driver's own) pass as they are.
+QString czechCause(const QString &systemMessage)
+{
+    static const std::pair<int, const char *> causes[] = {
+        {EIO, "chyba vstupu a výstupu zařízení"},
+        {ENXIO, "zařízení není připojeno"},
+        {ENODEV, "zařízení není připojeno"},
+        {EBUSY, "zařízení je zaneprázdněné"},
+        {EAGAIN, "zařízení teď neodpovídá, zkuste to znovu"},
+        {EINVAL, "zařízení tato nastavení nebere"},
+        {ENOMEM, "nedostatek paměti"},
+        {EMFILE, "příliš mnoho otevřených souborů"},
+        {ENFILE, "příliš mnoho otevřených souborů"},
+        {EPERM, "operace není povolena"},
+        {EROFS, "zařízení je jen pro čtení"},
+        {ELOOP, "v cestě je příliš mnoho symbolických odkazů"},
+        {ENAMETOOLONG, "název portu je příliš dlouhý"},
+    };
+    for (const auto &[error, czech] : causes) {
+        if (systemMessage == qt_error_string(error))
+            return QString::fromUtf8(czech);
+    }
+    return systemMessage;
+}
 
 // A setting that the text names correctly but the port cannot take.
 QString notApplied(SettingsField field)
@@ -29,7 +57,7 @@ QString describeOpenFailure(const OpenOutcome &outcome)
     case OpenFailure::InUse: return QStringLiteral("port používá jiný program");
     case OpenFailure::NotSerialPort: return QStringLiteral("není sériový port");
     case OpenFailure::Directory: return QStringLiteral("je to složka");
-    case OpenFailure::Other: return outcome.systemMessage;
+    case OpenFailure::Other: return czechCause(outcome.systemMessage);
     case OpenFailure::NotApplied: return notApplied(outcome.field);
     case OpenFailure::Malformed: break;
     }

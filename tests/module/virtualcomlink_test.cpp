@@ -197,7 +197,7 @@ private slots:
         connect(link, &ComLink::bytesWaiting, link, [link, &back] {
             char buffer[64];
             const qsizetype n = link->readAvailable(buffer, sizeof buffer);
-            QMetaObject::invokeMethod(qApp, [&back, got = QByteArray(buffer, n)] { back += got; });
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&back, got = QByteArray(buffer, n)] { back += got; });
         });
         QMetaObject::invokeMethod(link, [link] {
             link->OPENCOM("VIRTUAL:2400,N,8,1");

@@ -38,7 +38,8 @@ private slots:
         QVERIFY(pty.isValid());
         WireRecorder wire(pty.masterFd()); // reads while the event loop paces the writes
         const auto arrived = [&wire](qsizetype n) {
-            QTest::qWaitFor([&] { return wire.bytes().size() >= n; }, 10000);
+            // The comparison of what came says what went wrong, not the wait.
+            (void)QTest::qWaitFor([&] { return wire.bytes().size() >= n; }, 10000);
             return wire.bytes().toHex(' ');
         };
         QSerialComLink serial{pauseHandler};

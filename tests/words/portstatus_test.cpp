@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace ledterm;
 
 Q_DECLARE_METATYPE(OpenOutcome)
@@ -25,6 +27,11 @@ private slots:
                                 << dev + " : NELZE OTEVŘÍT (port používá jiný program)";
         QTest::newRow("other, system words") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, "I/O error"}
                                              << dev + " : NELZE OTEVŘÍT (I/O error)";
+        // The C library's words become their cause in Czech.
+        QTest::newRow("other, the C library's I/O error") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(EIO)}
+                                                          << dev + " : NELZE OTEVŘÍT (chyba vstupu a výstupu zařízení)";
+        QTest::newRow("other, a device gone") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(ENXIO)}
+                                              << dev + " : NELZE OTEVŘÍT (zařízení není připojeno)";
         QTest::newRow("no serial port") << "/dev/null:2400,N,8,1" << OpenOutcome{OpenFailure::NotSerialPort, SettingsField::Port, "Inappropriate ioctl for device"}
                                         << "/dev/null:2400,N,8,1 : NELZE OTEVŘÍT (není sériový port)";
         QTest::newRow("directory") << "/dev:2400,N,8,1" << OpenOutcome{OpenFailure::Directory, SettingsField::Port, "Is a directory"}

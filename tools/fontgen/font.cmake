@@ -16,7 +16,6 @@ find_program(GZIP gzip REQUIRED)
 add_library(psf_reader STATIC ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/psffont.h)
 target_include_directories(psf_reader PUBLIC ${PROJECT_SOURCE_DIR}/tools/fontgen)
 target_link_libraries(psf_reader PUBLIC Qt6::Core)
-target_compile_options(psf_reader PRIVATE -Wall -Wextra -Wpedantic)
 
 if(CMAKE_CROSSCOMPILING)
     # A Windows build cannot run its own fontgen: it takes the one of a host build.
@@ -32,7 +31,6 @@ else()
                    ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
     target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(fontgen PRIVATE psf_reader Freetype::Freetype)
-    target_compile_options(fontgen PRIVATE -Wall -Wextra -Wpedantic)
     set(fontgen_command fontgen)
 endif()
 

@@ -77,6 +77,7 @@ AnimationWindow *AnimationController::window()
         connect(m_window, &AnimationWindow::previousFrameShown, this, &AnimationController::previousFrameShown);
         connect(m_window, &AnimationWindow::playStopped, this, &AnimationController::playStopped);
         m_window->installEventFilter(this);
+        m_watched = m_window.data();
     }
     return m_window;
 }
@@ -98,8 +99,9 @@ bool AnimationController::mayEnd(std::function<void()> goOn)
 
 bool AnimationController::eventFilter(QObject *watched, QEvent *event)
 {
-    // Shown and hidden by the program (open, close), not the desktop's minimizing.
-    if (watched == m_window && !event->spontaneous()) {
+    // Shown and hidden by the program (open, close), not the desktop's minimizing. Compared
+    // as objects: the window's last hide comes while it is being destroyed.
+    if (watched == m_watched && !event->spontaneous()) {
         if (event->type() == QEvent::Show)
             follow(true);
         else if (event->type() == QEvent::Hide)

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(entries.filter(QStringLiteral("| F5")).size(), 1);
         // The text boxes' own menus write their keys into the caption after a tab: they
         // stand under "Klávesy" all the same, and no caption holds one.
-        for (const QString section : {QStringLiteral(" / Okno příjmu (pravé tlačítko) / "),
+        for (const QString &section : {QStringLiteral(" / Okno příjmu (pravé tlačítko) / "),
                                       QStringLiteral(" / Stavový řádek (pravé tlačítko) / ")}) {
             const QStringList copies = entries.filter(main + section).filter(QRegularExpression(QStringLiteral(" \\| Ctrl\\+C$")));
             QVERIFY2(copies.size() == 1, qPrintable(entries.filter(main + section).join(u'\n')));

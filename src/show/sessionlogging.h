@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace ledterm {
+
+// What the device session is asked: each command queued on its lane or refused, each
+// lane stopped. Silent unless asked for: QT_LOGGING_RULES="ledterm.session.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcSession)
+
+} // namespace ledterm
