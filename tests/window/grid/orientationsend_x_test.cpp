@@ -153,4 +153,4 @@ private:
 };
 
 QTEST_MAIN(OrientationSendTest)
-#include "orientationsend_test.moc"
+#include "orientationsend_x_test.moc"

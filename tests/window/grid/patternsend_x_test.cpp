@@ -128,4 +128,4 @@ private:
 };
 
 QTEST_MAIN(PatternSendTest)
-#include "patternsend_test.moc"
+#include "patternsend_x_test.moc"
