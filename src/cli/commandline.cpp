@@ -59,7 +59,7 @@ const QString forms = QStringLiteral(
     "         %1 --port NASTAVENÍ [--prepare] --send SOUBOR\n"
     "         %1 --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
     "         %1 --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-    "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N]\n"
+    "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]\n"
     "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
     "         %1 --list-ports\n"
     "         %1 --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]");
@@ -150,6 +150,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                         .arg(ScrollOptions{}.blinks)
                                         .arg(maxBlinks),
                                     QStringLiteral("n"));
+    const QCommandLineOption font(QStringLiteral("font"),
+                                  QStringLiteral("Písmo --text ze souboru, jak ho bere „Písmo“: konzolové písmo (PSF) "
+                                                 "nebo bitmapové písmo X11 (PCF, BDF), nejvýš 8 bodů vysoké."),
+                                  QStringLiteral("soubor"));
     const QCommandLineOption pace(QStringLiteral("pace"),
                                   QStringLiteral("Pauza po každém bajtu, %1 až %2 ms a ne kratší než bajt na lince, jen pro "
                                                  "tento běh (jinak zapamatované „Tempo odesílání“).")
@@ -169,7 +173,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                                        "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
                                                        "„Kopírovat jako“; port nepotřebuje. Formát: %1.").arg(codeFormatNames()),
                                         QStringLiteral("formát"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks});
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks, font});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -249,7 +253,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(listPorts)) {
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks}) {
+                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks, &font}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("--list-ports nebere --%1").arg(other->names().first()));
         }
@@ -279,7 +283,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks}) {
+            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks, &font}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
             }
@@ -326,7 +330,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.stepMs = *ms;
     }
     result.scroll.stepMs = result.stepMs;
-    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks}) {
+    for (const QCommandLineOption *textOnly : {&effect, &hold, &blinks, &font}) {
         if (parser.isSet(*textOnly) && result.showing != Showing::Text)
             return fail(QStringLiteral("--%1 patří k --text").arg(textOnly->names().first()));
     }
@@ -345,6 +349,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
                             .arg(frameMaxMs)
                             .arg(parser.value(hold)));
         result.scroll.holdMs = *ms;
+    }
+    if (parser.isSet(font)) {
+        result.fontFile = parser.value(font);
+        if (result.fontFile.isEmpty())
+            return fail(QStringLiteral("--font potřebuje název souboru"));
     }
     if (parser.isSet(blinks)) {
         const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);

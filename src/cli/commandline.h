@@ -30,10 +30,10 @@ enum class Showing {
 //   led-matrix-terminal [--port SETTINGS] [--open]
 //   led-matrix-terminal --demo
 //   led-matrix-terminal --port SETTINGS [--prepare] --send FILE | --play FILE [--rounds N]
-//                       | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--rounds N]
+//                       | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--font FILE] [--rounds N]
 //                         [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
-//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N]
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--font FILE]
 //                       [--orientation WAY]
 struct CommandLine {
     enum class Action {
@@ -66,6 +66,7 @@ struct CommandLine {
     // A running text's effect, its times and its font (--effect, --hold, --blinks), with
     // stepMs as its step.
     ScrollOptions scroll;
+    QString fontFile; // --font: the running text's font from a file, read when the run starts
 
     // --export: the form of code; input and showing (Pattern for a file, Text) as above.
     CodeFormat exportFormat;

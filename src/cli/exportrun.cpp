@@ -19,7 +19,7 @@ int runExport(int &argc, char **argv, const CommandLine &commandLine)
     const auto say = [](const QString &line) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + line + u'\n'), stderr);
     };
-    const ExportInput input = readExportInput(commandLine.showing, commandLine.input, commandLine.scroll);
+    const ExportInput input = readExportInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
     const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
         : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")
                                                               : commandLine.input;

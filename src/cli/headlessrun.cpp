@@ -334,7 +334,7 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
         for (const QString &note : commandLine.notes)
             out.write(programLine(note));
     }
-    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll);
+    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
     if (input.frames.empty()) {
         const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
             : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")

@@ -2,6 +2,7 @@
 
 #include "files/saferead.h"
 #include "pattern/animationfile.h"
+#include "pattern/fontfile.h"
 #include "pattern/imageimport.h"
 #include "pattern/patternfile.h"
 #include "pattern/scrolltext.h"
@@ -16,8 +17,14 @@ ShowInput refused(const QString &why)
     return input;
 }
 
-ShowInput scrollText(const QString &text, const ScrollOptions &options)
+ShowInput scrollText(const QString &text, ScrollOptions options, const QString &fontFile)
 {
+    if (!fontFile.isEmpty()) {
+        const FontFileReading font = readFontFile(fontFile);
+        if (!font.font)
+            return refused(QStringLiteral("písmo %1: %2").arg(fontFile, font.error));
+        options.font.file = font.font;
+    }
     const ScrollText made = makeScrollFrames(text, options);
     ShowInput input;
     input.frames = made.frames;
@@ -30,10 +37,10 @@ ShowInput scrollText(const QString &text, const ScrollOptions &options)
 
 } // namespace
 
-ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll)
+ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile)
 {
     if (showing == Showing::Text)
-        return scrollText(input, scroll);
+        return scrollText(input, scroll, fontFile);
 
     // Read once, at the largest limit (a picture's): what it is shows in its bytes.
     const ImageLimits limits;
@@ -75,10 +82,10 @@ ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptio
     return read;
 }
 
-ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll)
+ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile)
 {
     if (showing == Showing::Text)
-        return {scrollText(input, scroll), false};
+        return {scrollText(input, scroll, fontFile), false};
     const ImageLimits limits;
     const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {

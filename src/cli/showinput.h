@@ -20,7 +20,8 @@ struct ShowInput {
 // picture's frames; --text: the running text's frames. Files go through the readers that
 // cannot block and under the window's size limits; "-" is standard input. A picture is
 // told by its first bytes, with the window's default threshold.
-ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll);
+// fontFile, when given, is the running text's font, read first.
+ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile = {});
 
 // What --export makes code of: a file is a pattern (still), an animation, or a picture (its
 // frames; one frame still); Showing::Text the running text's frames.
@@ -28,6 +29,6 @@ struct ExportInput {
     ShowInput read;
     bool still = false; // one picture that stays, no frames with times
 };
-ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll);
+ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile = {});
 
 } // namespace ledterm

@@ -16,7 +16,7 @@ inline constexpr QLatin1String paceMs{"sending/paceMs"};
 inline constexpr QLatin1String atLineSpeed{"sending/atLineSpeed"};
 // How the user's module is wired (show/orientationsetting).
 inline constexpr QLatin1String orientation{"module/orientation"};
-// The running text's font (window/anim/scrolltextdialog).
+// The running text's font (window/anim/scrolltextdialog): "wide", "narrow" or a font file's path.
 inline constexpr QLatin1String textFont{"animation/textFont"};
 // Where the user left a window: this, then the window's class name (window/secondwindow).
 inline constexpr QLatin1String windowPlacePrefix{"windows/"};

@@ -7,7 +7,7 @@ namespace ledterm {
 // The program's one link when it also offers the virtual module: a settings text that names
 // the module opens the module's link, any other the system's serial port. Everything else
 // goes to the link the last open chose, and only that link's signals are passed on, so the
-// window sees one port whichever it is.
+// window sees one port whichever it is. It calls the two directly: all three live on one thread.
 class ChosenComLink : public ComLink {
     Q_OBJECT
 public:

@@ -115,7 +115,18 @@ void SessionLog::storeBytes(Entry &entry, const QByteArray &bytes)
 
 int SessionLog::now() const
 {
-    return m_clock().msecsSinceStartOfDay();
+    if (!m_localClock)
+        return m_clock().msecsSinceStartOfDay();
+    // The local time costs a time zone conversion, and every byte sent asks for it (240 a
+    // second at the line's speed): read once a second, and counted on by the steady clock.
+    using namespace std::chrono;
+    constexpr int day = 24 * 60 * 60 * 1000;
+    const steady_clock::time_point t = steady_clock::now();
+    if (m_localMs < 0 || t - m_localAt >= seconds(1) || t < m_localAt) {
+        m_localAt = t;
+        m_localMs = m_clock().msecsSinceStartOfDay();
+    }
+    return int((m_localMs + duration_cast<milliseconds>(t - m_localAt).count()) % day);
 }
 
 // The time of day bytes came: the log's clock now, less how long ago they came.

@@ -13,6 +13,7 @@
 
 class QTimer;
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -38,7 +39,11 @@ public:
     explicit SessionLog(QObject *parent = nullptr);
 
     // Where the entries' times come from (the local time by default).
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setClock(Clock clock)
+    {
+        m_clock = std::move(clock);
+        m_localClock = false;
+    }
 
     void portOpened(const QString &settingsText);
     void portOpenFailed(const QString &settingsText, const QString &reason);
@@ -120,6 +125,9 @@ private:
     qint64 m_firstSerial = 0; // the serial number of m_entries.front(); serials never repeat
     qint64 m_dropped = 0;
     Clock m_clock;
+    bool m_localClock = true; // m_clock is the local time; now() reads it once a second
+    mutable std::chrono::steady_clock::time_point m_localAt{};
+    mutable int m_localMs = -1;
 
     RegisterPairing m_pairing;
     qint64 m_waitingSerial = -1; // the entry of the address that waits for its data

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,11 +22,15 @@ enum class Typeface {
     Narrow, // the misc-fixed 5x8 from Debian's xfonts-base: five columns a character
 };
 
+struct FontFile;
+
 struct FontChoice {
     Typeface face = Typeface::Wide;
     // Each glyph as narrow as its ink, so that letters stand as close as the gap says;
     // otherwise each takes the font's whole cell, its own blank columns included.
     bool proportional = true;
+    // A font of the user's own, read from a file (fontfile.h); it stands in for face.
+    std::shared_ptr<const FontFile> file;
 
     friend bool operator==(const FontChoice &, const FontChoice &) = default;
 };
@@ -37,6 +42,7 @@ constexpr int blankWidth = 2;
 
 // The columns a character takes in the typeface when not set proportionally.
 int cellWidth(Typeface face);
+int cellWidth(const FontChoice &font);
 
 // The character's glyph in the chosen font. Nothing for a character the font has no glyph
 // for, and for controls.

@@ -300,7 +300,8 @@ private slots:
                                  "led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]",
                                  "[--pace MS] [--orientation NATOČENÍ] [--quiet]", "led-matrix-terminal --list-ports",
                                  "led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT", "--export <formát>",
-                                 "u --text také: [--effect NÁZEV] [--hold MS] [--blinks N]", "--effect <název>", "--hold <ms>", "--blinks <n>",
+                                 "u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]", "--effect <název>", "--hold <ms>", "--blinks <n>",
+                                 "--font <soubor>",
                                  "--send <soubor>", "--play <soubor>", "--text <text>", "--rounds <n>", "--step <ms>",
                                  "--pace <ms>", "--orientation <natočení>", "--quiet", "--prepare", "--list-ports",
                                  "\nVolby:\n", "Návratový kód: 0", "2 chyba v příkazovém řádku"})
@@ -367,7 +368,7 @@ private slots:
                                              "         led-matrix-terminal --port NASTAVENÍ [--prepare] --send SOUBOR\n"
                                              "         led-matrix-terminal --port NASTAVENÍ [--prepare] --play SOUBOR [--rounds N]\n"
                                              "         led-matrix-terminal --port NASTAVENÍ [--prepare] --text TEXT [--step MS] [--rounds N]\n"
-                                             "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N]\n"
+                                             "             u --text také: [--effect NÁZEV] [--hold MS] [--blinks N] [--font SOUBOR]\n"
                                              "             u --send, --play a --text také: [--pace MS] [--orientation NATOČENÍ] [--quiet]\n"
                                              "         led-matrix-terminal --list-ports\n"
                                              "         led-matrix-terminal --export FORMÁT SOUBOR | --text TEXT [--step MS]   [--orientation NATOČENÍ]\n"

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "pattern/codeexport.h"
+#include "pattern/fontfile.h"
 #include "pattern/scrolltext.h"
 
 #include <QFile>
@@ -141,6 +142,45 @@ private slots:
         const Frames frames = makeScrollFrames(QStringLiteral("Ok"), options).frames;
         QCOMPARE(frames.size(), size_t(4));
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), framesAsCode(*codeFormatNamed(u"hex64"), frames).text);
+    }
+
+    // --font: the running text in a font file of one's own, as "Písmo" takes it; a file that
+    // is no font fails the run before anything is made.
+    void takesAFontFile()
+    {
+        QTemporaryDir dir;
+        QFile font(dir.filePath(QStringLiteral("tiny.bdf")));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+        font.write("STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--5-50-75-75-c-10-iso10646-1\nSIZE 5 75 75\n"
+                   "FONTBOUNDINGBOX 1 5 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 5\nFONT_DESCENT 0\n"
+                   "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+                   "STARTCHAR I\nENCODING 73\nSWIDTH 600 0\nDWIDTH 1 0\nBBX 1 5 0 0\nBITMAP\n80\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
+        font.close();
+        QCOMPARE(parsed({"--export", "hex64", "--text", "I", "--font", font.fileName()}).fontFile, font.fileName());
+
+        QProcess program;
+        program.start(QStringLiteral(LEDTERM_PATH), {"--export", "hex64", "--text", "IxI", "--font", font.fileName(), "--effect",
+                                                    "letters", "--orientation", "normal"});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 0);
+        // The letter the font lacks is named on standard error, as the window names it.
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QStringLiteral("led-matrix-terminal: Tyto znaky písmo nemá, místo nich je rámeček: x\n"));
+        ScrollOptions options;
+        options.effect = TextEffect::Letters;
+        options.font.file = readFontFile(font.fileName()).font;
+        QVERIFY(options.font.file);
+        const Frames frames = makeScrollFrames(QStringLiteral("IxI"), options).frames;
+        QCOMPARE(frames[0].columns, (Pattern{0, 0, 0, 0x1F, 0, 0, 0, 0}));
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), framesAsCode(*codeFormatNamed(u"hex64"), frames).text);
+
+        program.start(QStringLiteral(LEDTERM_PATH), {"--export", "hex64", "--text", "I", "--font", dir.filePath(QStringLiteral("none.bdf"))});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 QStringLiteral("led-matrix-terminal: --text: písmo %1: soubor nelze přečíst: soubor neexistuje\n").arg(dir.filePath(QStringLiteral("none.bdf"))));
+        QCOMPARE(parsed({"--port", "COM1:2400,N,8,1", "--send", "a.txt", "--font", font.fileName()}).output.section(u'\n', 0, 0),
+                 QStringLiteral("led-matrix-terminal: --font patří k --text"));
     }
 
     void refusesBadEffects_data()

@@ -1,3 +1,4 @@
+#include "gate/pause.h"
 #include "module/chosencomlink.h"
 #include "module/virtualcomlink.h"
 #include "recordingcomlink.h"

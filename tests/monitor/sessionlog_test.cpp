@@ -133,6 +133,24 @@ private slots:
         QCOMPARE(entries(log), expected);
     }
 
+    // Without a clock of its own the log writes the local time, read once a second and
+    // counted on between: a byte sent 1.2 s after the first is stamped that much later.
+    void theLocalTimeIsCountedOnBetweenReadings()
+    {
+        SessionLog log;
+        log.byteSent(1, QStringLiteral("a"), true);
+        const QTime first = QTime::currentTime();
+        QTest::qWait(1200);
+        log.byteSent(2, QStringLiteral("a"), true);
+        const QTime second = QTime::currentTime();
+        const auto stamped = [&log](qint64 serial) {
+            return QTime::fromString(log.entryText(serial).left(12), QStringLiteral("HH:mm:ss.zzz"));
+        };
+        QVERIFY2(qAbs(stamped(0).msecsTo(first)) < 100, qPrintable(log.entryText(0)));
+        QVERIFY2(qAbs(stamped(1).msecsTo(second)) < 100, qPrintable(log.entryText(1)));
+        QVERIFY(stamped(0).msecsTo(stamped(1)) >= 1200);
+    }
+
     // The new user's mistake: a lone 1 typed, then "VYPNOUT LED". The log shows the eight
     // writes the device made of it, one pair off, and the address left waiting.
     void aLoneEntryBeforeAllLedsOffShowsWhereThePairsShifted()

@@ -22,10 +22,10 @@ namespace {
 
 const QString czechLetters = QStringLiteral("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
 
-constexpr FontChoice wide{Typeface::Wide, true};
-constexpr FontChoice wideCells{Typeface::Wide, false};
-constexpr FontChoice narrow{Typeface::Narrow, true};
-constexpr FontChoice narrowCells{Typeface::Narrow, false};
+const FontChoice wide{Typeface::Wide, true};
+const FontChoice wideCells{Typeface::Wide, false};
+const FontChoice narrow{Typeface::Narrow, true};
+const FontChoice narrowCells{Typeface::Narrow, false};
 
 // Every font a running text can be set in, for the tests that hold for each.
 void addEveryFont()

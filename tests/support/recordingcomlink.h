@@ -1,7 +1,6 @@
 #pragma once
 
 #include "serial/comlink.h"
-#include "gate/pause.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -86,8 +85,8 @@ public:
             onDelay(milliseconds);
         if (m_real)
             m_real->DELAY(milliseconds);
-        else if (realPauses)
-            pauseHandler(milliseconds);
+        else if (pause)
+            pause(milliseconds);
     }
 
     void receive(const QByteArray &bytes)
@@ -98,8 +97,10 @@ public:
     }
 
     OpenOutcome openOutcome;
-    bool realPauses = false;
     std::function<void(double)> onDelay;
+    // What a pause does once onDelay has heard of it (the gate's pauseHandler, say); nothing
+    // by default, so that no test waits.
+    std::function<void(double)> pause;
     QStringList calls; // READBYTE and readAvailable are counted in reads, not listed
     std::vector<qint16> sent;
     std::deque<qint16> incoming;

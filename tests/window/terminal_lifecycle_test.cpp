@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "gate/pause.h"
 #include "window/terminal.h"
 #include "recordedassembly.h"
 
@@ -134,7 +135,7 @@ private slots:
 
     void noTickRunsWhileAHandlerPauses()
     {
-        m_link->realPauses = true;
+        m_link->pause = pauseHandler;
         int readsWhenPauseBegan = -1;
         m_link->onDelay = [&](double) { readsWhenPauseBegan = m_link->reads; };
         button("Command5")->click(); // 400 ms pause; the 100 ms timer falls due meanwhile
@@ -146,7 +147,7 @@ private slots:
 
     void aCloseDuringAPauseWaitsForTheHandler()
     {
-        m_link->realPauses = true;
+        m_link->pause = pauseHandler;
         m_link->onDelay = [this](double) {
             m_link->onDelay = nullptr;
             QTimer::singleShot(50, m_window, [this] { m_window->close(); });

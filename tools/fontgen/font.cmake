@@ -26,11 +26,15 @@ if(CMAKE_CROSSCOMPILING)
     set(fontgen_command ${LEDTERM_HOST_FONTGEN})
 else()
     find_package(Freetype REQUIRED)
-    add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.cpp
-                   ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.h ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
+    # The X11 font reader is a library too: the running text reads users' own PCF and BDF
+    # fonts with it, as the build reads the narrow one.
+    add_library(pcf_reader STATIC ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.cpp ${PROJECT_SOURCE_DIR}/tools/fontgen/pcffont.h)
+    target_include_directories(pcf_reader PUBLIC ${PROJECT_SOURCE_DIR}/tools/fontgen)
+    target_link_libraries(pcf_reader PUBLIC psf_reader PRIVATE Freetype::Freetype)
+    add_executable(fontgen ${PROJECT_SOURCE_DIR}/tools/fontgen/main.cpp ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.cpp
                    ${PROJECT_SOURCE_DIR}/src/monitor/codepage1250.h)
     target_include_directories(fontgen PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(fontgen PRIVATE psf_reader Freetype::Freetype)
+    target_link_libraries(fontgen PRIVATE psf_reader pcf_reader)
     set(fontgen_command fontgen)
 endif()
 

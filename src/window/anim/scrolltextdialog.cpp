@@ -4,11 +4,14 @@
 #include "words/czechcount.h"
 #include "words/textcut.h"
 #include "pattern/animation.h"
+#include "pattern/fontfile.h"
 #include "pattern/ledpicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +39,14 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_previewNote(new QLabel(this))
     , m_placement(new QComboBox(this))
     , m_cutNote(new QLabel(this))
+    , m_fontNote(new QLabel(this))
+    , m_fontFromFile(new QPushButton(QStringLiteral("ze so&uboru…"), this))
     , m_storedFont(settingKeys::textFont, QStringLiteral("wide"))
+    , m_chooseFont([](QWidget *parent, const QString &caption, const QString &directory) {
+        return QFileDialog::getOpenFileName(parent, caption, directory,
+                                            QStringLiteral("Bitmapová písma (*.bdf *.bdf.gz *.pcf *.pcf.gz *.psf *.psf.gz);;"
+                                                           "Všechny soubory (*)"));
+    })
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
     setWindowTitle(QStringLiteral("Běžící text"));
@@ -96,10 +106,29 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     m_font->setObjectName(QStringLiteral("scrollFont"));
     m_font->addItem(QStringLiteral("8×8"), int(Typeface::Wide));
     m_font->addItem(QStringLiteral("úzké 5×8"), int(Typeface::Narrow));
-    m_font->setCurrentIndex(m_storedFont.load() == u"narrow" ? 1 : 0);
+    m_fontNote->setObjectName(QStringLiteral("scrollFontNote"));
+    m_fontNote->setWordWrap(true);
+    m_fontNote->hide();
+    // Remembered as "wide", "narrow", or the path of a font file of one's own.
+    const QString stored = m_storedFont.load();
+    if (stored == u"narrow")
+        m_font->setCurrentIndex(1);
+    else if (stored != u"wide" && !stored.isEmpty())
+        useFontFile(stored);
+    connect(m_font, &QComboBox::activated, m_fontNote, &QWidget::hide);
+    // A button of its own, not an entry of the list: arrowing through the fonts opens no
+    // file dialog.
+    m_fontFromFile->setObjectName(QStringLiteral("scrollFontFromFile"));
+    connect(m_fontFromFile, &QPushButton::clicked, this, [this] {
+        const QString path = m_chooseFont(this, QStringLiteral("Písmo ze souboru"), m_fontDirectory);
+        if (!path.isEmpty())
+            useFontFile(path);
+    });
     connect(this, &QDialog::accepted, this, [this] {
-        m_storedFont.store(Typeface(m_font->currentData().toInt()) == Typeface::Narrow ? QStringLiteral("narrow")
-                                                                                       : QStringLiteral("wide"));
+        const int face = m_font->currentData().toInt();
+        m_storedFont.store(face == fileFontItem && m_fileFont ? m_fileFont->path
+                           : face == int(Typeface::Narrow)    ? QStringLiteral("narrow")
+                                                              : QStringLiteral("wide"));
     });
     m_proportional->setObjectName(QStringLiteral("scrollProportional"));
     m_proportional->setToolTip(QStringLiteral("Ořízne prázdné sloupce každého písmene, takže písmena stojí "
@@ -118,7 +147,13 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     form->addRow(QStringLiteral("Čas stá&ní:"), m_holdMs);
     form->addRow(QStringLiteral("Kolikrát &bliknout:"), m_blinks);
     form->addRow(QString(), m_timesNote);
-    form->addRow(QStringLiteral("Písm&o:"), m_font);
+    auto *fontLabel = new QLabel(QStringLiteral("Písm&o:"), this);
+    fontLabel->setBuddy(m_font);
+    auto *fontRow = new QHBoxLayout;
+    fontRow->addWidget(m_font, 1);
+    fontRow->addWidget(m_fontFromFile);
+    form->addRow(fontLabel, fontRow);
+    form->addRow(QString(), m_fontNote);
     form->addRow(QString(), m_proportional);
     form->addRow(QStringLiteral("&Mezera mezi písmeny:"), m_gap);
     form->addRow(QStringLiteral("&Snímky:"), m_placement);
@@ -209,11 +244,37 @@ ScrollOptions ScrollTextDialog::options() const
     options.stepMs = m_stepMs->value();
     options.direction = ScrollDirection(m_direction->currentData().toInt());
     options.letterGap = m_gap->value();
-    options.font = {Typeface(m_font->currentData().toInt()), m_proportional->isChecked()};
+    const int face = m_font->currentData().toInt();
+    options.font.face = face == int(Typeface::Narrow) ? Typeface::Narrow : Typeface::Wide;
+    options.font.proportional = m_proportional->isChecked();
+    if (face == fileFontItem)
+        options.font.file = m_fileFont;
     options.effect = TextEffect(m_effect->currentData().toInt());
     options.holdMs = m_holdMs->value();
     options.blinks = m_blinks->value();
     return options;
+}
+
+void ScrollTextDialog::useFontFile(const QString &path)
+{
+    m_fontDirectory = QFileInfo(path).absolutePath();
+    const FontFileReading reading = readFontFile(path);
+    if (!reading.font) {
+        m_fontNote->setText(QStringLiteral("Písmo %1 nejde použít: %2").arg(QFileInfo(path).fileName(), reading.error));
+        m_fontNote->show();
+        return;
+    }
+    m_fileFont = reading.font;
+    const int at = m_font->findData(fileFontItem);
+    const QString caption = m_fileFont->name + QStringLiteral(" (%1×%2)").arg(m_fileFont->cellWidth).arg(m_fileFont->height);
+    if (at >= 0)
+        m_font->setItemText(at, caption);
+    else
+        m_font->addItem(caption, fileFontItem);
+    m_font->setCurrentIndex(m_font->findData(fileFontItem));
+    m_font->setItemData(m_font->currentIndex(), m_fileFont->path, Qt::ToolTipRole);
+    m_fontNote->hide();
+    showPreview();
 }
 
 bool ScrollTextDialog::replaces() const

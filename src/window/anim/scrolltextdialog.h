@@ -5,12 +5,15 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace ledterm {
@@ -32,12 +35,22 @@ public:
     QLineEdit *textLine() const { return m_text; }
     QLabel *cutNote() const { return m_cutNote; }
 
+    // Asks for a font file ("ze souboru…" beside "Písmo"); empty when cancelled. The platform's dialog
+    // unless set otherwise.
+    using FontChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &directory)>;
+    void setFontChooser(FontChooser choose) { m_chooseFont = std::move(choose); }
+
     // How many of the first frames the preview shows, and how large.
     static constexpr int previewFrames = 8;
     static constexpr int previewPitch = 6;
 
 private:
     void showPreview();
+    // Reads the font file and chooses it, or says under "Písmo" why not.
+    void useFontFile(const QString &path);
+
+    // The font box's item past the two built-in faces: the file's font.
+    static constexpr int fileFontItem = -1;
 
     QLineEdit *m_text;
     QSpinBox *m_stepMs;
@@ -53,7 +66,12 @@ private:
     std::vector<QLabel *> m_preview;
     QComboBox *m_placement;
     QLabel *m_cutNote;
+    QLabel *m_fontNote;
+    QPushButton *m_fontFromFile;
     Remembered<QString> m_storedFont;
+    FontChooser m_chooseFont;
+    std::shared_ptr<const FontFile> m_fileFont;
+    QString m_fontDirectory;
 };
 
 } // namespace ledterm

@@ -19,7 +19,11 @@ BrightnessMenu::BrightnessMenu(QMenu *menu, const PortSession &port, const Devic
     // A port opened again may lead to a device that was reset: its level is not known.
     connect(&port, &PortSession::opened, this, &BrightnessMenu::markLevelSent);
     // Whatever set the level: this menu, "Připravit displej", the send line, a typed pair.
-    connect(&link, &PacedLink::byteSent, this, &BrightnessMenu::markLevelSent);
+    // Looked at for every byte sent, so only a level that changed is marked again.
+    connect(&link, &PacedLink::byteSent, this, [this] {
+        if (m_shadow.intensity() != m_marked)
+            markLevelSent();
+    });
 
     QMenu *brightness = menu->addMenu(QStringLiteral("Jas"));
     brightness->setObjectName(QStringLiteral("BrightnessMenu"));
@@ -44,6 +48,7 @@ BrightnessMenu::BrightnessMenu(QMenu *menu, const PortSession &port, const Devic
 
 void BrightnessMenu::markLevelSent()
 {
+    m_marked = m_shadow.intensity();
     const QList<QAction *> levels = m_levels->actions();
     for (int level = 0; level < levels.size(); ++level)
         levels[level]->setChecked(level == m_shadow.intensity());

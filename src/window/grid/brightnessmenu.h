@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class QActionGroup;
 class QMenu;
@@ -33,6 +34,7 @@ private:
     const DeviceShadow &m_shadow;
     Send m_send;
     QActionGroup *m_levels = nullptr; // 0 to 15
+    std::optional<int> m_marked;      // the level last marked
 };
 
 } // namespace ledterm

@@ -1,12 +1,18 @@
 #include "window/anim/scrolltextdialog.h"
 
+#include "pattern/fontfile.h"
 #include "pattern/ledpicture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -100,6 +106,70 @@ private slots:
             QCOMPARE(picture->accessibleName(), QStringLiteral("snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
         }
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollTimesNote"))->text().contains(QStringLiteral("bliknout")));
+    }
+
+    // "Písmo" takes a font file of one's own, by the button beside it; a file that is no
+    // font says why and leaves the font as it was; the font chosen is there next time.
+    void aFontFromAFileIsUsedAndRemembered()
+    {
+        const auto setBack = qScopeGuard([] { Remembered<QString>(QStringLiteral("animation/textFont"), QString()).store(QStringLiteral("wide")); });
+        QTemporaryDir dir;
+        QFile font(dir.filePath(QStringLiteral("tiny.bdf")));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+        // "I": one column of five rows in a cell of one; nothing else.
+        font.write("STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--5-50-75-75-c-10-iso10646-1\nSIZE 5 75 75\n"
+                   "FONTBOUNDINGBOX 1 5 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 5\nFONT_DESCENT 0\n"
+                   "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+                   "STARTCHAR I\nENCODING 73\nSWIDTH 600 0\nDWIDTH 1 0\nBBX 1 5 0 0\nBITMAP\n80\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
+        font.close();
+        QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("Nakoupit mléko\n");
+        notes.close();
+
+        QString chosen = notes.fileName();
+        QStringList asked;
+        {
+            ScrollTextDialog dialog;
+            dialog.setFontChooser([&](QWidget *, const QString &caption, const QString &) {
+                asked << caption;
+                return chosen;
+            });
+            dialog.show();
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            auto *box = dialog.findChild<QComboBox *>(QStringLiteral("scrollFont"));
+            auto *note = dialog.findChild<QLabel *>(QStringLiteral("scrollFontNote"));
+            QVERIFY(box && note);
+            QCOMPARE(box->currentText(), QStringLiteral("8×8"));
+            // Arrowing through the fonts asks for no file.
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_End);
+            QCOMPARE(box->currentText(), QStringLiteral("úzké 5×8"));
+            QVERIFY(asked.isEmpty());
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
+            QCOMPARE(asked, QStringList{QStringLiteral("Písmo ze souboru")});
+            QCOMPARE(box->currentText(), QStringLiteral("úzké 5×8"));
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), QStringLiteral("Písmo notes.txt nejde použít: není to písmo PSF, PCF ani BDF"));
+
+            chosen = font.fileName();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
+            QCOMPARE(box->currentText(), QStringLiteral("tiny.bdf (1×5)"));
+            QVERIFY(!note->isVisible());
+            QTest::keyClicks(dialog.textLine(), QStringLiteral("IxI"));
+            const ScrollOptions options = dialog.options();
+            QVERIFY(options.font.file);
+            const ScrollText made = makeScrollFrames(dialog.text(), options);
+            QCOMPARE(made.missing, QStringList{QStringLiteral("x")});
+            // The "I" enters at the right edge; seven steps on: I, gap, the box of two, gap, I.
+            QCOMPARE(made.frames[0].columns, (Pattern{0, 0, 0, 0, 0, 0, 0, 0x1F}));
+            QCOMPARE(made.frames[7].columns, (Pattern{0x1F, 0, 0x1F, 0x1F, 0, 0x1F, 0, 0}));
+            dialog.accept();
+        }
+        ScrollTextDialog again;
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("scrollFont"))->currentText(), QStringLiteral("tiny.bdf (1×5)"));
+        QCOMPARE(again.options().font.file->path, QFileInfo(font.fileName()).absoluteFilePath());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/assembly.h"
+#include "device/linepace.h"
 #include "gate/handlergate.h"
 #include "pattern/patternfile.h"
 #include "pattern/patternops.h"
@@ -43,6 +44,8 @@ private slots:
         m_app = &m_f->app;
         m_window = &m_f->window;
         m_app->orientation().setWay(ModuleWay::Normal);
+        // What goes, not when: the shortest pace, so that nothing waits 400 ms a byte.
+        m_app->pace().setMs(paceMinMs);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_window->findChild<QPushButton *>("Command8")->click();
