@@ -7,6 +7,7 @@
 #include "window/grid/griddrawing.h"
 #include "window/grid/gridfiles.h"
 #include "window/grid/gridhistory.h"
+#include "window/grid/gridkeys.h"
 #include "window/grid/brightnessmenu.h"
 #include "window/grid/orientationwizard.h"
 #include "window/grid/sendprogress.h"
@@ -102,6 +103,11 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
     connect(m_drawing, &GridDrawing::strokeEnded, m_history, [this] { m_history->endStroke(drawToolName(m_drawing->tool())); });
     buildMenu();
     buildHistoryAndPictureActions();
+    // Shift with an arrow on a cell: the same tools as their menu entries.
+    new GridKeys(controls.cells, [this](const char *tool) {
+        if (auto *action = findChild<QAction *>(QLatin1String(tool)))
+            action->trigger();
+    }, this);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {

@@ -290,6 +290,39 @@ private slots:
         QVERIFY(!action("liveSending")->isChecked());
     }
 
+    // The grid from the keyboard by real keys: the arrows move the focus cell to cell and
+    // stop at the edges, Home/End go to the row's ends, Page Up/Down to the column's;
+    // Shift with an arrow moves the whole picture; Space toggles the cell in focus.
+    void theKeyboardMovesAboutTheGrid()
+    {
+        auto *start = m_window->findChild<QCheckBox *>(cellName(4, 6));
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        const auto focusedAt = [this](int column, int row) {
+            return m_window->findChild<QCheckBox *>(cellName(column, row))->hasFocus();
+        };
+        const struct {
+            const char *keys;
+            int column;
+            int row;
+        } steps[] = {
+            {"Right", 5, 6}, {"Up Up", 5, 4}, {"Left", 4, 4}, {"End", 8, 4}, {"Right", 8, 4},
+            {"Home", 1, 4}, {"Left", 1, 4}, {"Next", 1, 8}, {"Down", 1, 8}, {"Prior", 1, 1}, {"Up", 1, 1},
+        };
+        for (const auto &step : steps) {
+            xdotool(QStringLiteral("xdotool key --delay 30 ") + QString::fromLatin1(step.keys));
+            QTRY_VERIFY2(focusedAt(step.column, step.row), step.keys);
+        }
+        setPattern({});
+        xdotool(QStringLiteral("xdotool key space"));
+        QTRY_COMPARE(pattern(), (Pattern{0x01, 0, 0, 0, 0, 0, 0, 0}));
+        xdotool(QStringLiteral("xdotool key shift+Right shift+Down"));
+        QTRY_COMPARE(pattern(), (Pattern{0, 0x02, 0, 0, 0, 0, 0, 0}));
+        QVERIFY(focusedAt(1, 1));
+        // The moves are steps of the history, as the menu's are.
+        QTRY_VERIFY(action("undo")->text().startsWith(QStringLiteral("Zpět: ")));
+    }
+
     // Tools pressed one after the other queue their writes in order, each paced by timers.
     void toolsSendTheirWritesInTheOrderPressed()
     {
