@@ -14,20 +14,14 @@ using namespace std::chrono;
 using ledterm::test::readerWakeUp;
 using ledterm::test::clickAt;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::TerminalOnPtyTest;
 using ledterm::test::xdotool;
 using ledterm::test::WireRecorder;
 
 // While a handler pauses, clicks, keys and the poll tick wait, and follow in order after it.
-class DeferralTest : public QObject {
+class DeferralTest : public TerminalOnPtyTest {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_f = std::make_unique<TerminalOnPty>();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
-        QVERIFY(m_f->opened());
-    }
-    void cleanup() { m_f.reset(); }
 
     void aClickDuringAllLedsOffFollowsItsLastPauseAndNoTickRunsMeanwhile()
     {
@@ -91,7 +85,6 @@ private slots:
 private:
     QPushButton *button(const char *name) const { return m_f->button(name); }
 
-    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 QTEST_MAIN(DeferralTest)

@@ -6,8 +6,11 @@
 #include "recordingcomlink.h"
 
 #include <QLineEdit>
+#include <QObject>
 #include <QPushButton>
 #include <QWidget>
+
+#include <memory>
 
 namespace ledterm::test {
 
@@ -35,6 +38,38 @@ struct RecordedAssembly {
     Terminal &window{app.window()};
 
     QPushButton *button(const char *name) const { return test::button(&window, name); }
+};
+
+// A test whose every function gets a RecordedAssembly of its own: its init() and cleanup(),
+// written once. A test that needs more before each function calls makeAssembly() in its own
+// init(); the window is not shown unless the test shows it.
+class RecordedAssemblyTest : public QObject {
+    Q_OBJECT
+protected:
+    void makeAssembly()
+    {
+        m_f = std::make_unique<RecordedAssembly>();
+        m_link = &m_f->link;
+        m_app = &m_f->app;
+        m_window = &m_f->window;
+    }
+    // Protected, so that Qt Test takes them for the test's init() and cleanup(), never for
+    // test functions of their own.
+protected slots:
+    void init() { makeAssembly(); }
+    void cleanup()
+    {
+        m_f.reset();
+        m_app = nullptr;
+        m_window = nullptr;
+        m_link = nullptr;
+    }
+
+protected:
+    std::unique_ptr<RecordedAssembly> m_f;
+    RecordingComLink *m_link = nullptr;
+    Assembly *m_app = nullptr;
+    Terminal *m_window = nullptr;
 };
 
 } // namespace ledterm::test

@@ -11,7 +11,9 @@
 #include "wirerecorder.h"
 
 #include <QLineEdit>
+#include <QObject>
 #include <QPushButton>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -52,6 +54,27 @@ struct TerminalOnPty {
     Assembly app;
     Terminal &window;
     std::unique_ptr<WireRecorder> wire;
+};
+
+// A test whose every function gets a TerminalOnPty of its own, shown and its port open: its
+// init() and cleanup(), written once. A test that needs more calls QVERIFY(startTerminal())
+// in its own init().
+class TerminalOnPtyTest : public QObject {
+    Q_OBJECT
+protected:
+    [[nodiscard]] bool startTerminal()
+    {
+        m_f = std::make_unique<TerminalOnPty>();
+        return QTest::qWaitForWindowExposed(&m_f->window) && m_f->opened();
+    }
+    // Protected, so that Qt Test takes them for the test's init() and cleanup(), never for
+    // test functions of their own.
+protected slots:
+    void init() { QVERIFY(startTerminal()); }
+    void cleanup() { m_f.reset(); }
+
+protected:
+    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 } // namespace ledterm::test

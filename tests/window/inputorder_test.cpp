@@ -21,6 +21,7 @@ using ledterm::test::clickAt;
 using ledterm::test::readerWakeUp;
 using ledterm::test::sendDeleteWindow;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::TerminalOnPtyTest;
 using ledterm::test::xdotool;
 
 namespace {
@@ -35,16 +36,9 @@ double msBetween(ledterm::test::WireRecorder::Arrival a, ledterm::test::WireReco
 // Whatever the input's source (real X keys and clicks, a press that is no user input, the
 // desktop's close, a signal), the bytes go out exactly as meant: one handler at a time, the
 // rest in order afterwards. Runs under Xvfb.
-class InputOrderTest : public QObject {
+class InputOrderTest : public TerminalOnPtyTest {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_f = std::make_unique<TerminalOnPty>();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
-        QVERIFY(m_f->opened());
-    }
-    void cleanup() { m_f.reset(); }
 
     // Qt's text box reports Enter in an empty paragraph as two changes, the first leaving
     // the text as it was; only real key presses show it.
@@ -191,7 +185,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 QTEST_MAIN(InputOrderTest)

@@ -19,6 +19,7 @@ using namespace ledterm;
 using ledterm::test::captionInk;
 using ledterm::test::insideFrame;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 
 namespace {
@@ -125,23 +126,9 @@ QStringList expectedTabOrder()
 
 } // namespace
 
-class TerminalLayoutTest : public QObject {
+class TerminalLayoutTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
-    }
-    void cleanup()
-    {
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
-    }
 
     void windowHasItsFixedSizeTitleAndIcon()
     {
@@ -352,10 +339,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(TerminalLayoutTest)

@@ -13,30 +13,21 @@
 
 using namespace ledterm;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 
 namespace {
 const QStringList closeSequence{"DTR 0", "RTS 0", "CLOSECOM"};
 }
 
-class TerminalLifecycleTest : public QObject {
+class TerminalLifecycleTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
+        makeAssembly();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    }
-    void cleanup()
-    {
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
     }
 
     void startupCallsNothingAndTheTickRunsWithoutAPort()
@@ -162,10 +153,6 @@ private:
     QPushButton *button(const char *name) const { return m_f->button(name); }
     QPlainTextEdit *text4() const { return m_window->findChild<QPlainTextEdit *>("Text4"); }
 
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(TerminalLifecycleTest)

@@ -15,20 +15,14 @@ using namespace std::chrono;
 using ledterm::test::bytesOf;
 using ledterm::test::readerWakeUp;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::TerminalOnPtyTest;
 using ledterm::test::WireRecorder;
 
 // The real window on a real pseudo-terminal: what the buttons and the value entry box put
 // on the wire, and what comes back into the receive box.
-class WireTest : public QObject {
+class WireTest : public TerminalOnPtyTest {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_f = std::make_unique<TerminalOnPty>();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
-        QVERIFY(m_f->opened());
-    }
-    void cleanup() { m_f.reset(); }
 
     void commandButtonsPutTheirBytesOnTheWireWithTheirPauses()
     {
@@ -138,7 +132,6 @@ private:
         return times;
     }
 
-    std::unique_ptr<TerminalOnPty> m_f;
 };
 
 QTEST_MAIN(WireTest)

@@ -22,6 +22,7 @@
 
 using namespace ledterm;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 
 Q_DECLARE_METATYPE(ledterm::ModuleWay)
@@ -34,15 +35,12 @@ const Pattern letterF = {0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40};
 
 // Undo and redo of the grid's edits, through the window's actions and buttons; the link
 // records what goes on the wire.
-class GridHistoryTest : public QObject {
+class GridHistoryTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
+        makeAssembly();
         m_app->orientation().setWay(ModuleWay::Normal);
         // What goes, not when: the shortest pace, so that nothing waits 400 ms a byte.
         m_app->pace().setMs(paceMinMs);
@@ -55,10 +53,7 @@ private slots:
     void cleanup()
     {
         m_app->orientation().setWay(ModuleWay::Normal);
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
+        RecordedAssemblyTest::cleanup();
     }
 
     // Every kind of edit, one after another; each undo gives back the grid before its step
@@ -233,10 +228,6 @@ private:
         return p;
     }
 
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(GridHistoryTest)

@@ -31,6 +31,7 @@
 
 using namespace ledterm;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 using ledterm::test::xdotool;
 
@@ -49,27 +50,17 @@ const Pattern letterF = {0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40};
 
 // The grid's tools in the real window on a display of its own, reached with real X input
 // where a person reaches them by the mouse; the link records the calls without pausing.
-class GridToolsTest : public QObject {
+class GridToolsTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
+        makeAssembly();
         QVERIFY(ledterm::test::showForRealInput(m_window));
         m_window->findChild<QPushButton *>("Command8")->click();
         m_link->calls.clear();
         m_tools = m_window->findChild<GridMenu *>();
         QVERIFY(m_tools);
-    }
-    void cleanup()
-    {
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
     }
 
     void rightClickOnTheGridOrItsNumbersOpensTheMenu_data()
@@ -682,10 +673,6 @@ private:
         QTest::qWait(100);
     }
 
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
     GridMenu *m_tools = nullptr;
 };
 

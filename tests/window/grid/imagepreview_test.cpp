@@ -29,6 +29,7 @@
 using namespace ledterm;
 using ledterm::test::GifFrame;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 
 Q_DECLARE_METATYPE(ledterm::Frames)
@@ -50,29 +51,19 @@ QImage greyRamp()
 } // namespace
 
 // "Otevřít obrázek…" from the grid's menu: the file chosen, the preview, and the grid.
-class ImagePreviewTest : public QObject {
+class ImagePreviewTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
+        makeAssembly();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_app->grid().setImageChooser([this](QWidget *, const QString &, const QString &) { return m_chosen; });
         m_app->window().grid().setPattern(letterF);
         QCoreApplication::processEvents(); // that change is a step of its own; the tests start after it
         m_app->undo().clear();
-    }
-    void cleanup()
-    {
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
     }
 
     // Black and white squares, one per cell, black in the top left corner.
@@ -212,10 +203,6 @@ private:
 
     QTemporaryDir m_dir;
     QString m_chosen;
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
 };
 
 QTEST_MAIN(ImagePreviewTest)

@@ -17,23 +17,21 @@ using namespace ledterm;
 using ledterm::test::bytesOf;
 using ledterm::test::clickAt;
 using ledterm::test::TerminalOnPty;
+using ledterm::test::TerminalOnPtyTest;
 using ledterm::test::xdotool;
 
 // The session log as a person reaches it: a right click on the receive box, the entry
 // chosen with the mouse, the shortcut pressed in the value entry box, and the send line
 // typed on the keyboard, with the bytes arriving on a real pseudo-terminal.
-class SessionLogXTest : public QObject {
+class SessionLogXTest : public TerminalOnPtyTest {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_f = std::make_unique<TerminalOnPty>();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_f->window));
-        QVERIFY(m_f->opened());
+        QVERIFY(startTerminal());
         m_controller = m_f->window.findChild<SessionLogController *>();
         QVERIFY(m_controller);
     }
-    void cleanup() { m_f.reset(); }
 
     void aRightClickOnTheReceiveBoxOpensTheLogFromItsMenu()
     {
@@ -137,7 +135,6 @@ private slots:
     }
 
 private:
-    std::unique_ptr<TerminalOnPty> m_f;
     SessionLogController *m_controller = nullptr;
 };
 

@@ -24,20 +24,18 @@
 
 using namespace ledterm;
 using ledterm::test::RecordedAssembly;
+using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 
 // The session log as the window keeps it: what its handlers send and receive, the log
 // window's buttons and send line, and the receive box's menu.
-class SessionLogWindowTest : public QObject {
+class SessionLogWindowTest : public RecordedAssemblyTest {
     Q_OBJECT
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_f = std::make_unique<RecordedAssembly>();
-        m_link = &m_f->link;
-        m_app = &m_f->app;
-        m_window = &m_f->window;
+        makeAssembly();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_controller = m_window->findChild<SessionLogController *>();
@@ -45,13 +43,6 @@ private slots:
         m_controller->setFileChooser([this](QWidget *, const QString &, const QString &) { return m_path; });
         m_window->controls().settings->setText(QStringLiteral("COM1:2400,N,8,1"));
         m_window->controls().openPort->click();
-    }
-    void cleanup()
-    {
-        m_f.reset();
-        m_app = nullptr;
-        m_window = nullptr;
-        m_link = nullptr;
     }
 
     // The user typed a lone 1 and Enter, then clicked "VYPNOUT LED": the matrix shows
@@ -302,10 +293,6 @@ private:
 
     QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<RecordedAssembly> m_f;
-    RecordingComLink *m_link = nullptr;
-    Assembly *m_app = nullptr;
-    Terminal *m_window = nullptr;
     SessionLogController *m_controller = nullptr;
 };
 
