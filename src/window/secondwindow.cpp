@@ -350,6 +350,20 @@ void keepClear(const QWidget *window)
     keptWindows() << QPointer<const QWidget>(window);
 }
 
+void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || !window->isWindow() || !window->isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint to = frame.topLeft();
+    to.rx() = std::max(std::min(to.x(), room.x() + room.width() - frame.width()), room.x());
+    to.ry() = std::max(std::min(to.y(), room.y() + room.height() - frame.height()), room.y());
+    if (to != frame.topLeft())
+        window->move(window->pos() + (to - frame.topLeft()));
+}
+
 } // namespace ledterm
 
 #include "secondwindow.moc"

@@ -53,4 +53,9 @@ void keepClear(const QRect &frame);
 // One of the program's own windows (while it is up) kept clear the same way.
 void keepClear(const QWidget *window);
 
+// Moves a window that is up, as little as it takes, so that its frame lies on the available
+// part of its screen: a dialog that grows (a row appearing) must not run off the screen's
+// foot with its buttons. Its top left stays in reach when it is larger than the screen.
+void keepOnScreen(QWidget *window);
+
 } // namespace ledterm

@@ -6,6 +6,7 @@
 #include "pattern/animation.h"
 #include "pattern/fontfile.h"
 #include "pattern/ledpicture.h"
+#include "window/secondwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -184,6 +186,20 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
         connect(box, &QSpinBox::valueChanged, this, &ScrollTextDialog::showPreview);
     connect(m_proportional, &QCheckBox::toggled, this, &ScrollTextDialog::showPreview);
     showPreview();
+}
+
+void ScrollTextDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // Rows come and go with the effect: once the window manager has the new frame, the
+    // dialog moves up if it would run off the screen.
+    QTimer::singleShot(0, this, [this] { keepOnScreen(this); });
+}
+
+void ScrollTextDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { keepOnScreen(this); });
 }
 
 void ScrollTextDialog::showPreview()

@@ -44,6 +44,10 @@ public:
     static constexpr int previewFrames = 8;
     static constexpr int previewPitch = 6;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showPreview();
     // Reads the font file and chooses it, or says under "Písmo" why not.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -170,6 +171,26 @@ private slots:
         ScrollTextDialog again;
         QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("scrollFont"))->currentText(), QStringLiteral("tiny.bdf (1×5)"));
         QCOMPARE(again.options().font.file->path, QFileInfo(font.fileName()).absoluteFilePath());
+    }
+
+    // Opened at the screen's foot (centred over a low animation window), the dialog that
+    // grows by a note moves up so that its buttons stay on the screen.
+    void aDialogThatGrowsStaysOnTheScreen()
+    {
+        ScrollTextDialog dialog;
+        dialog.setFontChooser([](QWidget *, const QString &, const QString &) { return QStringLiteral("/nonexistent/font.psf"); });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect room = dialog.screen()->availableGeometry();
+        dialog.move(dialog.pos().x(), room.bottom() + 1 - dialog.frameGeometry().height());
+        QTRY_COMPARE(dialog.frameGeometry().bottom(), room.bottom());
+        const int before = dialog.frameGeometry().height();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollFontNote"))->isVisible());
+        QTRY_VERIFY(dialog.frameGeometry().height() > before);
+        QTRY_VERIFY2(room.contains(dialog.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3×%4").arg(dialog.frameGeometry().x()).arg(dialog.frameGeometry().y())
+                                    .arg(dialog.frameGeometry().width()).arg(dialog.frameGeometry().height())));
     }
 };
 
