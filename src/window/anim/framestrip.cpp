@@ -114,8 +114,10 @@ FrameStrip::FrameStrip(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FrameDelegate(this));
     setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
-    // Room for the widest caption.
-    const QSize cell(std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms"))) + 8,
+    // Room for the widest caption with the item's text margins and the selection's frame.
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int widest = std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms")) + 2 * textMargin);
+    const QSize cell(widest + 2 * selectionLine + 2,
                      ledterm::gridSize * ledScale + fontMetrics().height() + 10);
     setGridSize(cell);
     const int height = cell.height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 4;

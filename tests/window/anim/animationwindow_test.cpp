@@ -120,6 +120,26 @@ private slots:
 
     // The grid's drawing becomes the first frame; the buttons edit the strip; selecting a
     // frame shows it in the grid, and the grid's changes go into the selected frame.
+    // Each frame's time fits whole under its picture, up to the longest a frame can have
+    // ("1000 ms" was cut to "1000 …", with the text's margins and the selection's frame).
+    void everyFramesTimeFitsItsCaption()
+    {
+        FrameStrip strip;
+        Animation animation;
+        QVERIFY(animation.replaceAll({{heart, 100}, {heart, 1000}, {heart, 60000}}));
+        strip.resize(600, strip.height());
+        strip.showAnimation(animation);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        const int margins = 2 * 3 + 2 * (strip.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &strip) + 1);
+        for (int i = 0; i < animation.size(); ++i) {
+            const QString caption = QStringLiteral("%1 ms").arg(animation.frames()[size_t(i)].ms);
+            QVERIFY2(strip.frameRect(i).width() - margins >= strip.fontMetrics().horizontalAdvance(caption),
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(strip.frameRect(i).width() - margins)
+                                    .arg(strip.fontMetrics().horizontalAdvance(caption))));
+        }
+    }
+
     void theGridEditsTheSelectedFrame()
     {
         Fixture f;
