@@ -9,6 +9,7 @@
 #include "device/linepace.h"
 #include "files/settingsstore.h"
 #include "gate/pause.h"
+#include "module/virtualcomlink.h"
 #include "pattern/frametiming.h"
 #include "words/portstatus.h"
 #include "serial/systemcomlink.h"
@@ -163,6 +164,14 @@ public:
                 return false;
             }
             m_lineByteMs = lineByteMs(*settings);
+        }
+        // The module lives in the window's program, where its matrix can be seen; here the
+        // name would reach the system as a serial port that does not exist.
+        if (namesVirtualModule(text.toLatin1())) {
+            say(QStringLiteral("%1 : NELZE OTEVŘÍT (virtuální modul je jen v okně programu: "
+                               "led-matrix-terminal --port %2:2400,N,8,1 --open)")
+                    .arg(text, QLatin1String(virtualModulePort)));
+            return false;
         }
         const OpenOutcome outcome = m_driver.port().open(text);
         if (!outcome.ok()) {

@@ -401,6 +401,9 @@ private slots:
                                       << ":2400,X,8,1 : NELZE OTEVŘÍT (chybná parita, platí N, E, O, M, S)";
         QTest::newRow("a colon and no line settings") << QStringList{"--port", "{tty}:", "--send", pattern}
                                                       << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
+        QTest::newRow("the virtual module") << QStringList{"--port", "virtual:2400,N,8,1", "--send", pattern}
+                                            << "virtual:2400,N,8,1 : NELZE OTEVŘÍT (virtuální modul je jen v okně programu: "
+                                               "led-matrix-terminal --port VIRTUAL:2400,N,8,1 --open)";
         QTest::newRow("a missing file") << QStringList{"--port", "{port}", "--send", m_dir.filePath("missing.txt")}
                                         << "missing.txt: soubor nelze přečíst: soubor neexistuje";
         QTest::newRow("a folder") << QStringList{"--port", "{port}", "--play", m_dir.path()} << ": soubor nelze přečíst: je to složka";
