@@ -4,6 +4,7 @@
 
 #include "words/czechnumber.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
@@ -81,8 +82,25 @@ void LedView::paintEvent(QPaintEvent *)
     mono.setPointSizeF(9);
     painter.setFont(mono);
     const int x = origin.x() + 8 * cell + 24;
-    for (int i = 0; i < lines.size(); ++i)
-        painter.drawText(QPoint(x, origin.y() + 12 + i * 16), lines[i]);
+    // A line longer than the room beside the matrix goes on under itself, cut at a space
+    // ("čeká na data k adrese 1" / "(sloupec 1)"), rather than past the window's edge.
+    const QFontMetrics metrics(mono);
+    const int room = std::max(width() - x - 8, metrics.horizontalAdvance(QStringLiteral("D8 = 255  11111111")));
+    QStringList shown;
+    for (QString line : lines) {
+        while (metrics.horizontalAdvance(line) > room) {
+            qsizetype cut = line.lastIndexOf(u' ');
+            while (cut > 0 && metrics.horizontalAdvance(line.left(cut)) > room)
+                cut = line.lastIndexOf(u' ', cut - 1);
+            if (cut <= 0)
+                break;
+            shown << line.left(cut);
+            line = QStringLiteral("  ") + line.mid(cut + 1);
+        }
+        shown << line;
+    }
+    for (int i = 0; i < shown.size(); ++i)
+        painter.drawText(QPoint(x, origin.y() + 12 + i * 16), shown[i]);
 }
 
 } // namespace ledemu
