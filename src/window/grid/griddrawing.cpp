@@ -40,6 +40,7 @@ void GridDrawing::setTool(DrawTool tool)
     if (m_pressed && m_dragging)
         emit strokeEnded();
     m_pressed = nullptr;
+    m_byKeys = false;
     m_dragging = false;
     m_tints.set(CellTints::Layer::Shape, {});
     m_tool = tool;
@@ -73,23 +74,45 @@ bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
     // Cast only once the type says it is a mouse event: the filter sees every event.
     const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
         // Esc while the shape shows: nothing is drawn.
-        if (!m_pressed || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+        if (m_pressed && key->key() == Qt::Key_Escape) {
+            m_pressed = nullptr;
+            m_byKeys = false;
+            m_tints.set(CellTints::Layer::Shape, {});
+            return true;
+        }
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
             return false;
-        m_pressed = nullptr;
-        m_tints.set(CellTints::Layer::Shape, {});
+        // Space held is the keyboard's button: its cell is the anchor; the held key's
+        // repeats are not new presses.
+        if (!key->isAutoRepeat() && !m_pressed)
+            press(cell);
+        m_byKeys = m_pressed != nullptr;
         return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Space)
+            return false;
+        if (!key->isAutoRepeat() && m_pressed && m_byKeys)
+            release();
+        return true;
+    }
+    case QEvent::FocusIn:
+        // The arrows move the focus while Space is held: the shape follows to the focused cell.
+        if (m_pressed && m_byKeys && m_tool != DrawTool::Fill) {
+            m_to = indexOf(cell);
+            m_tints.set(CellTints::Layer::Shape, shape());
+        }
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (mouse()->button() != Qt::LeftButton)
             return false;
-        m_pressed = cell;
-        m_from = m_to = indexOf(cell);
-        // A fill gives the region the other state; a shape draws what its first cell lacks.
-        m_state = !((m_model.pattern()[size_t(m_from.x())] >> m_from.y()) & 1);
-        if (m_tool != DrawTool::Fill)
-            m_tints.set(CellTints::Layer::Shape, shape());
+        press(cell);
+        m_byKeys = false;
         return true;
     case QEvent::MouseMove: {
         if (cell != m_pressed || m_tool == DrawTool::Fill)
@@ -102,23 +125,39 @@ bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (cell != m_pressed || mouse()->button() != Qt::LeftButton)
+        if (cell != m_pressed || mouse()->button() != Qt::LeftButton || m_byKeys)
             return m_pressed != nullptr;
-        m_pressed = nullptr;
-        m_tints.set(CellTints::Layer::Shape, {});
-        const Pattern cells = shape();
-        const Pattern before = m_model.pattern();
-        if (withCells(before, cells, m_state) == before)
-            return true;
-        // All at once: live sending sends each changed column once, with its final byte.
-        emit strokeStarted();
-        m_model.setCells(cells, m_state, GridChange::Stroke);
-        emit strokeEnded();
+        release();
         return true;
     }
     default:
         return false;
     }
+}
+
+void GridDrawing::press(QCheckBox *cell)
+{
+    m_pressed = cell;
+    m_from = m_to = indexOf(cell);
+    // A fill gives the region the other state; a shape draws what its first cell lacks.
+    m_state = !((m_model.pattern()[size_t(m_from.x())] >> m_from.y()) & 1);
+    if (m_tool != DrawTool::Fill)
+        m_tints.set(CellTints::Layer::Shape, shape());
+}
+
+void GridDrawing::release()
+{
+    m_pressed = nullptr;
+    m_byKeys = false;
+    m_tints.set(CellTints::Layer::Shape, {});
+    const Pattern cells = shape();
+    const Pattern before = m_model.pattern();
+    if (withCells(before, cells, m_state) == before)
+        return;
+    // All at once: live sending sends each changed column once, with its final byte.
+    emit strokeStarted();
+    m_model.setCells(cells, m_state, GridChange::Stroke);
+    emit strokeEnded();
 }
 
 QCheckBox *GridDrawing::cellAt(QPoint inParent) const

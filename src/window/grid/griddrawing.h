@@ -29,7 +29,8 @@ QString drawToolName(DrawTool tool);
 // its cell is left to the check box, which toggles it as designed. A line or a rectangle
 // shows as a tint while the drag goes and is drawn on the release, in the state the first
 // cell did not have; a fill is drawn on the click. Each is one stroke, its cells set
-// together.
+// together. From the keyboard, Space held on a cell is the pressed button: the arrows move
+// the shape's other end with the focus, and letting Space go draws it.
 class GridDrawing : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ protected:
 
 private:
     bool shapeEvent(QCheckBox *cell, QEvent *event);
+    void press(QCheckBox *cell);
+    void release();
     Pattern shape() const;
     QPoint indexOf(const QCheckBox *cell) const;
     QCheckBox *cellAt(QPoint inParent) const;
@@ -66,6 +69,7 @@ private:
     QPoint m_from;                  // a shape's first cell and its last, column and row
     QPoint m_to;
     QCheckBox *m_pressed = nullptr; // the cell the left button went down on
+    bool m_byKeys = false;          // that press was Space's, not the button's
     bool m_dragging = false;        // the pointer has left that cell for another
     bool m_state = false;           // what the dragged-over cells become
     QPoint m_last;                  // the last pointer position, in the cells' parent

@@ -164,6 +164,88 @@ private slots:
         QCOMPARE(grid.pattern(), start);
     }
 
+    // From the keyboard: Space held on a cell is the pressed button, the arrows move the
+    // shape's other end and letting Space go draws it. The same shape dragged by the mouse
+    // in the same run is what the keys must give: the cells, one undo step, its name.
+    void spaceHeldWithTheArrowsDrawsAsTheDrag_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<DrawTool>("tool");
+        QTest::addColumn<Pattern>("start");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QString>("arrows"); // pressed while Space is held
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("undoText");
+        QTest::newRow("a line") << QStringLiteral("ctrl+shift+l") << DrawTool::Line << Pattern{} << QPoint(1, 1)
+                                << QStringLiteral("Right Right Down") << QPoint(3, 2) << QStringLiteral("Zpět: čára");
+        QTest::newRow("a rectangle from a lit cell clears, up and left")
+            << QStringLiteral("ctrl+shift+e") << DrawTool::Rectangle << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}
+            << QPoint(6, 5) << QStringLiteral("Left Left Left Up Up") << QPoint(3, 3) << QStringLiteral("Zpět: obdélník");
+        QTest::newRow("a filled rectangle, the edge stops the arrows")
+            << QStringLiteral("ctrl+shift+w") << DrawTool::FilledRectangle << drawnPattern({"#......."}) << QPoint(7, 2)
+            << QStringLiteral("Right Right Right Down Down") << QPoint(8, 4) << QStringLiteral("Zpět: vyplněný obdélník");
+        QTest::newRow("the pencil: Space toggles the cell") << QStringLiteral("ctrl+shift+u") << DrawTool::Pencil << Pattern{}
+                                                            << QPoint(4, 6) << QString() << QPoint(4, 6)
+                                                            << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 4, řádku 6");
+    }
+    void spaceHeldWithTheArrowsDrawsAsTheDrag()
+    {
+        QFETCH(QString, key);
+        QFETCH(DrawTool, tool);
+        QFETCH(Pattern, start);
+        QFETCH(QPoint, from);
+        QFETCH(QString, arrows);
+        QFETCH(QPoint, to);
+        QFETCH(QString, undoText);
+        GridModel &grid = m_app->window().grid();
+        grid.setPattern(start, GridChange::Tool);
+        xdotool(QStringLiteral("xdotool key ") + key);
+        QTRY_COMPARE(m_app->grid().drawing().tool(), tool);
+        QUndoStack &undo = m_app->grid().history().stack();
+
+        // The mouse's drawing, then back to the start.
+        const QPoint a = centreOf(from), b = centreOf(to);
+        if (from == to)
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 click 1").arg(a.x()).arg(a.y()));
+        else
+            xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.2 mouseup 1")
+                        .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()));
+        QTRY_VERIFY(grid.pattern() != start);
+        const Pattern dragged = grid.pattern();
+        QTRY_COMPARE(m_app->window().findChild<QAction *>(QStringLiteral("undo"))->text(), undoText);
+        undo.undo();
+        QCOMPARE(grid.pattern(), start);
+        const int steps = undo.index();
+        // Away from the grid, so that the pointer's place plays no part; and the undo's
+        // live sending over first (a change while it goes is named by it).
+        xdotool(QStringLiteral("xdotool mousemove 1 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 5000);
+
+        cell(from)->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(cell(from)->hasFocus());
+        if (arrows.isEmpty()) {
+            xdotool(QStringLiteral("xdotool key space"));
+        } else {
+            xdotool(QStringLiteral("xdotool keydown space sleep 0.1 key --delay 60 ") + arrows);
+            // Held: the shape shows to the focused cell, and nothing is drawn yet.
+            QTRY_VERIFY(cell(to)->hasFocus());
+            // The tinted cells given the state the anchor lacked make the drag's drawing.
+            const bool lights = !((start[size_t(from.x() - 1)] >> (from.y() - 1)) & 1);
+            QTRY_COMPARE(withCells(start, m_app->grid().tints().cells(CellTints::Layer::Shape), lights), dragged);
+            QCOMPARE(grid.pattern(), start);
+            QCOMPARE(undo.index(), steps);
+            xdotool(QStringLiteral("xdotool keyup space"));
+        }
+        QTRY_COMPARE(grid.pattern(), dragged);
+        QCOMPARE(m_app->grid().tints().cells(CellTints::Layer::Shape), Pattern{});
+        QTRY_COMPARE(undo.index(), steps + 1);
+        QTRY_COMPARE(m_app->window().findChild<QAction *>(QStringLiteral("undo"))->text(), undoText);
+        QTest::qWait(200); // a late repeat of the held key toggles nothing
+        QCOMPARE(grid.pattern(), dragged);
+        undo.undo();
+        QCOMPARE(grid.pattern(), start);
+    }
+
 private:
     // The cell as the grid numbers it, from 1.
     QCheckBox *cell(QPoint numbered) const
