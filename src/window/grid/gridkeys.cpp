@@ -1,5 +1,6 @@
 #include "window/grid/gridkeys.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QKeyEvent>
 
@@ -10,9 +11,23 @@ GridKeys::GridKeys(const PatternGrid::Cells &cells, std::function<void(const cha
     , m_cells(cells)
     , m_shift(std::move(shift))
 {
-    for (const auto &column : m_cells)
-        for (QCheckBox *cell : column)
+    for (int c = 0; c < gridSize; ++c)
+        for (int r = 0; r < gridSize; ++r) {
+            QCheckBox *cell = m_cells[size_t(c)][size_t(r)];
             cell->installEventFilter(this);
+            // The designed name keeps its words; the description says the place row first
+            // and whether the cell is lit, and a reader is told when that changes.
+            const auto describe = [cell, c, r](bool lit) {
+                cell->setAccessibleDescription(QStringLiteral("řádek %1, sloupec %2, %3")
+                                                   .arg(r + 1)
+                                                   .arg(c + 1)
+                                                   .arg(lit ? QStringLiteral("svítí") : QStringLiteral("nesvítí")));
+                QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&changed);
+            };
+            describe(cell->isChecked());
+            connect(cell, &QCheckBox::toggled, cell, describe);
+        }
 }
 
 bool GridKeys::eventFilter(QObject *watched, QEvent *event)
