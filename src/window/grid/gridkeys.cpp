@@ -16,22 +16,31 @@ GridKeys::GridKeys(const PatternGrid::Cells &cells, std::function<void(const cha
             QCheckBox *cell = m_cells[size_t(c)][size_t(r)];
             cell->installEventFilter(this);
             // The designed name keeps its words; the description says the place row first
-            // and whether the cell is lit, and a reader is told when that changes.
+            // and whether the cell is lit, and a reader is told when that changes. The tool
+            // tip, which a description set here would hide from the reader, follows it.
             const auto describe = [cell, c, r](bool lit) {
-                cell->setAccessibleDescription(QStringLiteral("řádek %1, sloupec %2, %3")
-                                                   .arg(r + 1)
-                                                   .arg(c + 1)
-                                                   .arg(lit ? QStringLiteral("svítí") : QStringLiteral("nesvítí")));
+                const QString hint = cell->toolTip();
+                const QString place = QStringLiteral("řádek %1, sloupec %2, %3")
+                                          .arg(r + 1)
+                                          .arg(c + 1)
+                                          .arg(lit ? QStringLiteral("svítí") : QStringLiteral("nesvítí"));
+                cell->setAccessibleDescription(hint.isEmpty() ? place : place + u'\n' + hint);
                 QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
                 QAccessible::updateAccessibility(&changed);
             };
             describe(cell->isChecked());
             connect(cell, &QCheckBox::toggled, cell, describe);
+            connect(this, &GridKeys::tipChanged, cell, [cell, describe](QObject *changed) {
+                if (changed == cell)
+                    describe(cell->isChecked());
+            });
         }
 }
 
 bool GridKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ToolTipChange)
+        emit tipChanged(watched);
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

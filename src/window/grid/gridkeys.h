@@ -20,6 +20,10 @@ public:
     // "shiftRight"), as its menu entry would.
     GridKeys(const PatternGrid::Cells &cells, std::function<void(const char *tool)> shift, QObject *parent = nullptr);
 
+signals:
+    // A cell's tool tip changed: its description carries the tip after the place.
+    void tipChanged(QObject *cell);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -80,15 +80,17 @@ def main(program):
                 return 1
         cell = found["sloupec 1, řádek 8"]
         was = cell.get_state_set().contains(Atspi.StateType.CHECKED)
+        # The place and state come first; the tool tip's hint stays after them.
         words = lambda lit: "řádek 8, sloupec 1, " + ("svítí" if lit else "nesvítí")
-        if cell.get_description() != words(was):
-            print(f"the cell's description is {cell.get_description()!r}, not {words(was)!r}")
+        told = lambda: cell.get_description().split("\n")[0]
+        if told() != words(was) or "Pravé tlačítko" not in cell.get_description():
+            print(f"the cell's description is {cell.get_description()!r}, not {words(was)!r} and the hint")
             return 1
         subprocess.run(["xdotool", "key", "space"], check=True)
         if not wait_for(lambda: cell.get_state_set().contains(Atspi.StateType.CHECKED) != was):
             print("Space did not change the cell's checked state as AT-SPI tells it")
             return 1
-        if not wait_for(lambda: cell.get_description() == words(not was)):
+        if not wait_for(lambda: told() == words(not was)):
             print(f"after Space the description is {cell.get_description()!r}, not {words(not was)!r}")
             return 1
         print("the focus followed the keys cell by cell, and Space's change was told")
