@@ -1,5 +1,7 @@
 #include "animation.h"
 
+#include "words/czechnumber.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -129,6 +131,18 @@ StripChange changeBetween(const Animation &before, const Animation &after)
             Frames(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail)),
             before.selected(),
             after.selected()};
+}
+
+QString framesProblem(const Frames &frames)
+{
+    if (frames.empty())
+        return QStringLiteral("animace nemá žádný snímek");
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].ms < frameMinMs || frames[i].ms > frameMaxMs)
+            return QStringLiteral("snímek %1: čas %2 ms je mimo %3 až %4")
+                .arg(i + 1).arg(czechNumber(frames[i].ms)).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs));
+    }
+    return {};
 }
 
 } // namespace ledterm

@@ -2,6 +2,8 @@
 
 #include "frame.h"
 
+#include <QString>
+
 namespace ledterm {
 
 // How long a frame may stay: 10 ms is already faster than the eye follows, a minute
@@ -14,6 +16,10 @@ inline constexpr int animationMaxFrames = 10000;
 
 // A frame time brought into frameMinMs..frameMaxMs.
 int boundedFrameMs(int ms);
+
+// Why frames cannot be written out as a picture or as code: none at all, or a time outside
+// the strip's bounds (every form keeps a time in 16 bits, far outside them); empty when they can.
+QString framesProblem(const Frames &frames);
 
 struct StripChange;
 

@@ -3,7 +3,6 @@
 #include "animation.h"
 #include "device/commandsequences.h"
 #include "words/czechcount.h"
-#include "words/czechnumber.h"
 
 #include <QStringList>
 
@@ -13,19 +12,6 @@ namespace {
 QString hex(quint8 b)
 {
     return QStringLiteral("0x") + QString::number(b, 16).rightJustified(2, u'0').toUpper();
-}
-
-// Both forms keep a time in 16 bits; the strip's bounds keep it far inside them.
-QString framesProblem(const Frames &frames)
-{
-    if (frames.empty())
-        return QStringLiteral("animace nemá žádný snímek");
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].ms < frameMinMs || frames[i].ms > frameMaxMs)
-            return QStringLiteral("snímek %1: čas %2 ms je mimo %3 až %4")
-                .arg(i + 1).arg(czechNumber(frames[i].ms)).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs));
-    }
-    return {};
 }
 
 } // namespace

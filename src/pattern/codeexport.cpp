@@ -3,7 +3,6 @@
 #include "animation.h"
 #include "device/commandsequences.h"
 #include "words/czechcount.h"
-#include "words/czechnumber.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -74,18 +73,6 @@ QString waySentence(ModuleWay way)
     return QStringLiteral("Natočení modulu: %1; bajty jsou přepočtené tak, aby modul takto zapojený "
                           "ukázal obrazec, jak byl nakreslen.")
         .arg(moduleWayCaption(way));
-}
-
-QString framesProblem(const Frames &frames)
-{
-    if (frames.empty())
-        return QStringLiteral("animace nemá žádný snímek");
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].ms < frameMinMs || frames[i].ms > frameMaxMs)
-            return QStringLiteral("snímek %1: čas %2 ms je mimo %3 až %4")
-                .arg(i + 1).arg(czechNumber(frames[i].ms)).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs));
-    }
-    return {};
 }
 
 // The five writes of "Připravit displej", as (register, value).
