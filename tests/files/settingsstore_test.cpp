@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <csignal>
 
 using namespace ledterm;
 
@@ -167,6 +168,18 @@ private slots:
         QVERIFY2(QTest::qWaitFor(settled, 10000), qPrintable(err));
         // The window has read its settings many times by now.
         QTest::qWait(500);
+        // It ends cleanly on SIGTERM once it catches it (a loaded machine may take longer to
+        // get there than to move the file): wait for that, not for a time.
+        const auto catchesTerm = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(catchesTerm, 10000));
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
         err += QString::fromUtf8(program.readAllStandardError());
