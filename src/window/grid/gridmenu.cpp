@@ -145,6 +145,7 @@ GridMenu::~GridMenu()
     QObject::disconnect(&m_session.tools(), nullptr, m_progress, nullptr);
     QObject::disconnect(&m_session, nullptr, m_progress, nullptr);
     m_session.tools().drop();
+    QObject::disconnect(&m_session.live(), nullptr, m_actions.liveSending, nullptr);
     // Live sending follows the grid's picture, which goes with the window.
     m_session.setLiveSending(false);
     m_session.setLiveSource({});
@@ -213,6 +214,9 @@ void GridMenu::buildMenu()
                        this);
     QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
+    // The check mark shows the session's live lane, also when the lane is stopped elsewhere.
+    live->setChecked(m_session.live().enabled());
+    connect(&m_session.live(), &LiveSender::enabledChanged, live, &QAction::setChecked);
     connect(live, &QAction::toggled, this, [this](bool on) {
         if (on && m_port.isOpen())
             warnIfDisplayOff();
