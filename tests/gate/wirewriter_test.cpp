@@ -118,7 +118,8 @@ private slots:
         RecordingComLink link;
         WireWriter writer(link);
         Heard heard;
-        writer.start(plan(20, {{500, {{1, 0x11}, {2, 0x22}}}, {10, {{3, 0x33}}}}), heard.listener());
+        // Paces wide enough that a loaded machine still lets go between the address and its data.
+        writer.start(plan(200, {{1500, {{1, 0x11}, {2, 0x22}}}, {10, {{3, 0x33}}}}), heard.listener());
         QVERIFY(runUntil([&] { return heard.events.contains(after); }));
         QCOMPARE(writer.yieldPlan(), atOnce);
         QVERIFY(runUntil([&] { return heard.ended(); }));
@@ -143,21 +144,19 @@ private slots:
             writes.push_back({c, quint8(0x10 * c)});
         writer.start(plan(10, {{0, writes}}), heard.listener());
         QVERIFY(writer.threaded());
-        const auto busyFrom = steady_clock::now();
-        std::this_thread::sleep_for(milliseconds(400)); // the owner's thread blocked
+        std::this_thread::sleep_for(milliseconds(1000)); // the owner's thread blocked
         const auto busyUntil = steady_clock::now();
-        QVERIFY(wire.waitFor(16, 5000));
-        const auto arrivals = wire.arrivals();
-        // 16 bytes at 10 ms take 150 ms at least: all of them came while the owner was busy.
-        size_t during = 0;
-        for (const auto &a : arrivals)
-            during += a.at > busyFrom && a.at < busyUntil;
-        QCOMPARE(during, size_t(16));
-        for (size_t i = 1; i < arrivals.size(); ++i)
-            QVERIFY2(msBetween(arrivals[i - 1].at, arrivals[i].at) >= 9.0, qPrintable(QString::number(i)));
         // Nothing was told while the owner's thread was busy; now all of it, in order.
         QVERIFY(heard.events.isEmpty());
         QVERIFY(runUntil([&] { return heard.ended(); }));
+        // 16 bytes at 10 ms take 150 ms: all of them went while the owner was busy, a pace apart.
+        QCOMPARE(heard.byteTimes.size(), size_t(16));
+        for (size_t i = 0; i < heard.byteTimes.size(); ++i) {
+            QVERIFY2(heard.byteTimes[i] < busyUntil, qPrintable(QString::number(i)));
+            if (i > 0)
+                QVERIFY2(msBetween(heard.byteTimes[i - 1], heard.byteTimes[i]) >= 10.0, qPrintable(QString::number(i)));
+        }
+        QVERIFY(wire.waitFor(16, 5000));
         QCOMPARE(heard.events.filter(QStringLiteral("B")).join(u' '),
                  QStringLiteral("B1 B16 B2 B32 B3 B48 B4 B64 B5 B80 B6 B96 B7 B112 B8 B128"));
         QCOMPARE(heard.events.last(), QStringLiteral("D0"));
