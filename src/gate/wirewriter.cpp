@@ -152,7 +152,8 @@ bool WireWriter::yieldPlan()
         // What the writer's thread told and the owner has not heard yet comes first.
         reports = std::exchange(m_outbox, {});
         const bool waiting = m_phase == Phase::WaitFrame && !m_plan.frames.empty();
-        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1, false);
+        // A frame taken up again and not yet gone on with is still under way.
+        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1, waiting && m_plan.frames.front().underWay);
         m_inlineTimer.stop();
     }
     deliver(reports);
@@ -223,7 +224,7 @@ std::optional<WireWriter::Clock::time_point> WireWriter::advance(std::vector<Rep
             return std::nullopt;
         case Phase::WaitFrame: {
             if (m_yieldAsked) {
-                letGo(out, m_plan.frames.front().serial, false);
+                letGo(out, m_plan.frames.front().serial, m_plan.frames.front().underWay);
                 return std::nullopt;
             }
             if (!m_plan.frames.front().underWay && now < m_due)
