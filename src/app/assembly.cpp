@@ -51,10 +51,7 @@ Assembly::Assembly(ComLink &link)
     QObject::connect(&w.notice(), &Notice::noted, &m_log->log(), &SessionLog::note);
     m_reconnect = new Reconnect(*m_port, c.status, &w);
     // A device that came back is shown what the grid's menu would send it.
-    QObject::connect(m_reconnect, &Reconnect::restoreDisplay, &w, [this] {
-        m_grid->actions().prepareDisplay->trigger();
-        m_grid->actions().sendPattern->trigger();
-    });
+    QObject::connect(m_reconnect, &Reconnect::restoreDisplay, m_grid, &GridMenu::restoreDisplay);
     // The window shows the pace and changes it through the same menu as the grid.
     m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), *m_paceMenu, *m_port, m_animationUndo, m_undo,
                                           // Not once the grid's features are gone, as the windows close at the end.

@@ -15,13 +15,39 @@ HandlerGate::HandlerGate(QObject *parent)
 void HandlerGate::enqueue(Item item)
 {
     m_queue.push_back(std::move(item));
+    requeueLent();
     runPending();
+}
+
+void HandlerGate::reclaim()
+{
+    if (!m_lent || m_lentReturning)
+        return;
+    m_lentReturning = true;
+    ++m_reclaiming;
+    const std::function<void()> giveBack = m_lent->giveBack;
+    giveBack(); // may give the wire back at once
+    --m_reclaiming;
+}
+
+void HandlerGate::requeueLent()
+{
+    if (!m_lentParked || m_reclaiming > 0)
+        return;
+    // Past a close the lent work has no more turns.
+    if (m_state == State::CloseRequested || m_state == State::Ended) {
+        m_lentParked.reset();
+        return;
+    }
+    m_queue.push_back(std::move(*m_lentParked));
+    m_lentParked.reset();
 }
 
 void HandlerGate::submit(const HandlerCause &cause, Work work)
 {
     if (!accepting())
         return;
+    reclaim();
     enqueue({Kind::Handler, cause, std::move(work), {}, waits()});
 }
 
@@ -31,14 +57,23 @@ void HandlerGate::submitAsync(const HandlerCause &cause, AsyncWork work)
     // for, that next turn would put the close off for as long as the work goes on.
     if (!accepting() || m_state == State::CloseRequested)
         return;
+    reclaim();
     enqueue({Kind::Async, cause, {}, std::move(work), waits()});
+}
+
+void HandlerGate::submitLent(const HandlerCause &cause, LentWork work, std::function<void()> giveBack)
+{
+    if (!accepting() || m_state == State::CloseRequested)
+        return;
+    reclaim();
+    enqueue({Kind::Lent, cause, {}, {}, waits(), std::move(work), std::move(giveBack)});
 }
 
 void HandlerGate::submitTick(Work tick)
 {
     if (!accepting())
         return;
-    if (m_asyncRunning && !m_running) {
+    if ((m_asyncRunning || m_lent) && !m_running) {
         // Paced work only waits on its timers; a tick sends nothing, so it need not wait.
         m_running = true;
         tick();
@@ -55,7 +90,9 @@ void HandlerGate::requestClose(Work closeSequence)
 {
     if (m_state == State::Ended || m_state == State::CloseRequested || m_closeHeld)
         return;
-    if (settled() && !m_draining) {
+    reclaim();
+    if (settled() && !m_draining && !m_lent) {
+        m_lentParked.reset();
         m_state = State::Ended;
         m_running = true;
         closeSequence();
@@ -84,6 +121,7 @@ void HandlerGate::end()
 {
     m_state = State::Ended;
     m_queue.clear();
+    m_lentParked.reset();
     m_closeHeld = false;
     m_heldClose = {};
 }
@@ -99,6 +137,13 @@ void HandlerGate::runPending()
         return;
     m_draining = true;
     while (!busy() && m_state != State::Ended) {
+        if (m_lent) {
+            // Work waits behind the lent work: it gives the wire back first.
+            if (m_queue.empty() && !m_closeHeld)
+                break;
+            reclaim();
+            continue;
+        }
         if (m_queue.empty()) {
             if (!m_closeHeld)
                 break;
@@ -160,6 +205,34 @@ void HandlerGate::runItem(Item &item)
             *called = true;
             m_asyncRunning = false;
             m_cause = {};
+            runPending();
+        });
+        return;
+    }
+    case Kind::Lent: {
+        if (m_state == State::Idle)
+            m_state = State::Running;
+        m_cause = item.cause;
+        emit handlerStarting(item.cause, item.queued);
+        const LentWork work = item.lent;
+        m_lent = std::move(item);
+        m_lentReturning = false;
+        m_lentWriting = false;
+        auto called = std::make_shared<bool>(false);
+        work([this, called](bool again) {
+            if (*called)
+                return;
+            *called = true;
+            Item held = std::move(*m_lent);
+            m_lent.reset();
+            m_lentReturning = false;
+            m_lentWriting = false;
+            m_cause = {};
+            if (again) {
+                held.queued = true;
+                m_lentParked = std::move(held);
+                requeueLent();
+            }
             runPending();
         });
         return;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace ledterm {
 
@@ -31,7 +32,8 @@ public:
     explicit HandlerGate(QObject *parent = nullptr);
 
     State state() const { return m_state; }
-    bool busy() const { return m_running || m_asyncRunning; }
+    // Lent work counts only while it is asked to give the wire back.
+    bool busy() const { return m_running || m_asyncRunning || m_lentReturning || (m_lent && m_lentWriting); }
     // Nothing runs and nothing waits.
     bool settled() const { return !busy() && m_queue.empty(); }
     // Work waits for its turn.
@@ -48,6 +50,20 @@ public:
             m_cause.label = label;
     }
     void submitAsync(const HandlerCause &cause, AsyncWork work);
+    // Work that keeps the wire for as long as nothing else asks for it (a play, whose bytes
+    // go at their times from the wire's own thread): it takes its turn as paced work does,
+    // and between its writes it holds nobody up: whatever is submitted meanwhile asks it
+    // to give the wire back (giveBack), which it does by calling done once the write under
+    // way is through, at once when none is. done(true) puts it back in the queue behind
+    // what asked, where it runs again; done(false) ends it. It keeps its turn past a close
+    // only as far as the write under way.
+    using LentWork = std::function<void(std::function<void(bool again)> done)>;
+    void submitLent(const HandlerCause &cause, LentWork work, std::function<void()> giveBack);
+    // Lent work holds the wire (it may be waiting for its next write's time).
+    bool lent() const { return bool(m_lent); }
+    // Lent work tells whether writes of its are under way: meanwhile the gate is busy, as
+    // it is for paced work's write.
+    void setLentWriting(bool writing) { m_lentWriting = writing; }
     // Runs a tick now when nothing runs, or once after the work before it.
     void submitTick(Work tick);
     // The close runs now when nothing runs; otherwise after everything queued so far, and
@@ -70,16 +86,21 @@ signals:
     void handlerStarting(const HandlerCause &cause, bool queued);
 
 private:
-    enum class Kind { Handler, Async, Tick, Close };
+    enum class Kind { Handler, Async, Tick, Close, Lent };
     struct Item {
         Kind kind;
         HandlerCause cause;
         Work work;
         AsyncWork async;
         bool queued; // it waited behind other work
+        LentWork lent = {};
+        std::function<void()> giveBack = {};
     };
 
     void enqueue(Item item);
+    // Asks lent work that holds the wire to give it back, before other work is queued.
+    void reclaim();
+    void requeueLent();
     void runPending();
     void runItem(Item &item);
     bool waits() const;
@@ -95,6 +116,11 @@ private:
     Work m_heldClose;
     HandlerCause m_cause;
     std::function<void()> m_flushInput;
+    std::optional<Item> m_lent;       // holds the wire now
+    bool m_lentReturning = false;     // asked to give it back
+    bool m_lentWriting = false;
+    std::optional<Item> m_lentParked; // gave it back and goes again behind what asked
+    int m_reclaiming = 0;             // inside giveBack: a park waits for the asker's item
 };
 
 } // namespace ledterm

@@ -10,7 +10,12 @@ namespace ledterm {
 PacedLink::PacedLink(ComLink &link, QObject *parent)
     : ComLink(parent)
     , m_link(link)
+    , m_writer(link)
 {
+    m_writer.setByteListener([this](quint8 value) {
+        qCDebug(lcLink) << "sent" << value;
+        emit byteSent(value);
+    });
     connect(&m_link, &ComLink::linkLost, this, &ComLink::linkLost);
     connect(&m_link, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
 }
@@ -30,16 +35,12 @@ void PacedLink::SENDBYTE(qint16 value)
     if (m_spaceNext) {
         m_spaceNext = false;
         // The same pause as a handler's own: the window repaints, input waits its turn.
-        if (m_sinceLastByte.isValid())
-            pauseHandler(sequencePauseMs - double(m_sinceLastByte.nsecsElapsed()) / 1e6);
+        if (const auto last = lastByteAt()) {
+            const double since = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *last).count();
+            pauseHandler(sequencePauseMs - since);
+        }
     }
-    m_link.SENDBYTE(value);
-    qCDebug(lcLink) << "sent" << value;
-    m_sinceLastByte.start();
-    emit byteSent(quint8(value));
-    // After those who hear of the byte: the pause after it is never shorter than the time
-    // any of them saw between two bytes.
-    m_lastByteAt = std::chrono::steady_clock::now();
+    m_writer.sendNow(quint8(value));
 }
 
 qint16 PacedLink::READBYTE()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gate/wirewriter.h"
 #include "serial/comlink.h"
-
-#include <QElapsedTimer>
 
 #include <chrono>
 #include <optional>
@@ -12,6 +11,8 @@ namespace ledterm {
 // The link as the window's handlers use it: every call goes on to the real link, and a
 // handler that had to wait behind another sends its first byte no sooner than one
 // sequence pause after the byte before it, so the microcontroller has passed that byte on.
+// The program's own planned writes go through its writer, which keeps the time of the last
+// byte for both.
 class PacedLink : public ComLink {
     Q_OBJECT
 public:
@@ -20,7 +21,9 @@ public:
     // Whether the next byte keeps its distance from the last one sent.
     void spaceNextByte(bool space) { m_spaceNext = space; }
     // When the last byte was handed on, on the steady clock; nothing before the first.
-    std::optional<std::chrono::steady_clock::time_point> lastByteAt() const { return m_lastByteAt; }
+    std::optional<std::chrono::steady_clock::time_point> lastByteAt() const { return m_writer.lastByteAt(); }
+    // Sends planned writes at their times, off the window's thread where the link allows.
+    WireWriter &writer() { return m_writer; }
 
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override;
@@ -37,8 +40,7 @@ signals:
 
 private:
     ComLink &m_link;
-    QElapsedTimer m_sinceLastByte;
-    std::optional<std::chrono::steady_clock::time_point> m_lastByteAt;
+    WireWriter m_writer;
     bool m_spaceNext = false;
 };
 

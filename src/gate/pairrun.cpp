@@ -89,35 +89,29 @@ void PairRun::turn(std::function<void()> done)
         return;
     }
     m_gate.relabel(m_cause.label);
-    sendFrom(*step, 0);
+    sendStep(*step);
 }
 
-PairRun::Clock::time_point PairRun::nextByteAt() const
+void PairRun::sendStep(const Step &step)
 {
-    const std::optional<Clock::time_point> last = m_link.lastByteAt();
-    if (!last)
-        return Clock::now();
-    const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_pace.ms()));
-    // The microcontroller must have passed the byte before on, whoever sent it; at the
-    // line's speed the byte before has left the line only a byte time after it was handed
-    // on. A chain kept from due times instead would hand a byte on early to catch up (after
-    // an idle line, a pair's data half a byte time after its address).
-    return *last + pace;
-}
-
-void PairRun::sendFrom(const Step &step, size_t index)
-{
-    at(nextByteAt(), [this, step, index] {
-        m_link.SENDBYTE(step[index]);
-        ++m_sent;
-        if (index + 1 < step.size()) {
-            sendFrom(step, index + 1);
+    // The writer spaces each byte a pace after the one before, whoever sent it, and tells
+    // the write through once the pace after its last byte has passed.
+    WireWriter::Plan plan;
+    plan.paceMs = m_pace.ms();
+    plan.due = Clock::now();
+    plan.frames.push_back({0, 0, {step}, true});
+    m_link.writer().start(std::move(plan), [this](const WireWriter::Report &report) {
+        switch (report.event) {
+        case WireWriter::Event::Byte:
+            ++m_sent;
             return;
-        }
-        at(nextByteAt(), [this] {
+        case WireWriter::Event::WriteThrough:
             emit progress(m_sent, m_total);
             endTurn(After::Next);
-        });
+            return;
+        default:
+            return;
+        }
     });
 }
 
@@ -152,15 +146,6 @@ void PairRun::setHeld(std::optional<quint8> address)
         return;
     m_heldBy = address;
     emit held(address);
-}
-
-void PairRun::at(Clock::time_point when, std::function<void()> then)
-{
-    if (when <= Clock::now()) {
-        then();
-        return;
-    }
-    m_wait.start(when, std::move(then));
 }
 
 } // namespace ledterm

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/deviceshadow.h"
-#include "gate/deadlinetimer.h"
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/pace.h"
@@ -71,16 +70,12 @@ signals:
 private:
     void schedule();
     void turn(std::function<void()> done);
-    void sendFrom(const Step &step, size_t index);
+    void sendStep(const Step &step);
     enum class After { Next, Wait, Finish };
     void endTurn(After next);
     void finish(bool stopped);
     void setHeld(std::optional<quint8> address);
-    using Clock = DeadlineTimer::Clock;
-    // When the next byte may go: the pace after the byte before, whoever sent it.
-    Clock::time_point nextByteAt() const;
-    // Runs then at that point, never sooner, without blocking; at once for a point passed.
-    void at(Clock::time_point when, std::function<void()> then);
+    using Clock = WireWriter::Clock;
 
     HandlerGate &m_gate;
     PacedLink &m_link;
@@ -97,8 +92,6 @@ private:
     std::optional<quint8> m_heldBy;
     std::optional<Step> m_heldStep; // taken from the source, waits for the user's data
     std::function<void()> m_done;
-
-    DeadlineTimer m_wait;
 };
 
 } // namespace ledterm

@@ -7,7 +7,8 @@ namespace ledterm {
 // The program's one link when it also offers the virtual module: a settings text that names
 // the module opens the module's link, any other the system's serial port. Everything else
 // goes to the link the last open chose, and only that link's signals are passed on, so the
-// window sees one port whichever it is. It calls the two directly: all three live on one thread.
+// window sees one port whichever it is. It calls the two directly: all three live on one thread,
+// and only SENDBYTE comes from the writer's thread, when the link chosen allows it.
 class ChosenComLink : public ComLink {
     Q_OBJECT
 public:
@@ -16,6 +17,8 @@ public:
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override { m_chosen->CLOSECOM(); }
     void SENDBYTE(qint16 value) override { m_chosen->SENDBYTE(value); }
+    // Chosen at the open, which no send is ever beside.
+    bool sendsFromAnyThread() const override { return m_chosen->sendsFromAnyThread(); }
     qint16 READBYTE() override { return m_chosen->READBYTE(); }
     qsizetype readAvailable(char *out, qsizetype max) override { return m_chosen->readAvailable(out, max); }
     void takeArrivals(qsizetype count, ReceivedRuns &runs) override { m_chosen->takeArrivals(count, runs); }

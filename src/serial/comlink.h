@@ -44,6 +44,9 @@ public:
     virtual void CLOSECOM() = 0;
     // Sends one byte (0..255); it has reached the operating system when this returns.
     virtual void SENDBYTE(qint16 value) = 0;
+    // Whether SENDBYTE may be called from another thread than the link's own, also while
+    // that thread reads, or loses the port; opening, closing and the modem lines stay there.
+    virtual bool sendsFromAnyThread() const { return false; }
     // The oldest received byte not yet returned (0..255), or -1 when none is waiting.
     // Never waits.
     virtual qint16 READBYTE() = 0;

@@ -10,6 +10,7 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -193,6 +194,10 @@ OpenOutcome QSerialComLink::OPENCOM(const QByteArray &text)
             return {OpenFailure::NotApplied, *field, {}};
         }
 #endif
+#ifndef Q_OS_WIN
+        QMutexLocker lock(&m_sendMutex);
+        m_sendFd = int(m_port.handle());
+#endif
         return {};
     }
 
@@ -208,15 +213,44 @@ void QSerialComLink::CLOSECOM()
     closePort();
 }
 
+bool QSerialComLink::sendsFromAnyThread() const
+{
+#ifndef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 void QSerialComLink::SENDBYTE(qint16 value)
 {
+    const char byte = static_cast<char>(static_cast<quint8>(value));
+#ifndef Q_OS_WIN
+    // Straight to the descriptor, from whichever thread: QSerialPort's own write would
+    // queue the byte for its thread's event loop.
+    QMutexLocker lock(&m_sendMutex);
+    if (m_sendFd < 0 || m_closeQueued)
+        return;
+    for (int tries = 0; tries < 100; ++tries) {
+        const ssize_t n = ::write(m_sendFd, &byte, 1);
+        if (n == 1)
+            return;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            return; // the device is gone: its loss is told from the port's own thread
+        // The kernel's buffer is full (a line far slower than the pace): wait for room.
+        pollfd room{m_sendFd, POLLOUT, 0};
+        ::poll(&room, 1, 100);
+    }
+#else
     if (!m_port.isOpen() || m_closeQueued)
         return;
-    const char byte = static_cast<char>(static_cast<quint8>(value));
     m_port.write(&byte, 1);
     // write() only queues; without flush() the byte would wait for the event loop, and
     // so for the end of the pause that usually follows it.
     m_port.flush();
+#endif
 }
 
 qint16 QSerialComLink::READBYTE()
@@ -334,6 +368,10 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
 
 void QSerialComLink::closePort()
 {
+    {
+        QMutexLocker lock(&m_sendMutex);
+        m_sendFd = -1;
+    }
     if (m_port.isOpen())
         m_port.close();
     m_port.clearError();

@@ -2,8 +2,11 @@
 
 #include "comlink.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QSerialPort>
+
+#include <atomic>
 
 #include <deque>
 #include <functional>
@@ -22,6 +25,7 @@ public:
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override;
     void SENDBYTE(qint16 value) override;
+    bool sendsFromAnyThread() const override;
     qint16 READBYTE() override;
     qsizetype readAvailable(char *out, qsizetype max) override;
     void takeArrivals(qsizetype count, ReceivedRuns &runs) override;
@@ -52,7 +56,11 @@ private:
     qint64 m_noted = 0;     // bytes the marks cover
     // A close is queued for a vanished device; every close clears it, so the queued one
     // never closes a port opened after it.
-    bool m_closeQueued = false;
+    std::atomic<bool> m_closeQueued = false;
+    // The open port's descriptor for sends from the writer's thread, which never touch the
+    // QSerialPort; the mutex keeps a close from pulling it away under a send.
+    QMutex m_sendMutex;
+    int m_sendFd = -1;
 };
 
 } // namespace ledterm

@@ -1,10 +1,6 @@
 #include "show/animationplayer.h"
 
-#include "device/max7219registers.h"
-
 #include <algorithm>
-
-#include <cmath>
 
 namespace ledterm {
 
@@ -12,16 +8,22 @@ namespace {
 
 const QString playCause = QStringLiteral("Animace: Přehrát");
 
+// How far ahead the writer holds the play's frames: longer than the window's thread is
+// ever busy with one thing, and so bounded that an endless play of short frames stays small.
+constexpr double planAheadMs = 10000;
+constexpr size_t planAheadFrames = 4096;
+
 } // namespace
 
 AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
                                  PortState &port, const OrientationSetting &orientation, QObject *parent)
     : QObject(parent)
+    , m_gate(gate)
     , m_link(link)
     , m_shadow(shadow)
     , m_pace(pace)
+    , m_port(port)
     , m_orientation(orientation)
-    , m_queue(gate, link, shadow, pace, port, {HandlerCause::Kind::Animation, playCause})
 {
     // A close runs after the write under way, and nothing of the play follows it.
     connect(&port, &PortState::ended, this, [this](PortEnd reason) {
@@ -30,34 +32,45 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
         stop();
         emit cutOff(reason);
     });
-    connect(&m_queue, &WriteQueue::progress, this, &AnimationPlayer::progress);
-    connect(&m_queue.run(), &PairRun::progress, this, [this] {
-        if (m_playing)
-            emit roundProgress(++m_roundSent, m_roundWrites);
+    connect(&pace, &Pace::changed, this, [this](double ms) {
+        if (m_done)
+            m_link.writer().setPace(ms);
     });
-    connect(&m_queue, &WriteQueue::finished, this, [this](bool stopped) {
-        if (m_playing && !stopped)
-            frameSent();
-        else if (!m_playing && m_stopping)
-            stopIsThrough();
-    });
+    // What is planned went through the old way: planned again from what the device shows.
+    connect(&orientation, &OrientationSetting::changed, this, &AnimationPlayer::replan);
+    // The byte that completes the user's pair lets the play go on. Queued, so that the
+    // device's shadow has taken the byte first, whoever else listens.
+    connect(&link, &PacedLink::byteSent, this, [this] {
+        if (m_waitingForPair && !m_shadow.addressWaiting()) {
+            m_waitingForPair = false;
+            if (m_playing)
+                submit();
+        }
+    }, Qt::QueuedConnection);
 }
 
 void AnimationPlayer::play(const Frames &frames, int rounds)
 {
     if (frames.empty())
         return;
-    m_wait.stop();
     m_stopping = false; // what a stop let complete is this play's first byte's business
     m_frames = frames;
     m_rounds = std::max(0, rounds);
-    m_round = 0;
-    m_index = 0;
     m_playing = true;
     m_notices.reset();
-    m_due = Clock::now();
-    m_anchorPending = true;
-    startFrame();
+    m_next = 0;
+    m_inFrame = false;
+    m_due.reset();
+    m_fresh = true;
+    // No port to play to: the play ends as a stop does.
+    if (!m_port.isOpen()) {
+        end(true);
+        return;
+    }
+    if (m_done)
+        replan(); // the wire is ours: the new play takes over after the write under way
+    else
+        submit();
 }
 
 void AnimationPlayer::stop()
@@ -65,26 +78,82 @@ void AnimationPlayer::stop()
     if (!m_playing)
         return;
     m_stopping = true;
-    m_queue.stop(); // may end its run at once, while still playing
     end(true);
-    if (m_stopping && !m_queue.running())
+    if (m_done)
+        m_link.writer().yieldPlan(); // told through by Yielded, at once when nothing was under way
+    else
         stopIsThrough();
 }
 
 void AnimationPlayer::stopIsThrough()
 {
-    m_stopping = false;
+    if (!std::exchange(m_stopping, false))
+        return;
     emit stopThrough();
 }
 
-Pattern AnimationPlayer::wanted() const
+void AnimationPlayer::end(bool stopped)
 {
-    return m_orientation.toSend(m_frames[size_t(m_index)].columns);
+    m_playing = false;
+    m_waitingForPair = false;
+    emit finished(stopped);
+}
+
+void AnimationPlayer::submit()
+{
+    if (m_submitted || m_done)
+        return;
+    m_submitted = true;
+    m_gate.submitLent({HandlerCause::Kind::Animation, playCause},
+                      [this](std::function<void(bool)> done) { take(std::move(done)); },
+                      [this] { giveBack(); });
+}
+
+void AnimationPlayer::take(std::function<void(bool again)> done)
+{
+    m_done = std::move(done);
+    m_givingBack = false;
+    if (!m_playing) {
+        release(false);
+        return;
+    }
+    // An address typed by hand waits for its data: no write of ours may split that pair.
+    if (m_shadow.addressWaiting()) {
+        m_waitingForPair = true;
+        release(false);
+        return;
+    }
+    startPlan();
+}
+
+void AnimationPlayer::giveBack()
+{
+    m_givingBack = true;
+    m_link.writer().yieldPlan();
+}
+
+void AnimationPlayer::release(bool again)
+{
+    m_givingBack = false;
+    m_submitted = again;
+    if (std::function<void(bool)> done = std::exchange(m_done, {}))
+        done(again);
+}
+
+void AnimationPlayer::replan()
+{
+    if (m_done && m_playing)
+        m_link.writer().yieldPlan(); // Yielded plans again
+}
+
+Pattern AnimationPlayer::wanted(qint64 serial) const
+{
+    return m_orientation.toSend(m_frames[size_t(indexOf(serial))].columns);
 }
 
 qsizetype AnimationPlayer::roundWrites() const
 {
-    std::array<std::optional<quint8>, max7219::digitCount> shown;
+    Shown shown;
     for (int c = 0; c < int(shown.size()); ++c)
         shown[size_t(c)] = m_shadow.column(c);
     qsizetype writes = 0;
@@ -100,74 +169,125 @@ qsizetype AnimationPlayer::roundWrites() const
     return writes;
 }
 
-void AnimationPlayer::startFrame()
+void AnimationPlayer::startPlan()
 {
-    if (m_index == 0) {
+    m_fresh = false;
+    for (int c = 0; c < int(m_plannedShown.size()); ++c)
+        m_plannedShown[size_t(c)] = m_shadow.column(c);
+    m_planned = m_next;
+    m_ahead.clear();
+    m_aheadMs = 0;
+    WireWriter::Plan plan;
+    plan.paceMs = m_pace.ms();
+    plan.due = m_due;
+    plan.frames = planAhead();
+    // A frame taken up again goes on at once.
+    m_gate.setLentWriting(m_inFrame && !plan.frames.empty() && !plan.frames.front().writes.empty());
+    m_link.writer().start(std::move(plan), [this](const WireWriter::Report &report) { heard(report); });
+}
+
+std::deque<WireWriter::Frame> AnimationPlayer::planAhead()
+{
+    std::deque<WireWriter::Frame> frames;
+    while (!lastPlanned() && m_ahead.size() < planAheadFrames && (m_aheadMs < planAheadMs || frames.empty())) {
+        const qint64 serial = m_planned++;
+        const Pattern sent = wanted(serial);
+        WireWriter::Frame frame;
+        frame.serial = serial;
+        frame.ms = m_frames[size_t(indexOf(serial))].ms;
+        frame.underWay = serial == m_next && m_inFrame;
+        for (int c = 0; c < int(sent.size()); ++c) {
+            if (m_plannedShown[size_t(c)] != sent[size_t(c)]) {
+                const Write write = columnWrite(c, sent);
+                frame.writes.push_back({write.address, *write.data});
+                m_plannedShown[size_t(c)] = sent[size_t(c)];
+            }
+        }
+        m_ahead.push_back({serial, int(frame.writes.size()), int(frame.ms)});
+        m_aheadMs += frame.ms;
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+void AnimationPlayer::frameBegun(qint64 serial)
+{
+    m_inFrame = true;
+    m_next = serial;
+    int pairs = 0;
+    while (!m_ahead.empty() && m_ahead.front().serial <= serial) {
+        if (m_ahead.front().serial == serial)
+            pairs = m_ahead.front().pairs;
+        m_aheadMs -= m_ahead.front().ms;
+        m_ahead.pop_front();
+    }
+    m_gate.setLentWriting(pairs > 0);
+    const int index = indexOf(serial);
+    if (index == 0) {
         m_roundWrites = roundWrites();
         m_roundSent = 0;
         emit roundProgress(0, m_roundWrites);
     }
-    const int frameMs = m_frames[size_t(m_index)].ms;
-    const int pairs = int(m_shadow.columnsToSend(wanted()).size());
-    const int index = m_index;
-    // Asked column by column, so that a column a button changed meanwhile is sent again.
-    const bool taken = m_queue.follow(playCause, [this]() -> std::optional<Write> {
-        const std::vector<int> columns = m_shadow.columnsToSend(wanted());
-        if (columns.empty())
-            return std::nullopt;
-        if (m_anchorPending) {
-            // The run hands the byte to the link once the pace since the byte before has
-            // passed; that is when the play starts (the link reports it only once it is
-            // written, a byte time later at 2400 baud).
-            m_anchorPending = false;
-            const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_pace.ms()));
-            const std::optional<Clock::time_point> last = m_link.lastByteAt();
-            m_due = std::max(Clock::now(), last ? *last + pace : Clock::now());
-        }
-        return columnWrite(columns.front(), wanted());
-    });
-    // Told once the first byte is on its way: what the window does with it (the strip, the
-    // grid) must not make the frame late.
+    m_frameBytes = 0;
+    emit progress(0, 0);
+    // Told once the frame is under way: what the window does with it (the strip, the grid)
+    // must not make the frame late, and no longer can.
     emit frameStarted(index);
-    if (const auto notice = m_notices.take(index, frameMs, pairs, m_pace.ms()))
+    if (const auto notice = m_notices.take(index, m_frames[size_t(index)].ms, pairs, m_pace.ms()))
         emit stretched(*notice);
-    // No port to play to: the play ends as a stop does.
-    if (!taken)
-        end(true);
+    // Half the horizon left: the writer is given the next stretch while it still has plenty.
+    if (m_playing && m_done && m_aheadMs < planAheadMs / 2)
+        m_link.writer().append(planAhead());
 }
 
-void AnimationPlayer::frameSent()
+void AnimationPlayer::heard(const WireWriter::Report &report)
 {
-    // A play whose first frame sends nothing starts its clock when that frame started.
-    m_anchorPending = false;
-    const auto length = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double, std::milli>(m_frames[size_t(m_index)].ms));
-    // Later than the next frame's time: the writes outlasted the frame, and every later
-    // frame moves by that overrun, no more.
-    m_due = std::max(m_due + length, Clock::now());
-    m_wait.start(m_due, [this] { next(); });
-}
-
-void AnimationPlayer::next()
-{
-    if (!m_playing)
+    switch (report.event) {
+    case WireWriter::Event::Byte:
+        ++m_frameBytes;
         return;
-    if (++m_index >= int(m_frames.size())) {
-        m_index = 0;
-        if (m_rounds != 0 && ++m_round >= m_rounds) {
+    case WireWriter::Event::FrameBegun:
+        if (m_playing)
+            frameBegun(report.serial);
+        return;
+    case WireWriter::Event::WriteThrough:
+        emit progress(m_frameBytes, 0);
+        if (m_playing)
+            emit roundProgress(++m_roundSent, m_roundWrites);
+        return;
+    case WireWriter::Event::FrameThrough:
+        m_gate.setLentWriting(false);
+        m_inFrame = false;
+        m_next = report.serial + 1;
+        m_due = report.due;
+        return;
+    case WireWriter::Event::Drained:
+        if (!m_playing)
+            return;
+        if (lastPlanned() && m_next >= m_planned) {
+            release(false);
             end(false);
             return;
         }
+        // The planner fell behind the wire (a window that was long busy): on from here.
+        m_link.writer().append(planAhead());
+        return;
+    case WireWriter::Event::Yielded:
+        if (!m_fresh) {
+            m_next = report.serial;
+            m_inFrame = report.inFrame;
+            m_due = report.due;
+        }
+        if (!m_playing) {
+            release(false);
+            stopIsThrough();
+        } else if (m_givingBack) {
+            release(true);
+        } else {
+            startPlan();
+        }
+        return;
     }
-    startFrame();
-}
-
-void AnimationPlayer::end(bool stopped)
-{
-    m_wait.stop();
-    m_playing = false;
-    m_anchorPending = false;
-    emit finished(stopped);
 }
 
 } // namespace ledterm

@@ -21,6 +21,7 @@ void LiveSender::setEnabled(bool on)
         return;
     m_enabled = on;
     update();
+    emit enabledChanged(on);
 }
 
 void LiveSender::update()

@@ -43,6 +43,8 @@ public:
     const PairRun &run() const { return m_run; }
 
 signals:
+    // Turned on or off, by whoever asked (the grid's check mark, a stop of the lane).
+    void enabledChanged(bool on);
     // Live sending waits for the data to a hand-typed address, or goes on (nothing).
     void held(std::optional<quint8> address);
 

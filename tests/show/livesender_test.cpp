@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
@@ -165,6 +166,7 @@ private slots:
     void offOrAClosedPortSendsNothingAndDropsWhatWaits()
     {
         Fixture f;
+        QSignalSpy turned(&f.live, &LiveSender::enabledChanged);
         f.startInStep();
         f.live.setEnabled(false);
         f.change(0, 1);
@@ -183,6 +185,12 @@ private slots:
         QCOMPARE(f.sent(), (std::vector<qint16>{3, 3}));
         QTest::qWait(100);
         QCOMPARE(f.sent(), (std::vector<qint16>{3, 3}));
+        // Each turn told once; a port that closes leaves live sending on, to go on at the next open.
+        QList<bool> told;
+        for (const QList<QVariant> &signal : turned)
+            told << signal.at(0).toBool();
+        QCOMPARE(told, (QList<bool>{true, false, true}));
+        QVERIFY(f.live.enabled());
     }
 
     void waitsWhileAHandTypedAddressWaitsForItsData()

@@ -40,6 +40,9 @@ const QString gridTip = QStringLiteral(
     "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
     "jejich klávesové zkratky platí v celém okně.");
 
+// Said when what goes will not light: the device is (or may be) in shutdown.
+const QString displayOffWarning = QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)");
+
 } // namespace
 
 GridMenu::GridMenu(QWidget *window, const Uses &uses)
@@ -142,6 +145,7 @@ GridMenu::~GridMenu()
     QObject::disconnect(&m_session.tools(), nullptr, m_progress, nullptr);
     QObject::disconnect(&m_session, nullptr, m_progress, nullptr);
     m_session.tools().drop();
+    QObject::disconnect(&m_session.live(), nullptr, m_actions.liveSending, nullptr);
     // Live sending follows the grid's picture, which goes with the window.
     m_session.setLiveSending(false);
     m_session.setLiveSource({});
@@ -191,18 +195,14 @@ void GridMenu::buildMenu()
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("GridMenu"));
     // The tools queue their writes at once, outside the gate: the writes take their turns.
-    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
-    connect(send, &QAction::triggered, this, [this, send] {
+    // Each is called as the session log calls its command's bytes.
+    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", m_session.patternCommand({}).caption, Qt::Key_F5, {});
+    connect(send, &QAction::triggered, this, [this] {
         // Told before the first byte, which may go at once.
-        if (m_port.isOpen()) {
-            emit sendingWith(m_orientation.way());
-            // The bytes go all the same: the user may know better (a device left on).
-            if (!m_progress->displayOnAfterQueue(m_shadow))
-                m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
-        }
+        tellPatternGoes();
         m_session.sendPattern(m_model.pattern());
     });
-    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
+    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", DeviceSession::prepareDisplayCommand().caption, Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
@@ -215,6 +215,9 @@ void GridMenu::buildMenu()
                        this);
     QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
     live->setCheckable(true);
+    // The check mark shows the session's live lane, also when the lane is stopped elsewhere.
+    live->setChecked(m_session.live().enabled());
+    connect(&m_session.live(), &LiveSender::enabledChanged, live, &QAction::setChecked);
     connect(live, &QAction::toggled, this, [this](bool on) {
         if (on && m_port.isOpen())
             warnIfDisplayOff();
@@ -289,13 +292,31 @@ void GridMenu::buildDrawMenu()
     tool("drawFill", "vyplnit oblast", Qt::Key_B, DrawTool::Fill);
 }
 
+void GridMenu::restoreDisplay()
+{
+    const bool queued = m_session.restoreDisplay(m_model.pattern());
+    // After the queue: the pattern's writes wait behind the preparation's, which lights the display.
+    if (queued)
+        tellPatternGoes();
+}
+
+void GridMenu::tellPatternGoes()
+{
+    if (!m_port.isOpen())
+        return;
+    emit sendingWith(m_orientation.way());
+    // The bytes go all the same: the user may know better (a device left on).
+    if (!m_progress->displayOnAfterQueue(m_shadow))
+        m_notice.show(Notice::Kind::Refusal, displayOffWarning);
+}
+
 void GridMenu::warnIfDisplayOff()
 {
     // Once a port's session: live sending sends at every click.
     if (m_liveWarned || m_progress->displayOnAfterQueue(m_shadow))
         return;
     m_liveWarned = true;
-    m_notice.show(Notice::Kind::Refusal, QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)"));
+    m_notice.show(Notice::Kind::Refusal, displayOffWarning);
 }
 
 void GridMenu::showHeld(std::optional<quint8> address)

@@ -35,8 +35,7 @@ class PaceMenu;
 class PortSession;
 class SendProgress;
 
-// The grid's actions that others take by type, never by name: the reconnect's restore
-// triggers the two sends as the user would.
+// The grid's actions that others take by type, never by name.
 struct GridActions {
     QAction *sendPattern = nullptr;    // "Odeslat obrazec do displeje", F5
     QAction *prepareDisplay = nullptr; // "Připravit displej", F6
@@ -94,6 +93,9 @@ public:
     OrientationWizard *orientationWizard();
     // How far what the tools queued has gone, shown over the grid.
     SendProgress &progress() { return *m_progress; }
+    // A device that came back: prepared, then sent the grid's pattern through the session's
+    // restore, told as F6 then F5 tell it (the way in the session log, a display left off).
+    void restoreDisplay();
 
 signals:
     // A pattern from the grid starts on its way to the module wired that way; live
@@ -111,6 +113,8 @@ private:
                        std::function<void()> work);
     void buildMenu();
     void buildDrawMenu();
+    // A pattern from the grid goes: the way it is turned, and a warning when it will not light.
+    void tellPatternGoes();
     // Said when what is about to go will not light: the device is (or may be) in shutdown.
     void warnIfDisplayOff();
     void showHeld(std::optional<quint8> address);

@@ -1,11 +1,17 @@
 #include "app/assembly.h"
 #include "gate/pause.h"
+#include "monitor/sessionlog.h"
+#include "pattern/orientation.h"
 #include "serial/qserialcomlink.h"
+#include "window/controls.h"
+#include "window/log/sessionlogcontroller.h"
 #include "window/port/reconnect.h"
 #include "window/terminal.h"
+#include "emulatorstream.h"
 #include "recordedassembly.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -23,19 +29,22 @@ namespace {
 
 // The emulator on the test's own --link, its register writes read from its --state stream.
 struct Emulator {
-    explicit Emulator(const QString &link)
+    explicit Emulator(const QString &link, const QStringList &options = {})
     {
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
             while (process.canReadLine()) {
                 const QJsonObject line = QJsonDocument::fromJson(process.readLine()).object();
                 if (line.contains(u"ready"))
                     settings = line.value(u"ready").toString();
-                else
+                else {
                     registers << line.value(u"register").toString();
+                    rows = ledterm::test::rowsOf(line);
+                }
             }
         });
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(LEDEMU_PATH), {QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"), link});
+        process.start(QStringLiteral(LEDEMU_PATH),
+                      QStringList{QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"), link} + options);
     }
     ~Emulator() { stop(); }
     bool ready() { return process.waitForStarted(5000) && QTest::qWaitFor([this] { return !settings.isEmpty(); }, 5000); }
@@ -51,6 +60,7 @@ struct Emulator {
     QProcess process;
     QString settings;
     QStringList registers;
+    QStringList rows; // what the matrix shows after the last write
 };
 
 } // namespace
@@ -70,6 +80,7 @@ private slots:
     }
     void cleanup()
     {
+        m_app->orientation().setWay(ModuleWay::Normal);
         for (const char *name : {"reconnectRestoresDisplay", "reconnect"})
             action(name)->setChecked(false);
         m_app.reset();
@@ -106,11 +117,29 @@ private slots:
         QTest::qWait(2 * Reconnect::watchMs); // nothing there yet: it goes on waiting
         QCOMPARE(status(), settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO, ČEKÁM NA PŘIPOJENÍ"));
 
-        Emulator second(m_link);
+        // Drawn meanwhile, on a module turned a quarter: what comes back shows the grid as drawn.
+        for (const auto &[c, r] : QList<QPair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {5, 6}, {8, 8}})
+            m_app->window().findChild<QCheckBox *>(cellName(c, r))->setChecked(true);
+        const ModuleWay way = ModuleWay::Cw90;
+        m_app->orientation().setWay(way);
+        Emulator second(m_link, {QStringLiteral("--orientation"), moduleWayName(way)});
         QVERIFY(second.ready());
         QTRY_COMPARE_WITH_TIMEOUT(status(), settings + QStringLiteral(" : OTEVŘEN"), 5000);
         QVERIFY(!m_app->reconnect().isWatching());
         QTRY_COMPARE_WITH_TIMEOUT(second.registers, sentByItself, 15000);
+        if (restore) {
+            QCOMPARE(second.rows, ledterm::test::rowsOf(m_app->window().grid().pattern()));
+            // Told as F6 then F5 tell it: the way before the pattern's bytes, both ends, and
+            // no warning of a display left off (the preparation lights it).
+            QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Obrazec odeslán")), 5000);
+            const QString text = log();
+            const qsizetype reopened = text.lastIndexOf(QStringLiteral("port otevřen"));
+            const qsizetype wayNote = text.indexOf(QStringLiteral("natočení modulu: ") + moduleWayCaption(way), reopened);
+            QVERIFY2(wayNote > reopened, qPrintable(text));
+            QVERIFY2(wayNote < text.indexOf(QStringLiteral("[Odeslat obrazec do displeje]")), qPrintable(text));
+            QVERIFY2(text.indexOf(QStringLiteral("Displej připraven"), reopened) > 0, qPrintable(text));
+            QVERIFY2(!text.contains(QStringLiteral("Displej je vypnutý")), qPrintable(text));
+        }
         button("Command5")->click(); // DISPLEJ ZAP reaches the new device
         QTRY_COMPARE_WITH_TIMEOUT(second.registers, sentByItself + QStringList{"SHUTDOWN"}, 5000);
     }
@@ -158,6 +187,7 @@ private slots:
 private:
     QAction *action(const char *name) const { return m_app->window().findChild<QAction *>(QLatin1String(name)); }
     QPushButton *button(const char *name) const { return ledterm::test::button(&m_app->window(), name); }
+    QString log() const { return m_app->log().log().text(); }
     QString status() const { return m_app->window().findChild<QLineEdit *>("Text2")->text(); }
     bool open(const QString &settings)
     {
