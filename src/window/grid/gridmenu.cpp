@@ -195,13 +195,14 @@ void GridMenu::buildMenu()
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("GridMenu"));
     // The tools queue their writes at once, outside the gate: the writes take their turns.
-    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
+    // Each is called as the session log calls its command's bytes.
+    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", m_session.patternCommand({}).caption, Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this] {
         // Told before the first byte, which may go at once.
         tellPatternGoes();
         m_session.sendPattern(m_model.pattern());
     });
-    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
+    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", DeviceSession::prepareDisplayCommand().caption, Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.

@@ -108,7 +108,7 @@ SessionLogWindow *SessionLogController::window()
         m_window = new SessionLogWindow(*m_log, m_mainWindow);
         m_window->setFileChooser(m_chooseFile);
         connect(m_window, &SessionLogWindow::sendRequested, this, &SessionLogController::send);
-        connect(m_window, &SessionLogWindow::stopRequested, m_queue, &WriteQueue::stop);
+        connect(m_window, &SessionLogWindow::stopRequested, this, [this] { m_session.stop(Lane::SendLine); });
         connect(m_window, &SessionLogWindow::noted, m_log, &SessionLog::note);
     }
     return m_window;
