@@ -48,21 +48,30 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
         const int count = m_completer->completionCount();
         if (m_model->rowCount() > 0 && count > 0 && !(count == 1 && m_completer->currentCompletion() == text))
             popUp();
-        else
-            m_completer->popup()->hide();
+        else if (m_list)
+            m_list->hide();
     });
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
-    // What is too long for the room the list has is cut in the middle: the start of the
-    // device and its line settings and description stay in sight.
-    m_completer->popup()->setTextElideMode(Qt::ElideMiddle);
     m_box->installEventFilter(this);
-    // Installed after the completer's own filter, so it sees the list's events first.
-    m_completer->popup()->installEventFilter(this);
+}
+
+// The list is made when it first shows: most runs never ask for a suggestion.
+QAbstractItemView *PortCompleter::list()
+{
+    if (!m_list) {
+        m_list = m_completer->popup();
+        // What is too long for the room the list has is cut in the middle: the start of the
+        // device and its line settings and description stay in sight.
+        m_list->setTextElideMode(Qt::ElideMiddle);
+        // Installed after the completer's own filter, so it sees the list's events first.
+        m_list->installEventFilter(this);
+    }
+    return m_list;
 }
 
 bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_completer->popup() && event->type() == QEvent::MouseButtonPress)
+    if (m_list && watched == m_list && event->type() == QEvent::MouseButtonPress)
         return passClickOn(event);
     if (watched == m_box) {
         if (event->type() == QEvent::FocusIn
@@ -71,7 +80,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
             m_stale = true;
             m_lineSettings = lineSettingsOf(m_box->text());
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-                   && !m_completer->popup()->isVisible()) {
+                   && !(m_list && m_list->isVisible())) {
             refreshIfStale();
             if (m_model->rowCount() > 0) {
                 m_completer->setCompletionPrefix(QString());
@@ -91,7 +100,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
 // updates the pointer's shared state with every real event.
 bool PortCompleter::passClickOn(QEvent *event)
 {
-    QWidget *popup = m_completer->popup();
+    QWidget *popup = m_list;
     const auto *press = static_cast<QMouseEvent *>(event);
     if (popup->rect().contains(press->position().toPoint()))
         return false;
@@ -146,7 +155,7 @@ void PortCompleter::refreshIfStale()
 // tool tip holds it whole).
 void PortCompleter::popUp()
 {
-    QAbstractItemView *list = m_completer->popup();
+    QAbstractItemView *list = this->list();
     // The list would be as wide as the box, which cuts an adapter's long name: it is made
     // wide enough for the longest entry it shows, with the frame and a scroll bar.
     const QFontMetrics metrics(list->font());

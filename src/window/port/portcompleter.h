@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QAbstractItemView;
 class QCompleter;
 class QLineEdit;
 class QStandardItemModel;
@@ -36,6 +37,7 @@ protected:
 private:
     void refreshIfStale();
     void popUp();
+    QAbstractItemView *list();
     bool passClickOn(QEvent *event);
 
     static constexpr int gap = 4; // between the list and a button beside it
@@ -44,6 +46,7 @@ private:
     PortLister m_lister;
     QStandardItemModel *m_model;
     QCompleter *m_completer;
+    QAbstractItemView *m_list = nullptr; // the completer's, once made
     bool m_stale = true;
     QString m_lineSettings; // of the box's text when the focus came
 };
