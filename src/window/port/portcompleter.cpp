@@ -29,18 +29,8 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     : QObject(box)
     , m_box(box)
     , m_lister(std::move(lister))
-    , m_model(new QStandardItemModel(this))
-    , m_completer(new QCompleter(m_model, this))
     , m_lineSettings(lineSettingsOf(box->text()))
 {
-    m_completer->setCompletionRole(settingsTextRole);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains); // "usb" finds /dev/ttyUSB0
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    // Attached as to a widget of our own rather than through QLineEdit::setCompleter: the
-    // line edit would put each entry the arrow keys pass over into the box, and only a
-    // pick (Enter or a click) is to change what the user typed.
-    m_completer->setWidget(m_box);
     connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
         refreshIfStale();
         m_completer->setCompletionPrefix(text);
@@ -51,11 +41,28 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
         else if (m_list)
             m_list->hide();
     });
-    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
     m_box->installEventFilter(this);
 }
 
-// The list is made when it first shows: most runs never ask for a suggestion.
+// The completer is made when the user first asks for a suggestion: most runs never do.
+void PortCompleter::make()
+{
+    if (m_completer)
+        return;
+    m_model = new QStandardItemModel(this);
+    m_completer = new QCompleter(m_model, this);
+    m_completer->setCompletionRole(settingsTextRole);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setFilterMode(Qt::MatchContains); // "usb" finds /dev/ttyUSB0
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    // Attached as to a widget of our own rather than through QLineEdit::setCompleter: the
+    // line edit would put each entry the arrow keys pass over into the box, and only a
+    // pick (Enter or a click) is to change what the user typed.
+    m_completer->setWidget(m_box);
+    connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
+}
+
+// The list, made when it first shows.
 QAbstractItemView *PortCompleter::list()
 {
     if (!m_list) {
@@ -126,6 +133,7 @@ bool PortCompleter::passClickOn(QEvent *event)
 
 void PortCompleter::refreshIfStale()
 {
+    make();
     if (!m_stale)
         return;
     m_stale = false;

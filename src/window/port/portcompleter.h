@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void make();
+    // Makes the completer first; every use of the list and its model starts here.
     void refreshIfStale();
     void popUp();
     QAbstractItemView *list();
@@ -44,8 +46,8 @@ private:
 
     QLineEdit *m_box;
     PortLister m_lister;
-    QStandardItemModel *m_model;
-    QCompleter *m_completer;
+    QStandardItemModel *m_model = nullptr;
+    QCompleter *m_completer = nullptr;
     QAbstractItemView *m_list = nullptr; // the completer's, once made
     bool m_stale = true;
     QString m_lineSettings; // of the box's text when the focus came
