@@ -54,12 +54,14 @@ bool WireWriter::active() const
 
 void WireWriter::sendNow(quint8 value)
 {
+    Clock::time_point at;
     {
         QMutexLocker lock(&m_mutex);
+        at = Clock::now();
         m_link.SENDBYTE(value);
     }
     if (m_byteListener)
-        m_byteListener(value);
+        m_byteListener(value, at);
     // After those who hear of the byte: the pause after it is never shorter than the time
     // any of them saw between two bytes.
     QMutexLocker lock(&m_mutex);
@@ -338,7 +340,7 @@ void WireWriter::deliver(const std::vector<Report> &reports)
 {
     for (const Report &r : reports) {
         if (r.event == Event::Byte && m_byteListener)
-            m_byteListener(r.value);
+            m_byteListener(r.value, r.at);
         if (r.generation != m_listenerGeneration || !m_listener)
             continue; // a plan given up: its owner has moved on
         // A copy: the listener may start the next plan, which replaces it.

@@ -213,7 +213,7 @@ void GridMenu::buildMenu()
     connect(m_progress, &SendProgress::sendingChanged, stop, &QAction::setEnabled);
     new BrightnessMenu(m_menu, m_port, m_shadow, m_session.link(), [this](int level) { return m_session.setBrightness(level); },
                        this);
-    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
+    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", m_session.live().caption(), Qt::Key_F7, {});
     live->setCheckable(true);
     // The check mark shows the session's live lane, also when the lane is stopped elsewhere.
     live->setChecked(m_session.live().enabled());
