@@ -14,8 +14,8 @@
 namespace ledterm {
 
 // Sends what one of the program's own tools has to send as register writes, one write
-// (address, pause, data, pause at the pace) per turn of the gate, paced by a timer that
-// wakes at each byte's time, to the microsecond:
+// (address, pause, data, pause at the pace) per turn of the gate, handed to the link's
+// writer, which sends each byte at its time, to the microsecond, off the window's thread:
 // between two writes the window answers, a button waits only for the write under way, and
 // a stop or a close holds nothing longer than that write. While the device holds an
 // address typed by hand and waits for its data, no write of ours starts: it would split

@@ -54,12 +54,14 @@ bool WireWriter::active() const
 
 void WireWriter::sendNow(quint8 value)
 {
+    Clock::time_point at;
     {
         QMutexLocker lock(&m_mutex);
+        at = Clock::now();
         m_link.SENDBYTE(value);
     }
     if (m_byteListener)
-        m_byteListener(value);
+        m_byteListener(value, at);
     // After those who hear of the byte: the pause after it is never shorter than the time
     // any of them saw between two bytes.
     QMutexLocker lock(&m_mutex);
@@ -152,7 +154,8 @@ bool WireWriter::yieldPlan()
         // What the writer's thread told and the owner has not heard yet comes first.
         reports = std::exchange(m_outbox, {});
         const bool waiting = m_phase == Phase::WaitFrame && !m_plan.frames.empty();
-        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1, false);
+        // A frame taken up again and not yet gone on with is still under way.
+        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1, waiting && m_plan.frames.front().underWay);
         m_inlineTimer.stop();
     }
     deliver(reports);
@@ -223,7 +226,7 @@ std::optional<WireWriter::Clock::time_point> WireWriter::advance(std::vector<Rep
             return std::nullopt;
         case Phase::WaitFrame: {
             if (m_yieldAsked) {
-                letGo(out, m_plan.frames.front().serial, false);
+                letGo(out, m_plan.frames.front().serial, m_plan.frames.front().underWay);
                 return std::nullopt;
             }
             if (!m_plan.frames.front().underWay && now < m_due)
@@ -337,7 +340,7 @@ void WireWriter::deliver(const std::vector<Report> &reports)
 {
     for (const Report &r : reports) {
         if (r.event == Event::Byte && m_byteListener)
-            m_byteListener(r.value);
+            m_byteListener(r.value, r.at);
         if (r.generation != m_listenerGeneration || !m_listener)
             continue; // a plan given up: its owner has moved on
         // A copy: the listener may start the next plan, which replaces it.

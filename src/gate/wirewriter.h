@@ -66,8 +66,10 @@ public:
     explicit WireWriter(ComLink &link, QObject *parent = nullptr);
     ~WireWriter() override;
 
-    // Hears every byte that went, planned or sent now, before the plan's own listener.
-    void setByteListener(std::function<void(quint8)> listener) { m_byteListener = std::move(listener); }
+    // Hears every byte that went, planned or sent now, and when it went (on the writer's
+    // thread it may be told a while later), before the plan's own listener.
+    using ByteListener = std::function<void(quint8 value, Clock::time_point at)>;
+    void setByteListener(ByteListener listener) { m_byteListener = std::move(listener); }
 
     // A byte sent at once on the caller's thread (a handler's); then its listeners hear of
     // it, and only then is it the last byte the pace counts from.
@@ -106,7 +108,7 @@ private:
     Clock::duration pace() const;
 
     ComLink &m_link;
-    std::function<void(quint8)> m_byteListener;
+    ByteListener m_byteListener;
     Listener m_listener;
     quint64 m_listenerGeneration = 0;
 

@@ -231,7 +231,9 @@ void QSerialComLink::SENDBYTE(qint16 value)
     QMutexLocker lock(&m_sendMutex);
     if (m_sendFd < 0 || m_closeQueued)
         return;
-    for (int tries = 0; tries < 100; ++tries) {
+    // The kernel's buffer is full only on a line held up far longer than any pace (a
+    // pseudo-terminal nobody reads): room is waited for a second, then the line counts as stuck.
+    for (int tries = 0; tries < 20; ++tries) {
         const ssize_t n = ::write(m_sendFd, &byte, 1);
         if (n == 1)
             return;
@@ -239,10 +241,10 @@ void QSerialComLink::SENDBYTE(qint16 value)
             continue;
         if (n < 0 && errno != EAGAIN)
             return; // the device is gone: its loss is told from the port's own thread
-        // The kernel's buffer is full (a line far slower than the pace): wait for room.
         pollfd room{m_sendFd, POLLOUT, 0};
-        ::poll(&room, 1, 100);
+        ::poll(&room, 1, 50);
     }
+    qCDebug(lcLink) << "line stuck, byte not sent" << value;
 #else
     if (!m_port.isOpen() || m_closeQueued)
         return;

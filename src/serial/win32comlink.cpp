@@ -2,7 +2,9 @@
 
 #include "win32portrules.h"
 
+#include <QMutexLocker>
 #include <QString>
+#include <QThread>
 
 #include <windows.h>
 
@@ -151,6 +153,7 @@ OpenOutcome Win32ComLink::OPENCOM(const QByteArray &text)
     }
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
 
+    QMutexLocker lock(&m_sendMutex);
     m_handle = handle;
     m_poll.start();
     return {};
@@ -163,12 +166,18 @@ void Win32ComLink::CLOSECOM()
 
 void Win32ComLink::SENDBYTE(qint16 value)
 {
+    QMutexLocker lock(&m_sendMutex);
     if (!isOpen())
         return;
     const char byte = static_cast<char>(static_cast<quint8>(value));
     DWORD written = 0;
-    if (!WriteFile(handleOf(m_handle), &byte, 1, &written, nullptr))
+    if (WriteFile(handleOf(m_handle), &byte, 1, &written, nullptr))
+        return;
+    // The poll timer is the link's thread's to stop.
+    if (QThread::currentThread() == thread())
         lose();
+    else
+        QMetaObject::invokeMethod(this, [this] { lose(); }, Qt::QueuedConnection);
 }
 
 bool Win32ComLink::takeFromPort()
@@ -289,6 +298,7 @@ void Win32ComLink::lose()
 void Win32ComLink::closePort()
 {
     m_poll.stop();
+    QMutexLocker lock(&m_sendMutex);
     if (m_handle != INVALID_HANDLE_VALUE)
         CloseHandle(handleOf(m_handle));
     m_handle = INVALID_HANDLE_VALUE;

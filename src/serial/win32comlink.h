@@ -3,8 +3,11 @@
 #include "comlink.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
 #include <QTimer>
+
+#include <atomic>
 
 #include <deque>
 #include <functional>
@@ -26,6 +29,7 @@ public:
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override;
     void SENDBYTE(qint16 value) override;
+    bool sendsFromAnyThread() const override { return true; }
     qint16 READBYTE() override;
     qsizetype readAvailable(char *out, qsizetype max) override;
     void takeArrivals(qsizetype count, ReceivedRuns &runs) override;
@@ -51,7 +55,9 @@ private:
     // When the bytes not yet handed out came, oldest first; counts add up to what waits.
     std::deque<ReceivedRun> m_waitingRuns;
     ReceivedRuns m_lastRuns; // the last readAvailable's
-    bool m_lost = false;
+    std::atomic<bool> m_lost = false;
+    // Sends may come from the writer's thread: a close waits for the one under way.
+    QMutex m_sendMutex;
 };
 
 } // namespace ledterm

@@ -16,6 +16,7 @@ HandlerCause button(const char *caption)
     return {HandlerCause::Kind::Button, QString::fromUtf8(caption)};
 }
 
+const HandlerCause playCause{HandlerCause::Kind::Animation, QStringLiteral("Animace: Přehrát")};
 const HandlerCause liveSending{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")};
 
 } // namespace
@@ -153,6 +154,82 @@ private slots:
         gate.end();
         gate.notify([&] { order << "after"; });
         QCOMPARE(order.size(), 2);
+    }
+
+    // Lent work (a play, whose bytes go from the wire's own thread) holds the wire between
+    // its writes without holding anybody up: a click between two writes runs at once, one
+    // during a write after it; the lent work goes on behind the click. A tick runs beside
+    // it and takes nothing back.
+    void lentWorkGivesTheWireBackToWhatAsks_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("between two writes") << false;
+        QTest::newRow("during a write") << true;
+    }
+    void lentWorkGivesTheWireBackToWhatAsks()
+    {
+        QFETCH(bool, writing);
+        HandlerGate gate;
+        gate.setInputFlush([] {});
+        QStringList order;
+        std::function<void(bool)> done;
+        int giveBacks = 0;
+        bool underWay = writing;
+        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
+            order << QStringLiteral("play");
+            done = std::move(d);
+            gate.setLentWriting(underWay);
+        }, [&] {
+            ++giveBacks;
+            if (!underWay)
+                std::exchange(done, {})(true);
+        });
+        QCOMPARE(order, QStringList{"play"});
+        QVERIFY(gate.lent());
+        QCOMPARE(gate.busy(), writing);
+        int ticks = 0;
+        gate.submitTick([&] { ++ticks; });
+        QCOMPARE(ticks, 1);
+        QCOMPARE(giveBacks, 0);
+
+        QSignalSpy starting(&gate, &HandlerGate::handlerStarting);
+        gate.submit(button("DISPLEJ ZAP"), [&] { order << QStringLiteral("click"); });
+        QCOMPARE(giveBacks, 1);
+        if (writing) {
+            QCOMPARE(order, QStringList{"play"}); // the write under way first
+            QVERIFY(gate.busy());
+            underWay = false;
+            std::exchange(done, {})(true);
+        }
+        QCOMPARE(order, (QStringList{"play", "click", "play"}));
+        QCOMPARE(starting.at(0).at(0).value<HandlerCause>().label, QStringLiteral("DISPLEJ ZAP"));
+        QCOMPARE(starting.at(0).at(1).toBool(), writing);
+        QCOMPARE(starting.at(1).at(1).toBool(), true); // the play again, having waited
+        QVERIFY(gate.lent());
+        std::exchange(done, {})(false);
+        QVERIFY(!gate.lent());
+        QVERIFY(gate.settled());
+    }
+
+    // A close while lent work writes runs once the write is through, and the lent work
+    // has no turn after it.
+    void aCloseEndsLentWorkAfterItsWrite()
+    {
+        HandlerGate gate;
+        gate.setInputFlush([] {});
+        QStringList order;
+        std::function<void(bool)> done;
+        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
+            order << QStringLiteral("play");
+            done = std::move(d);
+            gate.setLentWriting(true);
+        }, [&] { order << QStringLiteral("give back"); });
+        gate.requestClose([&] { order << QStringLiteral("close"); });
+        QCOMPARE(order, (QStringList{"play", "give back"}));
+        std::exchange(done, {})(true);
+        QCOMPARE(order, (QStringList{"play", "give back", "close"}));
+        QCOMPARE(gate.state(), HandlerGate::State::Ended);
+        QVERIFY(!gate.lent());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "gate/handlergate.h"
 #include "gate/pacedlink.h"
 #include "gate/portstate.h"
+#include "gate/writequeue.h"
 #include "show/pacesetting.h"
 #include "show/animationplayer.h"
 #include "show/orientationsetting.h"
@@ -228,6 +229,36 @@ private slots:
         QCOMPARE(f.recorder.sent.size(), sent);
         for (size_t i = 0; i < f.started.size(); ++i)
             QCOMPARE(f.started[i], int(i % 2));
+    }
+
+    // The frames are planned ahead, yet another lane's write during a play takes its turn
+    // after the write under way, and the play goes on from what the device then shows: a
+    // column that write changed is sent again.
+    void anotherLanesWriteMidPlayIsSentOverAgain()
+    {
+        Fixture f(20);
+        WriteQueue tools(f.gate, f.link, f.shadow, f.pace, f.port, {HandlerCause::Kind::GridTool, {}});
+        f.player.play({frame({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 100)}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() >= 3; }, 5000)); // the second write under way
+        QVERIFY(tools.send(QStringLiteral("tool"), {{1, 0x00}}));
+        QVERIFY(f.finishes());
+        QCOMPARE(f.recorder.sent, writes({{1, 0x11}, {2, 0x22}, {1, 0x00}, {1, 0x11}, {3, 0x33}, {4, 0x44}, {5, 0x55},
+                                          {6, 0x66}, {7, 0x77}, {8, 0x88}}));
+        QCOMPARE(f.started, std::vector<int>{0});
+    }
+
+    // The module's way changed during a play: the frames still to come go the new way.
+    void aNewWayDuringAPlayHoldsForTheFramesToCome()
+    {
+        Fixture f(5);
+        const Pattern corner{0x01, 0, 0, 0, 0, 0, 0, 0};
+        f.player.play({frame(corner, 300), frame(corner, 10)}, 1);
+        QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() == 16; }, 5000));
+        f.orientation.setWay(ModuleWay::Mirror);
+        QVERIFY(f.finishes());
+        f.orientation.setWay(ModuleWay::Normal);
+        QCOMPARE(f.recorder.sent.size(), size_t(20));
+        QCOMPARE(std::vector<qint16>(f.recorder.sent.begin() + 16, f.recorder.sent.end()), writes({{1, 0}, {8, 0x01}}));
     }
 };
 

@@ -195,13 +195,14 @@ void GridMenu::buildMenu()
     m_menu = new QMenu(m_window);
     m_menu->setObjectName(QStringLiteral("GridMenu"));
     // The tools queue their writes at once, outside the gate: the writes take their turns.
-    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", QStringLiteral("Odeslat obrazec do displeje"), Qt::Key_F5, {});
+    // Each is called as the session log calls its command's bytes.
+    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", m_session.patternCommand({}).caption, Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this] {
         // Told before the first byte, which may go at once.
         tellPatternGoes();
         m_session.sendPattern(m_model.pattern());
     });
-    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", QStringLiteral("Připravit displej"), Qt::Key_F6, {});
+    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", DeviceSession::prepareDisplayCommand().caption, Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
@@ -212,7 +213,7 @@ void GridMenu::buildMenu()
     connect(m_progress, &SendProgress::sendingChanged, stop, &QAction::setEnabled);
     new BrightnessMenu(m_menu, m_port, m_shadow, m_session.link(), [this](int level) { return m_session.setBrightness(level); },
                        this);
-    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", QStringLiteral("Odesílat změny hned"), Qt::Key_F7, {});
+    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", m_session.live().caption(), Qt::Key_F7, {});
     live->setCheckable(true);
     // The check mark shows the session's live lane, also when the lane is stopped elsewhere.
     live->setChecked(m_session.live().enabled());

@@ -52,7 +52,9 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
     connect(&port, &PortSession::openFailed, m_log, &SessionLog::portOpenFailed);
     connect(&port, &PortSession::closed, m_log, &SessionLog::portClosed);
     connect(&port, &PortSession::lost, m_log, &SessionLog::portLost);
-    connect(&link, &PacedLink::byteSent, m_log, [this](quint8 value) { m_log->byteSent(value, m_gate.cause().label, m_port.isOpen()); });
+    connect(&link, &PacedLink::byteSent, m_log, [this, &link](quint8 value) {
+        m_log->byteSent(value, m_gate.cause().label, m_port.isOpen(), link.sentAt());
+    });
     connect(&gate, &HandlerGate::handlerStarting, m_log, [this](const HandlerCause &cause, bool) {
         // The value entry sends one byte per entry, and the user makes the pairs; every
         // other handler sends its own pairs, address first. The send line says for itself
@@ -108,7 +110,7 @@ SessionLogWindow *SessionLogController::window()
         m_window = new SessionLogWindow(*m_log, m_mainWindow);
         m_window->setFileChooser(m_chooseFile);
         connect(m_window, &SessionLogWindow::sendRequested, this, &SessionLogController::send);
-        connect(m_window, &SessionLogWindow::stopRequested, m_queue, &WriteQueue::stop);
+        connect(m_window, &SessionLogWindow::stopRequested, this, [this] { m_session.stop(Lane::SendLine); });
         connect(m_window, &SessionLogWindow::noted, m_log, &SessionLog::note);
     }
     return m_window;
