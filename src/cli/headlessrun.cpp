@@ -86,6 +86,9 @@ public:
         , m_progress(out, !commandLine.quiet, out.isTerminal())
     {
         m_progressState.rounds = commandLine.rounds;
+        // No window here to keep the wire waiting: the run's one thread sends at the times
+        // itself, without a second thread's wake-ups.
+        m_driver.link().writer().setOwnThread(false);
         connect(&m_driver.link(), &PacedLink::byteSent, this, [this] {
             if (m_bytes++ == 0)
                 m_clock.start();
