@@ -9,8 +9,8 @@ foreach(module Core Gui Widgets)
     install(FILES ${qt_prefix}/bin/Qt6${module}.dll DESTINATION .)
 endforeach()
 install(FILES ${qt_prefix}/plugins/platforms/qwindows.dll DESTINATION platforms)
-# The native look of buttons and boxes, and the picture formats the importer reads and
-# the window's .ico icon needs (PNG is in Qt itself).
+# The native look of buttons and boxes, and the picture formats the importer reads (PNG,
+# the window's icon among them, is in Qt itself).
 file(GLOB style_plugins ${qt_prefix}/plugins/styles/*.dll)
 install(FILES ${style_plugins} DESTINATION styles)
 file(GLOB image_plugins ${qt_prefix}/plugins/imageformats/*.dll)

@@ -3,7 +3,8 @@
 48 and 256 pixels in 32-bit colour with alpha (what Explorer, the taskbar and the Start
 menu pick from at any DPI), each in plain BMP-in-ICO form, which every Windows version and
 Qt's ico reader take; and the same pictures as PNG files for the desktop's icon theme.
-16 and 32 pixels are square dots, 48 and 256 round LEDs:
+16 and 32 pixels are square dots, 48 and 256 round LEDs. The window paints the same
+pictures itself (src/window/programicon.cpp; its test compares them with these files):
 
     tools/make-icon.py [ICO] [PNG-DIR]
 """

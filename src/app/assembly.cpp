@@ -53,7 +53,7 @@ Assembly::Assembly(ComLink &link)
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, m_grid, &GridMenu::restoreDisplay);
     // The window shows the pace and changes it through the same menu as the grid.
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), *m_paceMenu, *m_port, m_animationUndo, m_undo,
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session, *m_paceMenu, *m_port, m_animationUndo, m_undo,
                                           // Not once the grid's features are gone, as the windows close at the end.
                                           [grid = QPointer<GridMenu>(m_grid)](const QString &label,
                                                                                const std::function<void()> &work) {
@@ -93,19 +93,22 @@ Assembly::~Assembly()
 void Assembly::addHelp()
 {
     Terminal &w = *m_window;
-    auto *help = new HelpWindow(&w);
-    help->addWindow([&w] { return &w; });
-    help->addMenu(QStringLiteral("Mřížka (pravé tlačítko)"), m_grid->menu());
-    help->addMenu(QStringLiteral("Okno příjmu (pravé tlačítko)"), [this] { return m_log->receiveBoxMenu({}); });
-    help->addMenu(QStringLiteral("Stavový řádek (pravé tlačítko)"), [this] { return m_reconnect->makeMenu(); });
-    help->addWindow([this]() -> QWidget * { return m_animation->madeWindow(); });
-    help->addWindow([this]() -> QWidget * { return m_log->madeWindow(); });
     auto *key = new QAction(QStringLiteral("Nápověda: nabídky a klávesy"), &w);
     key->setObjectName(QStringLiteral("help"));
     key->setShortcut(QKeySequence::HelpContents);
     key->setShortcutContext(Qt::ApplicationShortcut);
     w.addAction(key);
-    QObject::connect(key, &QAction::triggered, help, [help, &w] {
+    // The window is made at the first F1: it reads the actions each time it shows anyway.
+    QObject::connect(key, &QAction::triggered, &w, [this, &w, help = QPointer<HelpWindow>()]() mutable {
+        if (!help) {
+            help = new HelpWindow(&w);
+            help->addWindow([&w] { return &w; });
+            help->addMenu(QStringLiteral("Mřížka (pravé tlačítko)"), m_grid->menu());
+            help->addMenu(QStringLiteral("Okno příjmu (pravé tlačítko)"), [this] { return m_log->receiveBoxMenu({}); });
+            help->addMenu(QStringLiteral("Stavový řádek (pravé tlačítko)"), [this] { return m_reconnect->makeMenu(); });
+            help->addWindow([this]() -> QWidget * { return m_animation->madeWindow(); });
+            help->addWindow([this]() -> QWidget * { return m_log->madeWindow(); });
+        }
         help->refresh(); // also when it is open already
         showBeside(help, &w, Beside::Right, 480);
     });
@@ -122,13 +125,18 @@ void Assembly::addVirtualModule(VirtualComLink &module)
 {
     m_offersModule = true;
     setPortLister(systemPorts);
-    auto *window = new ModuleWindow(m_window.get());
-    window->showModule(module.module());
-    QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
-    QObject::connect(m_port, &PortSession::opened, window, [window](const QString &settingsText) {
-        if (namesVirtualModule(settingsText.toLocal8Bit()))
-            window->showBesideMain();
-    });
+    // Its window is made when its port first opens: most runs never open it.
+    QObject::connect(m_port, &PortSession::opened, m_window.get(),
+                     [main = m_window.get(), &module, window = QPointer<ModuleWindow>()](const QString &settingsText) mutable {
+                         if (!namesVirtualModule(settingsText.toLocal8Bit()))
+                             return;
+                         if (!window) {
+                             window = new ModuleWindow(main);
+                             window->showModule(module.module());
+                             QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
+                         }
+                         window->showBesideMain();
+                     });
 }
 
 } // namespace ledterm

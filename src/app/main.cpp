@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
         std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
-    QApplication::setWindowIcon(QIcon(ledterm::Terminal::iconPath()));
+    QApplication::setWindowIcon(ledterm::Terminal::icon());
 
     // Made before the window, so that it ends after the window has closed its port.
     std::unique_ptr<ledterm::DemoEmulator> demo;

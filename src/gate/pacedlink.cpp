@@ -12,8 +12,9 @@ PacedLink::PacedLink(ComLink &link, QObject *parent)
     , m_link(link)
     , m_writer(link)
 {
-    m_writer.setByteListener([this](quint8 value) {
+    m_writer.setByteListener([this](quint8 value, std::chrono::steady_clock::time_point at) {
         qCDebug(lcLink) << "sent" << value;
+        m_sentAt = at;
         emit byteSent(value);
     });
     connect(&m_link, &ComLink::linkLost, this, &ComLink::linkLost);

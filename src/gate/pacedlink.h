@@ -24,6 +24,9 @@ public:
     std::optional<std::chrono::steady_clock::time_point> lastByteAt() const { return m_writer.lastByteAt(); }
     // Sends planned writes at their times, off the window's thread where the link allows.
     WireWriter &writer() { return m_writer; }
+    // While byteSent is told: when that byte went, which on the writer's thread may be a
+    // while before it is told.
+    std::chrono::steady_clock::time_point sentAt() const { return m_sentAt; }
 
     OpenOutcome OPENCOM(const QByteArray &settings) override;
     void CLOSECOM() override;
@@ -41,6 +44,7 @@ signals:
 private:
     ComLink &m_link;
     WireWriter m_writer;
+    std::chrono::steady_clock::time_point m_sentAt;
     bool m_spaceNext = false;
 };
 

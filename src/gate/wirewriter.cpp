@@ -54,12 +54,14 @@ bool WireWriter::active() const
 
 void WireWriter::sendNow(quint8 value)
 {
+    Clock::time_point at;
     {
         QMutexLocker lock(&m_mutex);
+        at = Clock::now();
         m_link.SENDBYTE(value);
     }
     if (m_byteListener)
-        m_byteListener(value);
+        m_byteListener(value, at);
     // After those who hear of the byte: the pause after it is never shorter than the time
     // any of them saw between two bytes.
     QMutexLocker lock(&m_mutex);
@@ -80,7 +82,7 @@ void WireWriter::start(Plan plan, Listener listener)
         m_anchorPending = !m_plan.due;
         m_due = m_plan.due.value_or(Clock::now());
         m_phase = m_plan.frames.empty() ? Phase::WaitEnd : Phase::WaitFrame;
-        m_threaded = m_link.sendsFromAnyThread();
+        m_threaded = m_ownThreadAllowed && m_link.sendsFromAnyThread();
         if (m_threaded)
             m_inlineTimer.stop();
     }
@@ -338,7 +340,7 @@ void WireWriter::deliver(const std::vector<Report> &reports)
 {
     for (const Report &r : reports) {
         if (r.event == Event::Byte && m_byteListener)
-            m_byteListener(r.value);
+            m_byteListener(r.value, r.at);
         if (r.generation != m_listenerGeneration || !m_listener)
             continue; // a plan given up: its owner has moved on
         // A copy: the listener may start the next plan, which replaces it.
@@ -379,7 +381,8 @@ void WireWriter::threadLoop()
         const std::optional<Clock::time_point> next = advance(out, false);
         if (!out.empty()) {
             m_outbox.insert(m_outbox.end(), out.begin(), out.end());
-            if (!m_postPending) {
+            const bool bytesOnly = std::all_of(out.begin(), out.end(), [](const Report &r) { return r.event == Event::Byte; });
+            if (!m_postPending && !(bytesOnly && m_plan.bytesWithTheirWrite)) {
                 m_postPending = true;
                 QMetaObject::invokeMethod(this, [this] { deliverPosted(); }, Qt::QueuedConnection);
             }

@@ -42,6 +42,10 @@ public:
         // When the first frame is due; none: when its first byte goes (the play's clock
         // starts with it).
         std::optional<Clock::time_point> due;
+        // From the writer's thread, a write's bytes are told with the write's end, not one
+        // by one: one wake-up of the owner's thread per write instead of three. For owners
+        // that show nothing of a write under way (the player); each byte keeps its time.
+        bool bytesWithTheirWrite = false;
     };
 
     enum class Event {
@@ -66,8 +70,10 @@ public:
     explicit WireWriter(ComLink &link, QObject *parent = nullptr);
     ~WireWriter() override;
 
-    // Hears every byte that went, planned or sent now, before the plan's own listener.
-    void setByteListener(std::function<void(quint8)> listener) { m_byteListener = std::move(listener); }
+    // Hears every byte that went, planned or sent now, and when it went (on the writer's
+    // thread it may be told a while later), before the plan's own listener.
+    using ByteListener = std::function<void(quint8 value, Clock::time_point at)>;
+    void setByteListener(ByteListener listener) { m_byteListener = std::move(listener); }
 
     // A byte sent at once on the caller's thread (a handler's); then its listeners hear of
     // it, and only then is it the last byte the pace counts from.
@@ -87,6 +93,9 @@ public:
     std::optional<Clock::time_point> lastByteAt() const;
     // Whether the bytes go from a thread of their own (for the benchmarks and tests).
     bool threaded() const { return m_threaded; }
+    // Whether a thread of its own may send, where the link allows (the default). A program
+    // whose one thread does nothing but send keeps the times as well without, at less CPU.
+    void setOwnThread(bool allowed) { m_ownThreadAllowed = allowed; }
 
 private:
     enum class Phase { Idle, WaitFrame, Byte, Tail, WaitEnd };
@@ -106,7 +115,7 @@ private:
     Clock::duration pace() const;
 
     ComLink &m_link;
-    std::function<void(quint8)> m_byteListener;
+    ByteListener m_byteListener;
     Listener m_listener;
     quint64 m_listenerGeneration = 0;
 
@@ -129,6 +138,7 @@ private:
     bool m_postPending = false;
 
     bool m_threaded = false; // the plan under way goes from the writer's thread
+    bool m_ownThreadAllowed = true;
     QThread *m_thread = nullptr;
     DeadlineTimer m_inlineTimer;
     bool m_inAdvance = false;

@@ -234,9 +234,9 @@ void SessionLog::handlerStarts(bool pairsFromStart)
     m_pairsFromStart = pairsFromStart;
 }
 
-void SessionLog::byteSent(quint8 value, const QString &cause, bool portOpen)
+void SessionLog::byteSent(quint8 value, const QString &cause, bool portOpen, ArrivalTime at)
 {
-    Entry entry{now(), Kind::Sent};
+    Entry entry{timeOf(at), Kind::Sent};
     entry.byte = value;
     entry.text = intern(cause);
     const qint64 place = m_handlerBytes++;

@@ -54,7 +54,8 @@ public:
     void handlerStarts(bool pairsFromStart);
     // portOpen: whether the byte went out, as the port's owner knows it; a byte sent while
     // none is open went nowhere.
-    void byteSent(quint8 value, const QString &cause, bool portOpen);
+    // at: when the byte went, when it is told later (none: now).
+    void byteSent(quint8 value, const QString &cause, bool portOpen, ArrivalTime at = {});
     // Received bytes, stamped with when they came (now when no time is given).
     void bytesReceived(QByteArrayView bytes, ArrivalTime at = {});
     // A line that tells the reader something about what follows; no byte of the line.

@@ -9,7 +9,8 @@ LiveSender::LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &s
     : QObject(parent)
     , m_shadow(shadow)
     , m_port(port)
-    , m_run(gate, link, shadow, pace, std::move(cause))
+    , m_caption(cause.label)
+    , m_run(gate, link, shadow, pace, cause)
 {
     connect(&m_run, &PairRun::held, this, &LiveSender::held);
     connect(&port, &PortState::openChanged, this, &LiveSender::update);

@@ -9,6 +9,7 @@
 #include "pattern/patternops.h"
 
 #include <QObject>
+#include <QString>
 
 #include <array>
 #include <deque>
@@ -37,6 +38,8 @@ public:
     void setEnabled(bool on);
     bool active() const { return m_enabled && m_port.isOpen() && m_wanted; }
     bool enabled() const { return m_enabled; }
+    // What its writes are called in the session log, and its switch in the window.
+    const QString &caption() const { return m_caption; }
     // The pattern changed: the columns that now differ from the device go.
     void patternChanged();
 
@@ -56,6 +59,7 @@ private:
     const DeviceShadow &m_shadow;
     const PortState &m_port;
     Wanted m_wanted;
+    const QString m_caption;
     PairRun m_run;
     bool m_enabled = false;
     std::deque<int> m_waiting; // columns in the order they first changed

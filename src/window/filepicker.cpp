@@ -8,11 +8,16 @@
 namespace ledterm {
 
 FilePicker::FilePicker(const QString &filter)
+    : FilePicker([filter] { return filter; })
+{
+}
+
+FilePicker::FilePicker(std::function<QString()> filter)
     : m_open([filter](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+        return QFileDialog::getOpenFileName(parent, caption, directory, filter());
     })
     , m_save([filter](QWidget *parent, const QString &caption, const QString &directory) {
-        return askForTextFileToSave(parent, caption, directory, filter);
+        return askForTextFileToSave(parent, caption, directory, filter());
     })
 {
 }

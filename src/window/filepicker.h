@@ -18,6 +18,9 @@ public:
 
     // Text files the filter names; a name saved without ".txt" gets it.
     explicit FilePicker(const QString &filter);
+    // The filter made when a dialog asks for it (a list of formats that costs loading
+    // plugins to know).
+    explicit FilePicker(std::function<QString()> filter);
 
     void setChoosers(Chooser open, Chooser save);
     void setOpenChooser(Chooser open) { m_open = std::move(open); }

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,7 +24,7 @@ Terminal::Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridMode
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("PICAXE a MAX7219 – ovládání LED matice 8×8"));
-    setWindowIcon(QIcon(iconPath()));
+    setWindowIcon(icon());
     setFixedSize(fixedSize());
     // A window of fixed size has nothing to maximize: no button that does nothing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

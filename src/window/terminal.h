@@ -12,6 +12,7 @@
 #include "window/notice.h"
 #include "window/patterngrid.h"
 #include "window/pollscheduler.h"
+#include "window/programicon.h"
 #include "window/receivebox.h"
 #include "window/terminalcontrols.h"
 
@@ -33,8 +34,8 @@ public:
     Terminal(HandlerGate &gate, PacedLink &link, PortState &port, GridModel &model, QWidget *parent = nullptr);
     ~Terminal() override;
 
-    // The program's icon, built into the window's library.
-    static QString iconPath() { return QStringLiteral(":/icons/led-matrix-terminal.ico"); }
+    // The program's icon (programicon.h).
+    static QIcon icon() { return programIcon(); }
     // The designed window's size, which it keeps.
     static QSize fixedSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
     static QPoint designedPosition() { return {designedLeftTwips / twipsPerPixel, designedTopTwips / twipsPerPixel}; }

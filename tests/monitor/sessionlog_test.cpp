@@ -187,6 +187,18 @@ private slots:
         QVERIFY2(times[1] >= u"12:34:55.900" && times[1] <= u"12:34:55.989", qPrintable(times[1]));
     }
 
+    // A byte the wire's thread sent is told a little later (much later, while the window
+    // was busy): it is stamped with when it went.
+    void sentBytesCarryWhenTheyWent()
+    {
+        SessionLog log;
+        log.setClock(fixedTime);
+        log.byteSent(1, QStringLiteral("Animace: Přehrát"), true, std::chrono::steady_clock::now() - std::chrono::milliseconds(1500));
+        QCOMPARE(log.size(), 1);
+        const QString time = log.entryText(0).left(12);
+        QVERIFY2(time >= u"12:34:55.200" && time <= u"12:34:55.289", qPrintable(log.entryText(0)));
+    }
+
     // A reply drained only after bytes were sent since it came stands before them, where its
     // time puts it; one that came after them stays after them. Views that knew the rows
     // before see the same entries as the log.

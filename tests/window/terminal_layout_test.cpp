@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,7 +143,7 @@ private slots:
         QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)), "icon lacks its 16 and 32 pixel images");
         // What Explorer, the taskbar and the Start menu pick from: the .ico's own directory,
         // each image 32 bits a pixel.
-        QFile ico(Terminal::iconPath());
+        QFile ico(QStringLiteral(LEDTERM_RESOURCES "/led-matrix-terminal.ico"));
         QVERIFY(ico.open(QIODevice::ReadOnly));
         const QByteArray bytes = ico.readAll();
         const auto word = [&bytes](qsizetype at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
@@ -154,6 +155,33 @@ private slots:
         QCOMPARE(images, QStringList({"16 px, 32 bits", "32 px, 32 bits", "48 px, 32 bits", "256 px, 32 bits"}));
         for (const int size : {16, 32, 48, 256})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QStringLiteral("Qt reads no %1 px image").arg(size)));
+    }
+
+    // The window paints its icon when asked: the same pixels as the .ico that Windows shows
+    // and the PNG files of the desktop's icon theme, at each size and between them.
+    void iconIsTheIcoFilesPictures()
+    {
+        const QIcon icon = m_window->windowIcon();
+        for (const int size : {16, 32, 48, 256}) {
+            const QString png = QStringLiteral(LEDTERM_RESOURCES "/icons/%1x%1.png").arg(size);
+            const QImage file = QImage(png).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(file.size(), QSize(size, size));
+            QImageReader ico(QStringLiteral(LEDTERM_RESOURCES "/led-matrix-terminal.ico"));
+            QImage fromIco;
+            for (int i = 0; i < ico.imageCount() && fromIco.width() != size; ++i) {
+                QVERIFY(ico.jumpToImage(i));
+                fromIco = ico.read();
+            }
+            QCOMPARE(fromIco.convertToFormat(QImage::Format_ARGB32), file);
+            QCOMPARE(programIconPicture(size), file);
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), file);
+            QCOMPARE(icon.actualSize(QSize(size, size)), QSize(size, size));
+        }
+        // Between the sizes: the next larger picture, made smaller; beyond them, the largest.
+        QCOMPARE(icon.pixmap(QSize(24, 24), 1.0).size(), QSize(24, 24));
+        QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+        QCOMPARE(icon.pixmap(QSize(512, 512), 1.0).size(), QSize(256, 256));
+        QCOMPARE(icon.pixmap(QSize(64, 32), 1.0).size(), QSize(32, 32));
     }
 
     void controlCountsByKind()

@@ -1,10 +1,16 @@
 #include "window/anim/framestrip.h"
 
+#include <QCache>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <cmath>
+#include <memory>
+#include <optional>
 
 namespace ledterm {
 namespace {
@@ -12,12 +18,45 @@ namespace {
 constexpr int ledScale = 6;
 constexpr int selectionLine = 3; // the frame round the selected picture, in pixels
 
+// What an item's pixels depend on beside the view's font, style and direction (a change of
+// those forgets every picture): the roles the model gives, the state, the size, the ground.
+struct ItemLook {
+    quint64 columns = 0;
+    int ms = 0;
+    bool playing = false;
+    int state = 0;
+    QSize size;
+    int pixelRatio = 1;
+    qint64 palette = 0;
+    QRgb ground = 0;
+    friend bool operator==(const ItemLook &, const ItemLook &) = default;
+};
+
+size_t qHash(const ItemLook &look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.columns, look.ms, look.playing, look.state, look.size.width(), look.size.height(),
+                      look.pixelRatio, look.palette, look.ground);
+}
+
+// Enough for a page of items and as many again (an item is some 17 kB).
+constexpr qsizetype keptKiB = 1024;
+
+} // namespace
+
 // Draws a frame as it is, selected or not: the style would tint a selected picture in the
 // highlight colour and hide which LEDs are lit. Each frame has room round it for the frame
-// that marks the selected one.
-class FrameDelegate : public QStyledItemDelegate {
+// that marks the selected one. What the style draws is kept as a picture: a play repaints
+// two items at every frame, and the style lays their captions out anew each time.
+class FrameStrip::FrameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setKept(bool kept)
+    {
+        m_kept = kept;
+        forget();
+    }
+    void forget() { m_pictures.clear(); }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -25,6 +64,67 @@ public:
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const std::optional<ItemLook> look = m_kept ? lookOf(painter, option, index) : std::nullopt;
+        if (!look) {
+            paintItem(painter, option, index);
+            return;
+        }
+        if (const QPixmap *picture = m_pictures.object(*look)) {
+            painter->drawPixmap(option.rect.topLeft(), *picture);
+            return;
+        }
+        auto picture = std::make_unique<QPixmap>(option.rect.size() * look->pixelRatio);
+        picture->setDevicePixelRatio(look->pixelRatio);
+        picture->fill(QColor::fromRgba(look->ground));
+        {
+            // As the view's painter stands, so that the style draws the same pixels.
+            QPainter inside(picture.get());
+            inside.setRenderHints(painter->renderHints());
+            inside.setFont(painter->font());
+            inside.setPen(painter->pen());
+            inside.setBrush(painter->brush());
+            inside.setLayoutDirection(painter->layoutDirection());
+            inside.translate(-option.rect.topLeft());
+            paintItem(&inside, option, index);
+        }
+        painter->drawPixmap(option.rect.topLeft(), *picture);
+        const qsizetype cost = std::max<qsizetype>(1, qsizetype(picture->width()) * picture->height() * 4 / 1024);
+        m_pictures.insert(*look, picture.release(), cost);
+    }
+
+private:
+    // Nothing when a picture would not show the same: a ground that is not one opaque
+    // colour, a fractional pixel ratio, a painter that scales or turns.
+    static std::optional<ItemLook> lookOf(const QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const auto *model = qobject_cast<const FrameModel *>(index.model());
+        if (!view || !model || !painter->device() || index.row() < 0 || index.row() >= int(model->frames().size()))
+            return std::nullopt;
+        const QWidget *viewport = view->viewport();
+        const QBrush ground = viewport->palette().brush(viewport->backgroundRole());
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QTransform turn = painter->worldTransform();
+        if (!viewport->autoFillBackground() || ground.style() != Qt::SolidPattern || !ground.isOpaque()
+            || ratio != std::floor(ratio) || ratio < 1 || turn.type() > QTransform::TxTranslate
+            || turn.dx() != std::floor(turn.dx()) || turn.dy() != std::floor(turn.dy()))
+            return std::nullopt;
+        const Frame &frame = model->frames()[size_t(index.row())];
+        ItemLook look;
+        for (quint8 b : frame.columns)
+            look.columns = look.columns << 8 | b;
+        look.ms = frame.ms;
+        look.playing = index.row() == model->playing();
+        look.state = int(option.state);
+        look.size = option.rect.size();
+        look.pixelRatio = int(ratio);
+        look.palette = option.palette.cacheKey();
+        look.ground = ground.color().rgba();
+        return look;
+    }
+
+    void paintItem(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_Selected;
@@ -41,9 +141,11 @@ public:
         painter->drawRect(option.rect.adjusted(inset, inset, -inset - 1, -inset - 1));
         painter->restore();
     }
+
+    bool m_kept = true;
+    mutable QCache<ItemLook, QPixmap> m_pictures{keptKiB};
 };
 
-} // namespace
 
 void FrameModel::setFrames(const Frames &frames)
 {
@@ -60,16 +162,6 @@ void FrameModel::setFrame(int index, const Frame &frame)
         return;
     m_frames[size_t(index)] = frame;
     emit dataChanged(this->index(index), this->index(index));
-}
-
-void FrameModel::setPlaying(int index)
-{
-    const int before = m_playing;
-    m_playing = index;
-    for (int i : {before, index}) {
-        if (i >= 0 && i < int(m_frames.size()))
-            emit dataChanged(this->index(i), this->index(i), {Qt::BackgroundRole});
-    }
 }
 
 int FrameModel::rowCount(const QModelIndex &parent) const
@@ -91,6 +183,7 @@ QVariant FrameModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
     case Qt::AccessibleTextRole:
         return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    // A role added here that changes an item's pixels belongs in its ItemLook too.
     case Qt::BackgroundRole:
         return index.row() == m_playing ? QVariant(QBrush(QColor(255, 190, 0))) : QVariant();
     default:
@@ -101,6 +194,7 @@ QVariant FrameModel::data(const QModelIndex &index, int role) const
 FrameStrip::FrameStrip(QWidget *parent)
     : QListView(parent)
     , m_model(this)
+    , m_delegate(new FrameDelegate(this))
 {
     setObjectName(QStringLiteral("frameStrip"));
     setAccessibleName(QStringLiteral("Snímky"));
@@ -112,7 +206,7 @@ FrameStrip::FrameStrip(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new FrameDelegate(this));
+    setItemDelegate(m_delegate);
     setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
     // Room for the widest caption with the item's text margins and the selection's frame.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
@@ -129,6 +223,27 @@ FrameStrip::FrameStrip(QWidget *parent)
         if (current.isValid())
             emit frameClicked(current.row());
     });
+}
+
+void FrameStrip::setPicturesKept(bool kept)
+{
+    m_delegate->setKept(kept);
+    viewport()->update();
+}
+
+void FrameStrip::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        m_delegate->forget();
+        break;
+    default:
+        break;
+    }
+    QListView::changeEvent(event);
 }
 
 QPixmap FrameStrip::picture(const Pattern &columns, int scale)
@@ -181,7 +296,10 @@ void FrameStrip::showSelected(int index)
 
 void FrameStrip::showPlaying(int index)
 {
+    const int before = m_model.playing();
     m_model.setPlaying(index);
+    for (int i : {before, index})
+        update(m_model.index(i));
     if (index < 0)
         return;
     // A page at a time: once the frame playing leaves the view it goes to the view's left

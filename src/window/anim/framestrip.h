@@ -16,8 +16,11 @@ public:
 
     void setFrames(const Frames &frames);
     void setFrame(int index, const Frame &frame);
-    void setPlaying(int index);
+    // Tells no view: the mark changes no item's size, and an icon-mode view told of a
+    // change measures the item again. The strip repaints the two items itself.
+    void setPlaying(int index) { m_playing = index; }
     int playing() const { return m_playing; }
+    const Frames &frames() const { return m_frames; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -41,6 +44,9 @@ public:
     void showPlaying(int index);
     // Where frame index is drawn, in the viewport's coordinates.
     QRect frameRect(int index) const { return visualRect(m_model.index(index)); }
+    // Off: every item painted by the style each time it is asked for, as the kept
+    // pictures must look (on by default).
+    void setPicturesKept(bool kept);
 
     // The picture a frame is drawn as, one square of side scale a LED.
     static QPixmap picture(const Pattern &columns, int scale);
@@ -48,8 +54,13 @@ public:
 signals:
     void frameClicked(int index);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    class FrameDelegate;
     FrameModel m_model;
+    FrameDelegate *m_delegate;
 };
 
 } // namespace ledterm

@@ -40,7 +40,7 @@ GridFiles::GridFiles(QWidget *window, GridModel &model, Edit edit, Tell tell, QO
     , m_edit(std::move(edit))
     , m_tell(std::move(tell))
     , m_patterns(QStringLiteral("Obrazce (*.txt);;Všechny soubory (*)"))
-    , m_images(imageFilter())
+    , m_images(imageFilter)
 {
 }
 

@@ -29,10 +29,28 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     : QObject(box)
     , m_box(box)
     , m_lister(std::move(lister))
-    , m_model(new QStandardItemModel(this))
-    , m_completer(new QCompleter(m_model, this))
     , m_lineSettings(lineSettingsOf(box->text()))
 {
+    connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
+        refreshIfStale();
+        m_completer->setCompletionPrefix(text);
+        // Typed to the letter, the one suggestion has nothing more to offer.
+        const int count = m_completer->completionCount();
+        if (m_model->rowCount() > 0 && count > 0 && !(count == 1 && m_completer->currentCompletion() == text))
+            popUp();
+        else if (m_list)
+            m_list->hide();
+    });
+    m_box->installEventFilter(this);
+}
+
+// The completer is made when the user first asks for a suggestion: most runs never do.
+void PortCompleter::make()
+{
+    if (m_completer)
+        return;
+    m_model = new QStandardItemModel(this);
+    m_completer = new QCompleter(m_model, this);
     m_completer->setCompletionRole(settingsTextRole);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setFilterMode(Qt::MatchContains); // "usb" finds /dev/ttyUSB0
@@ -41,28 +59,26 @@ PortCompleter::PortCompleter(QLineEdit *box, PortLister lister)
     // line edit would put each entry the arrow keys pass over into the box, and only a
     // pick (Enter or a click) is to change what the user typed.
     m_completer->setWidget(m_box);
-    connect(m_box, &QLineEdit::textEdited, this, [this](const QString &text) {
-        refreshIfStale();
-        m_completer->setCompletionPrefix(text);
-        // Typed to the letter, the one suggestion has nothing more to offer.
-        const int count = m_completer->completionCount();
-        if (m_model->rowCount() > 0 && count > 0 && !(count == 1 && m_completer->currentCompletion() == text))
-            popUp();
-        else
-            m_completer->popup()->hide();
-    });
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), m_box, &QLineEdit::setText);
-    // What is too long for the room the list has is cut in the middle: the start of the
-    // device and its line settings and description stay in sight.
-    m_completer->popup()->setTextElideMode(Qt::ElideMiddle);
-    m_box->installEventFilter(this);
-    // Installed after the completer's own filter, so it sees the list's events first.
-    m_completer->popup()->installEventFilter(this);
+}
+
+// The list, made when it first shows.
+QAbstractItemView *PortCompleter::list()
+{
+    if (!m_list) {
+        m_list = m_completer->popup();
+        // What is too long for the room the list has is cut in the middle: the start of the
+        // device and its line settings and description stay in sight.
+        m_list->setTextElideMode(Qt::ElideMiddle);
+        // Installed after the completer's own filter, so it sees the list's events first.
+        m_list->installEventFilter(this);
+    }
+    return m_list;
 }
 
 bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_completer->popup() && event->type() == QEvent::MouseButtonPress)
+    if (m_list && watched == m_list && event->type() == QEvent::MouseButtonPress)
         return passClickOn(event);
     if (watched == m_box) {
         if (event->type() == QEvent::FocusIn
@@ -71,7 +87,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
             m_stale = true;
             m_lineSettings = lineSettingsOf(m_box->text());
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
-                   && !m_completer->popup()->isVisible()) {
+                   && !(m_list && m_list->isVisible())) {
             refreshIfStale();
             if (m_model->rowCount() > 0) {
                 m_completer->setCompletionPrefix(QString());
@@ -91,7 +107,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
 // updates the pointer's shared state with every real event.
 bool PortCompleter::passClickOn(QEvent *event)
 {
-    QWidget *popup = m_completer->popup();
+    QWidget *popup = m_list;
     const auto *press = static_cast<QMouseEvent *>(event);
     if (popup->rect().contains(press->position().toPoint()))
         return false;
@@ -117,6 +133,7 @@ bool PortCompleter::passClickOn(QEvent *event)
 
 void PortCompleter::refreshIfStale()
 {
+    make();
     if (!m_stale)
         return;
     m_stale = false;
@@ -146,7 +163,7 @@ void PortCompleter::refreshIfStale()
 // tool tip holds it whole).
 void PortCompleter::popUp()
 {
-    QAbstractItemView *list = m_completer->popup();
+    QAbstractItemView *list = this->list();
     // The list would be as wide as the box, which cuts an adapter's long name: it is made
     // wide enough for the longest entry it shows, with the frame and a scroll bar.
     const QFontMetrics metrics(list->font());

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QAbstractItemView;
 class QCompleter;
 class QLineEdit;
 class QStandardItemModel;
@@ -34,16 +35,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void make();
+    // Makes the completer first; every use of the list and its model starts here.
     void refreshIfStale();
     void popUp();
+    QAbstractItemView *list();
     bool passClickOn(QEvent *event);
 
     static constexpr int gap = 4; // between the list and a button beside it
 
     QLineEdit *m_box;
     PortLister m_lister;
-    QStandardItemModel *m_model;
-    QCompleter *m_completer;
+    QStandardItemModel *m_model = nullptr;
+    QCompleter *m_completer = nullptr;
+    QAbstractItemView *m_list = nullptr; // the completer's, once made
     bool m_stale = true;
     QString m_lineSettings; // of the box's text when the focus came
 };

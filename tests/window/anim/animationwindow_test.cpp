@@ -706,6 +706,95 @@ private slots:
         QVERIFY2(framed >= 2 * (r.width() + r.height()), qPrintable(QString::number(framed)));
     }
 
+    // The frame playing has its caption on a yellow ground, and only it; the mark moves on
+    // with the play and goes at its end. Read from what the window shows (its backing
+    // store), so that a mark set but never painted shows as the fault it is.
+    void theFramePlayingIsMarkedOnScreen()
+    {
+        FrameStrip strip;
+        Animation animation;
+        QVERIFY(animation.replaceAll({{heart, 100}, {heart, 100}, {heart, 100}, {heart, 100}}));
+        strip.resize(600, strip.height());
+        strip.showAnimation(animation);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        const QColor mark(255, 190, 0);
+        const auto marked = [&] {
+            const QImage shot = strip.screen()->grabWindow(strip.winId()).toImage();
+            QList<int> frames;
+            for (int i = 0; i < animation.size(); ++i) {
+                const QImage item = shot.copy(strip.frameRect(i).translated(strip.viewport()->pos()));
+                int yellow = 0;
+                for (int y = 0; y < item.height(); ++y)
+                    for (int x = 0; x < item.width(); ++x)
+                        yellow += item.pixelColor(x, y) == mark;
+                // The ground round the picture and under the caption, not a stray pixel.
+                if (yellow > item.width() * 4)
+                    frames << i;
+            }
+            return frames;
+        };
+        QTRY_COMPARE(marked(), QList<int>{});
+        for (const auto &[playing, shown] : std::vector<std::pair<int, QList<int>>>{{1, {1}}, {2, {2}}, {0, {0}}, {3, {3}}, {-1, {}}}) {
+            strip.showPlaying(playing);
+            QTRY_COMPARE(marked(), shown);
+        }
+    }
+
+    // An item's kept picture looks as the style paints it afresh, on screen, and one that no
+    // longer fits what its frame is or how it stands is never shown again.
+    void keptPicturesLookAsPaintedAfresh_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"select", "play", "play on", "play the selected", "edit", "time", "highlight", "font"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void keptPicturesLookAsPaintedAfresh()
+    {
+        QFETCH(QString, change);
+        FrameStrip strip;
+        Animation animation;
+        const Pattern wave{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+        QVERIFY(animation.replaceAll({{heart, 100}, {wave, 100}, {heart, 250}, {wave, 100}}));
+        strip.resize(600, strip.height());
+        strip.showAnimation(animation);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        const auto onScreen = [&] {
+            strip.viewport()->repaint();
+            return strip.screen()->grabWindow(strip.winId()).toImage();
+        };
+        if (change == u"play on" || change == u"play the selected")
+            strip.showPlaying(1);
+        const QImage before = onScreen(); // every item kept as it stands here
+        if (change == u"select")
+            strip.showSelected(2);
+        else if (change == u"play")
+            strip.showPlaying(2);
+        else if (change == u"play on")
+            strip.showPlaying(2);
+        else if (change == u"play the selected")
+            strip.showPlaying(0);
+        else if (change == u"edit")
+            strip.showFrame(1, {heart, 100});
+        else if (change == u"time")
+            strip.showFrame(1, {wave, 300});
+        else if (change == u"highlight") {
+            QPalette palette = strip.palette();
+            palette.setColor(QPalette::Highlight, Qt::darkGreen);
+            strip.setPalette(palette);
+        } else if (change == u"font") {
+            QFont font = strip.font();
+            font.setItalic(true); // the items keep their size: only a picture forgotten shows it
+            strip.setFont(font);
+        }
+        const QImage kept = onScreen();
+        QVERIFY2(kept != before, "the change shows");
+        strip.setPicturesKept(false);
+        QCOMPARE(onScreen(), kept);
+    }
+
     // While a play goes, the frame playing is always in view, and the strip moves a page at
     // a time, not at every frame (each move paints the whole window again).
     void theStripFollowsThePlayAPageAtATime()

@@ -136,6 +136,8 @@ private slots:
         for (const QPushButton *button : m_window->findChildren<QPushButton *>())
             QVERIFY2(!list.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())), qPrintable(button->text()));
         QCOMPARE(popup->model()->index(0, 0).data(Qt::ToolTipRole).toString(), full);
+        // Whatever still does not fit loses its middle, also in the list made at the first ask.
+        QCOMPARE(popup->textElideMode(), Qt::ElideMiddle);
     }
 
     // Typed to the letter, the one suggestion left goes away; a letter less, it shows.

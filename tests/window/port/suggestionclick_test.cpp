@@ -57,10 +57,13 @@ private slots:
         QVERIFY(ledterm::test::showForRealInput(&window));
         auto *box = window.findChild<QLineEdit *>("Text1");
         auto *status = window.findChild<QLineEdit *>("Text2");
-        QAbstractItemView *popup = window.findChild<QCompleter *>()->popup();
 
         xdotool(clickAt(box) + "; xdotool key ctrl+a; xdotool type --delay 20 '" + typed + "'");
         QTRY_COMPARE_WITH_TIMEOUT(box->text(), typed, 10000);
+        // The suggestions are made at the first key typed.
+        auto *completer = window.findChild<QCompleter *>();
+        QVERIFY(completer);
+        QAbstractItemView *popup = completer->popup();
         auto *open = window.findChild<QPushButton *>("Command8");
         const QRect button(open->mapToGlobal(QPoint(0, 0)), open->size());
         if (listShows) {
