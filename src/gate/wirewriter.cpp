@@ -82,7 +82,7 @@ void WireWriter::start(Plan plan, Listener listener)
         m_anchorPending = !m_plan.due;
         m_due = m_plan.due.value_or(Clock::now());
         m_phase = m_plan.frames.empty() ? Phase::WaitEnd : Phase::WaitFrame;
-        m_threaded = m_link.sendsFromAnyThread();
+        m_threaded = m_ownThreadAllowed && m_link.sendsFromAnyThread();
         if (m_threaded)
             m_inlineTimer.stop();
     }
@@ -381,7 +381,8 @@ void WireWriter::threadLoop()
         const std::optional<Clock::time_point> next = advance(out, false);
         if (!out.empty()) {
             m_outbox.insert(m_outbox.end(), out.begin(), out.end());
-            if (!m_postPending) {
+            const bool bytesOnly = std::all_of(out.begin(), out.end(), [](const Report &r) { return r.event == Event::Byte; });
+            if (!m_postPending && !(bytesOnly && m_plan.bytesWithTheirWrite)) {
                 m_postPending = true;
                 QMetaObject::invokeMethod(this, [this] { deliverPosted(); }, Qt::QueuedConnection);
             }

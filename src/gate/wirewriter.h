@@ -42,6 +42,10 @@ public:
         // When the first frame is due; none: when its first byte goes (the play's clock
         // starts with it).
         std::optional<Clock::time_point> due;
+        // From the writer's thread, a write's bytes are told with the write's end, not one
+        // by one: one wake-up of the owner's thread per write instead of three. For owners
+        // that show nothing of a write under way (the player); each byte keeps its time.
+        bool bytesWithTheirWrite = false;
     };
 
     enum class Event {
@@ -89,6 +93,9 @@ public:
     std::optional<Clock::time_point> lastByteAt() const;
     // Whether the bytes go from a thread of their own (for the benchmarks and tests).
     bool threaded() const { return m_threaded; }
+    // Whether a thread of its own may send, where the link allows (the default). A program
+    // whose one thread does nothing but send keeps the times as well without, at less CPU.
+    void setOwnThread(bool allowed) { m_ownThreadAllowed = allowed; }
 
 private:
     enum class Phase { Idle, WaitFrame, Byte, Tail, WaitEnd };
@@ -131,6 +138,7 @@ private:
     bool m_postPending = false;
 
     bool m_threaded = false; // the plan under way goes from the writer's thread
+    bool m_ownThreadAllowed = true;
     QThread *m_thread = nullptr;
     DeadlineTimer m_inlineTimer;
     bool m_inAdvance = false;

@@ -180,6 +180,7 @@ void AnimationPlayer::startPlan()
     WireWriter::Plan plan;
     plan.paceMs = m_pace.ms();
     plan.due = m_due;
+    plan.bytesWithTheirWrite = true;
     plan.frames = planAhead();
     // A frame taken up again goes on at once.
     m_gate.setLentWriting(m_inFrame && !plan.frames.empty() && !plan.frames.front().writes.empty());
