@@ -26,7 +26,6 @@ struct ItemLook {
     bool playing = false;
     int state = 0;
     QSize size;
-    int pixelRatio = 1;
     qint64 palette = 0;
     QRgb ground = 0;
     friend bool operator==(const ItemLook &, const ItemLook &) = default;
@@ -35,7 +34,7 @@ struct ItemLook {
 size_t qHash(const ItemLook &look, size_t seed = 0)
 {
     return qHashMulti(seed, look.columns, look.ms, look.playing, look.state, look.size.width(), look.size.height(),
-                      look.pixelRatio, look.palette, look.ground);
+                      look.palette, look.ground);
 }
 
 // Enough for a page of items and as many again (an item is some 17 kB).
@@ -74,8 +73,7 @@ public:
             painter->drawPixmap(option.rect.topLeft(), *picture);
             return;
         }
-        auto picture = std::make_unique<QPixmap>(option.rect.size() * look->pixelRatio);
-        picture->setDevicePixelRatio(look->pixelRatio);
+        auto picture = std::make_unique<QPixmap>(option.rect.size());
         picture->fill(QColor::fromRgba(look->ground));
         {
             // As the view's painter stands, so that the style draws the same pixels.
@@ -95,7 +93,8 @@ public:
 
 private:
     // Nothing when a picture would not show the same: a ground that is not one opaque
-    // colour, a fractional pixel ratio, a painter that scales or turns.
+    // colour, a painter that scales or turns, a pixel ratio other than 1 (at 2 the selected
+    // frame's pen reaches a device pixel beyond the item, which the picture would cut off).
     static std::optional<ItemLook> lookOf(const QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
     {
         const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
@@ -107,7 +106,7 @@ private:
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QTransform turn = painter->worldTransform();
         if (!viewport->autoFillBackground() || ground.style() != Qt::SolidPattern || !ground.isOpaque()
-            || ratio != std::floor(ratio) || ratio < 1 || turn.type() > QTransform::TxTranslate
+            || ratio != 1 || turn.type() > QTransform::TxTranslate
             || turn.dx() != std::floor(turn.dx()) || turn.dy() != std::floor(turn.dy()))
             return std::nullopt;
         const Frame &frame = model->frames()[size_t(index.row())];
@@ -118,7 +117,6 @@ private:
         look.playing = index.row() == model->playing();
         look.state = int(option.state);
         look.size = option.rect.size();
-        look.pixelRatio = int(ratio);
         look.palette = option.palette.cacheKey();
         look.ground = ground.color().rgba();
         return look;
