@@ -155,7 +155,7 @@ Run programFast(int pairs, double paceMs)
         return run;
     QEventLoop loop;
     const ThreadClock clock;
-    matrix.tools().send(QStringLiteral("bench"), fastWrites(pairs), [&loop] { loop.quit(); });
+    matrix.send({QStringLiteral("bench"), {}, fastWrites(pairs)}, [&loop] { loop.quit(); });
     loop.exec();
     run.usage = clock.since();
     run.ok = wire.waitFor(size_t(2 * pairs), 2000);

@@ -82,7 +82,7 @@ void sendAtTheFastest(const char *name, int pairs, const std::function<void(Pace
     QObject::connect(&matrix.tools(), &WriteQueue::finished, &loop, &QEventLoop::quit);
     const ThreadUsage before = threadUsage();
     const auto wallBefore = steady_clock::now();
-    matrix.tools().send(QStringLiteral("bench"), writes);
+    matrix.send({QStringLiteral("bench"), {}, writes});
     loop.exec();
     const double wall = duration<double>(steady_clock::now() - wallBefore).count();
     const ThreadUsage after = threadUsage();

@@ -53,7 +53,7 @@ Assembly::Assembly(ComLink &link)
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, m_grid, &GridMenu::restoreDisplay);
     // The window shows the pace and changes it through the same menu as the grid.
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session.player(), *m_paceMenu, *m_port, m_animationUndo, m_undo,
+    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session, *m_paceMenu, *m_port, m_animationUndo, m_undo,
                                           // Not once the grid's features are gone, as the windows close at the end.
                                           [grid = QPointer<GridMenu>(m_grid)](const QString &label,
                                                                                const std::function<void()> &work) {

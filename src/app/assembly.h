@@ -52,7 +52,7 @@ public:
     // How the user's module is wired; what the grid sends goes through it.
     OrientationSetting &orientation() { return m_session.orientation(); }
     // The session's lane the grid's tools' writes take.
-    WriteQueue &tools() { return m_session.tools(); }
+    const WriteQueue &tools() const { return m_session.tools(); }
     GridMenu &grid() { return *m_grid; }
     // "Tempo odesílání", the grid's submenu and the animation window's pace button.
     PaceMenu &paceMenu() { return *m_paceMenu; }

@@ -5,7 +5,6 @@
 #include "cli/progressline.h"
 #include "cli/showinput.h"
 #include "cli/stretchsummary.h"
-#include "device/commandsequences.h"
 #include "device/linepace.h"
 #include "files/settingsstore.h"
 #include "gate/pause.h"
@@ -96,10 +95,11 @@ public:
         });
         // Each lane counts its own writes: the tools' for the preparation and the pattern,
         // the player's for the round under way.
-        WriteQueue &tools = m_driver.tools();
-        connect(&tools, &WriteQueue::progress, this, [this, &tools] {
-            m_progressState.writes = tools.sentWrites();
-            m_progressState.totalWrites = tools.totalWrites();
+        connect(&m_driver, &DeviceSession::laneProgress, this, [this](Lane lane) {
+            if (lane != Lane::Tools)
+                return;
+            m_progressState.writes = m_driver.tools().sentWrites();
+            m_progressState.totalWrites = m_driver.tools().totalWrites();
             showProgress();
         });
         // Nobody reads the device's answers; they must not pile up in the port's buffer.
@@ -124,12 +124,14 @@ public:
             m_signal = signo;
             stopAndEnd(128 + signo);
         });
-        connect(&m_driver.tools(), &WriteQueue::finished, this, [this](bool stopped) {
+        connect(&m_driver, &DeviceSession::laneFinished, this, [this](Lane lane, bool stopped) {
             if (stopped)
                 return;
-            if (m_progressState.preparing)
+            if (lane == Lane::Player)
+                end(0);
+            else if (lane == Lane::Tools && m_progressState.preparing)
                 show();
-            else
+            else if (lane == Lane::Tools)
                 end(0);
         });
         AnimationPlayer &player = m_driver.player();
@@ -144,10 +146,6 @@ public:
             ++m_framesStarted;
             m_progressState.frame = index + 1;
             showProgress();
-        });
-        connect(&player, &AnimationPlayer::finished, this, [this](bool stopped) {
-            if (!stopped)
-                end(0);
         });
     }
 
@@ -183,8 +181,7 @@ public:
         }
         if (m_commandLine.prepare) {
             m_progressState.preparing = true;
-            beginWrites(qsizetype(std::size(prepareDisplaySequence) / 2));
-            if (!m_driver.prepareDisplay())
+            if (!send(DeviceSession::prepareDisplayCommand()))
                 stopAndEnd(1);
         } else {
             show();
@@ -198,14 +195,22 @@ private:
     {
         m_progressState.preparing = false;
         if (m_commandLine.showing == Showing::Pattern) {
-            beginWrites(gridSize);
-            if (!m_driver.sendPattern(m_frames.front().columns))
+            if (!send(m_driver.patternCommand(m_frames.front().columns)))
                 stopAndEnd(1);
             return;
         }
         m_progressState.frames = int(m_frames.size());
         tellTheStretch();
-        m_driver.player().play(m_frames, m_commandLine.rounds);
+        m_driver.play(m_frames, m_commandLine.rounds);
+    }
+
+    // Its writes announced before they are queued: the first byte may go at once.
+    bool send(const Command &command)
+    {
+        m_progressState.writes = 0;
+        m_progressState.totalWrites = qsizetype(command.writes.size());
+        showProgress();
+        return m_driver.send(command);
     }
 
     // Once, on a terminal, before the play: how many frames outlast their time and what
@@ -225,14 +230,6 @@ private:
         const bool steps = m_commandLine.showing == Showing::Text && m_commandLine.scroll.effect == TextEffect::Scroll;
         if (const auto summary = stretchSummary(loads, m_driver.pace().ms(), m_lineByteMs, steps))
             note(*summary);
-    }
-
-    // Before they are queued: the first byte may go at once.
-    void beginWrites(qsizetype total)
-    {
-        m_progressState.writes = 0;
-        m_progressState.totalWrites = total;
-        showProgress();
     }
 
     void showProgress()
@@ -255,8 +252,8 @@ private:
     {
         if (m_ending)
             return;
-        m_driver.tools().stop();
-        m_driver.player().stop();
+        m_driver.stop(Lane::Tools);
+        m_driver.stop(Lane::Player);
         end(status);
     }
 

@@ -136,14 +136,17 @@ void HandlerGate::runPending()
     if (m_draining || busy())
         return;
     m_draining = true;
-    while (!busy() && m_state != State::Ended) {
-        if (m_lent) {
-            // Work waits behind the lent work: it gives the wire back first.
-            if (m_queue.empty() && !m_closeHeld)
-                break;
+    while (m_state != State::Ended) {
+        if (m_lent && !m_lentReturning && (!m_queue.empty() || m_closeHeld)) {
+            // Work waits behind the lent work (it was queued before the lent work took the
+            // wire again): the lent work gives the wire back after the write under way, as
+            // it does to work submitted meanwhile, and goes again behind it.
             reclaim();
+            requeueLent();
             continue;
         }
+        if (busy() || m_lent)
+            break;
         if (m_queue.empty()) {
             if (!m_closeHeld)
                 break;

@@ -10,7 +10,6 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -231,20 +230,27 @@ void QSerialComLink::SENDBYTE(qint16 value)
     QMutexLocker lock(&m_sendMutex);
     if (m_sendFd < 0 || m_closeQueued)
         return;
-    // The kernel's buffer is full only on a line held up far longer than any pace (a
-    // pseudo-terminal nobody reads): room is waited for a second, then the line counts as stuck.
-    for (int tries = 0; tries < 20; ++tries) {
-        const ssize_t n = ::write(m_sendFd, &byte, 1);
-        if (n == 1)
-            return;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            return; // the device is gone: its loss is told from the port's own thread
-        pollfd room{m_sendFd, POLLOUT, 0};
-        ::poll(&room, 1, 50);
+    sendWaiting();
+    if (m_unsent.isEmpty()) {
+        for (;;) {
+            const ssize_t n = ::write(m_sendFd, &byte, 1);
+            if (n == 1)
+                return;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN)
+                return; // the device is gone: its loss is told from the port's own thread
+            break;
+        }
     }
-    qCDebug(lcLink) << "line stuck, byte not sent" << value;
+    // No room: the byte waits behind those that wait, bounded as the reading side is.
+    if (m_unsent.size() >= readBufferBytes) {
+        qCDebug(lcLink) << "far end not reading, byte dropped" << value;
+        return;
+    }
+    m_unsent.append(byte);
+    if (!std::exchange(m_roomAsked, true))
+        QMetaObject::invokeMethod(this, [this] { armRoom(); }, Qt::QueuedConnection);
 #else
     if (!m_port.isOpen() || m_closeQueued)
         return;
@@ -252,6 +258,45 @@ void QSerialComLink::SENDBYTE(qint16 value)
     // write() only queues; without flush() the byte would wait for the event loop, and
     // so for the end of the pause that usually follows it.
     m_port.flush();
+#endif
+}
+
+void QSerialComLink::sendWaiting()
+{
+#ifndef Q_OS_WIN
+    while (!m_unsent.isEmpty() && m_sendFd >= 0) {
+        const ssize_t n = ::write(m_sendFd, m_unsent.constData(), size_t(m_unsent.size()));
+        if (n > 0) {
+            m_unsent.remove(0, qsizetype(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            m_unsent.clear(); // gone: the loss is told from the port's own thread
+        return;
+    }
+#endif
+}
+
+void QSerialComLink::armRoom()
+{
+#ifndef Q_OS_WIN
+    QMutexLocker lock(&m_sendMutex);
+    m_roomAsked = false;
+    if (m_unsent.isEmpty() || m_sendFd < 0)
+        return;
+    if (!m_room || m_room->socket() != m_sendFd) {
+        delete m_room;
+        m_room = new QSocketNotifier(m_sendFd, QSocketNotifier::Write, this);
+        connect(m_room, &QSocketNotifier::activated, this, [this] {
+            QMutexLocker lock(&m_sendMutex);
+            sendWaiting();
+            if (m_unsent.isEmpty() && m_room)
+                m_room->setEnabled(false);
+        });
+    }
+    m_room->setEnabled(true);
 #endif
 }
 
@@ -373,6 +418,9 @@ void QSerialComLink::closePort()
     {
         QMutexLocker lock(&m_sendMutex);
         m_sendFd = -1;
+        m_unsent.clear();
+        delete m_room; // its descriptor closes with the port
+        m_room = nullptr;
     }
     if (m_port.isOpen())
         m_port.close();

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QSerialPort>
+#include <QSocketNotifier>
 
 #include <atomic>
 
@@ -61,6 +62,14 @@ private:
     // QSerialPort; the mutex keeps a close from pulling it away under a send.
     QMutex m_sendMutex;
     int m_sendFd = -1;
+    // Bytes the kernel had no room for (a far end that stopped reading), sent first, in order,
+    // as room comes; so a send never waits for the line.
+    QByteArray m_unsent;
+    QSocketNotifier *m_room = nullptr; // on the port's thread, while bytes wait
+    bool m_roomAsked = false;
+    // Sends what waits, as far as the kernel takes it; under m_sendMutex.
+    void sendWaiting();
+    void armRoom();
 };
 
 } // namespace ledterm

@@ -6,6 +6,20 @@
 #include "show/sessionlogging.h"
 
 namespace ledterm {
+namespace {
+
+const char *laneName(Lane lane)
+{
+    switch (lane) {
+    case Lane::Tools: return "tools";
+    case Lane::SendLine: return "send line";
+    case Lane::Live: return "live";
+    case Lane::Player: return "player";
+    }
+    return "?";
+}
+
+} // namespace
 
 DeviceSession::DeviceSession(ComLink &link, Remember remember, QObject *parent)
     : QObject(parent)
@@ -29,14 +43,37 @@ DeviceSession::DeviceSession(ComLink &link, Remember remember, QObject *parent)
     });
     // What the module shows changes with the way: live sending sends it all again.
     connect(&m_orientation, &OrientationSetting::changed, &m_live, &LiveSender::patternChanged);
-    connect(&m_tools, &WriteQueue::progress, this,
-            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Tools, sent, total); });
-    connect(&m_sendLine, &WriteQueue::progress, this,
-            [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::SendLine, sent, total); });
+    relay(m_tools, Lane::Tools);
+    relay(m_sendLine, Lane::SendLine);
+    // Only the commands go on the tools' lane, one after another: each write's turn is the
+    // first command's that still has writes to start.
+    connect(&m_tools, &WriteQueue::writeStarting, this, [this](const Write &write) {
+        if (m_queuedCommands.empty())
+            return;
+        const int id = m_queuedCommands.front().id;
+        if (--m_queuedCommands.front().writesToStart == 0)
+            m_queuedCommands.pop_front();
+        emit commandWriteStarting(id, write);
+    });
+    // The lane drops what waits when the port's session ends.
+    connect(&m_port, &PortState::ended, this, [this] { m_queuedCommands.clear(); });
+    connect(&m_live, &LiveSender::held, this, [this](std::optional<quint8> address) { emit laneHeld(Lane::Live, address); });
     connect(&m_live.run(), &PairRun::progress, this,
             [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Live, sent, total); });
     connect(&m_player, &AnimationPlayer::progress, this,
             [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Player, sent, total); });
+    connect(&m_player, &AnimationPlayer::finished, this, [this](bool stopped) { emit laneFinished(Lane::Player, stopped); });
+}
+
+void DeviceSession::relay(WriteQueue &queue, Lane lane)
+{
+    connect(&queue, &WriteQueue::progress, this,
+            [this, lane](qsizetype sent, qsizetype total) { emit laneProgress(lane, sent, total); });
+    connect(&queue, &WriteQueue::started, this, [this, lane] { emit laneStarted(lane); });
+    connect(&queue, &WriteQueue::writeStarting, this, [this, lane](const Write &write) { emit laneWriteStarting(lane, write); });
+    connect(&queue, &WriteQueue::refused, this, [this, lane](const QString &text) { emit laneRefused(lane, text); });
+    connect(&queue, &WriteQueue::finished, this, [this, lane](bool stopped) { emit laneFinished(lane, stopped); });
+    connect(&queue, &WriteQueue::held, this, [this, lane](std::optional<quint8> address) { emit laneHeld(lane, address); });
 }
 
 Command DeviceSession::prepareDisplayCommand()
@@ -68,8 +105,10 @@ bool DeviceSession::send(const Command &command, std::function<void()> sent)
     const bool listed = m_port.isOpen() && !command.writes.empty();
     qCDebug(lcSession) << "tools:" << command.caption << command.writes.size() << "writes"
                        << (m_port.isOpen() ? "" : "(no port open)");
-    if (listed)
+    if (listed) {
+        m_queuedCommands.push_back({id, qsizetype(command.writes.size())});
         emit commandQueued(id, command);
+    }
     return m_tools.send(command.caption, command.writes, [this, id, listed, sent = std::move(sent)] {
         if (listed)
             emit commandSent(id);
@@ -88,11 +127,21 @@ bool DeviceSession::sendLine(QByteArrayView bytes)
     return m_sendLine.send(QString(), std::move(writes));
 }
 
+void DeviceSession::play(const Frames &frames, int rounds)
+{
+    qCDebug(lcSession).noquote() << "player:" << frames.size() << "frames," << rounds
+                                 << (m_port.isOpen() ? "rounds" : "rounds (no port open)");
+    m_player.play(frames, rounds);
+}
+
 void DeviceSession::stop(Lane lane)
 {
-    qCDebug(lcSession) << "stop lane" << int(lane);
+    qCDebug(lcSession).noquote() << "stop:" << laneName(lane);
     switch (lane) {
     case Lane::Tools:
+        // What waited is dropped; what was sent behind a stop still waiting stays.
+        if (!m_tools.stopping())
+            m_queuedCommands.clear();
         m_tools.stop();
         return;
     case Lane::SendLine:
@@ -103,6 +152,24 @@ void DeviceSession::stop(Lane lane)
         return;
     case Lane::Player:
         m_player.stop();
+        return;
+    }
+}
+
+void DeviceSession::drop(Lane lane)
+{
+    qCDebug(lcSession).noquote() << "drop:" << laneName(lane);
+    switch (lane) {
+    case Lane::Tools:
+        m_queuedCommands.clear();
+        m_tools.drop();
+        return;
+    case Lane::SendLine:
+        m_sendLine.drop();
+        return;
+    case Lane::Live:
+    case Lane::Player:
+        stop(lane);
         return;
     }
 }

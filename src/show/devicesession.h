@@ -18,7 +18,9 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ledterm {
@@ -59,9 +61,9 @@ public:
     PaceSetting &pace() { return m_pace; }
     OrientationSetting &orientation() { return m_orientation; }
 
-    // The lanes, for their progress and their ends.
-    WriteQueue &tools() { return m_tools; }
-    WriteQueue &sendLineLane() { return m_sendLine; }
+    // The lanes, for their state. Only the session's commands go on the tools' lane.
+    const WriteQueue &tools() const { return m_tools; }
+    const WriteQueue &sendLineLane() const { return m_sendLine; }
     LiveSender &live() { return m_live; }
     AnimationPlayer &player() { return m_player; }
 
@@ -88,19 +90,43 @@ public:
     // Live sending follows what wanted gives (the grid's picture, as seen) while on.
     void setLiveSource(LiveSender::Wanted wanted) { m_live.setWanted(std::move(wanted)); }
     void setLiveSending(bool on) { m_live.setEnabled(on); }
-    void play(const Frames &frames, int rounds) { m_player.play(frames, rounds); }
-    // The lane's write under way completes; what waits on that lane is dropped.
+    // Rounds 0: until stopped.
+    void play(const Frames &frames, int rounds);
+    // The lane's write under way completes; what waits on that lane is dropped. What is
+    // sent meanwhile goes once that write is through.
     void stop(Lane lane);
+    // As stop, and what was sent behind a stop that still waits for its write is dropped
+    // too (the tools' and the send line's lanes; the others have nothing behind a stop).
+    void drop(Lane lane);
 
 signals:
     // A command is about to be queued on the tools' lane (its first write may start at once).
     void commandQueued(int id, const ledterm::Command &command);
+    // One of that command's writes has its turn; its first byte goes next.
+    void commandWriteStarting(int id, const ledterm::Write &write);
     // All of that command's writes have gone.
     void commandSent(int id);
     // A lane's bytes sent of those asked for in its run (0: not known).
     void laneProgress(ledterm::Lane lane, qsizetype sentBytes, qsizetype totalBytes);
+    // The tools' and the send line's lanes: a run starts (nothing was under way), a write's
+    // turn has come, a send is refused (a closed port).
+    void laneStarted(ledterm::Lane lane);
+    void laneWriteStarting(ledterm::Lane lane, const ledterm::Write &write);
+    void laneRefused(ledterm::Lane lane, const QString &text);
+    // The tools', the send line's and the player's lanes: the run ended, all sent or stopped.
+    void laneFinished(ledterm::Lane lane, bool stopped);
+    // The tools', the send line's and live sending's lanes: the lane waits for the data to a
+    // hand-typed address, or goes on again (nothing).
+    void laneHeld(ledterm::Lane lane, std::optional<quint8> address);
 
 private:
+    void relay(WriteQueue &queue, Lane lane);
+
+    struct QueuedCommand {
+        int id = 0;
+        qsizetype writesToStart = 0;
+    };
+
     PacedLink m_link;
     HandlerGate m_gate;
     DeviceShadow m_shadow;
@@ -112,6 +138,7 @@ private:
     LiveSender m_live;
     AnimationPlayer m_player;
     int m_nextCommand = 1;
+    std::deque<QueuedCommand> m_queuedCommands; // on the tools' lane, in order, a write still to start
 };
 
 } // namespace ledterm

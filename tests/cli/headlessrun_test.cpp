@@ -466,6 +466,10 @@ private slots:
         const QString path = file(QStringLiteral("two.txt"), "100 1 2 3 4 5 6 7 8\n100 8 7 6 5 4 3 2 1\n");
         QProcess program;
         prepare(program);
+        // The session's own log: the play and the stops are its commands, as the window's are.
+        QProcessEnvironment env = program.processEnvironment();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ledterm.session.debug=true"));
+        program.setProcessEnvironment(env);
         // 60 ms after each byte: time to catch an address waiting for its data.
         program.setArguments({"--port", pty.settingsText(), "--play", path, "--rounds", "0", "--pace", "60"});
         program.start();
@@ -498,6 +502,9 @@ private slots:
         const QString err = QString::fromUtf8(program.readAllStandardError());
         QVERIFY2(err.contains(QRegularExpression(QStringLiteral("přerušeno signálem %1: odesláno %2 B za \\d+,\\d s\\n$").arg(name).arg(wire.size()))),
                  qPrintable(err));
+        const QStringList told = err.split(u'\n').filter(QRegularExpression(QStringLiteral("^ledterm\\.session: ")));
+        QCOMPARE(told, (QStringList{"ledterm.session: player: 2 frames, 0 rounds", "ledterm.session: stop: tools",
+                                    "ledterm.session: stop: player"}));
     }
 
     // The far end gone in the middle of a play: status 1, and the window's words for it.
@@ -710,28 +717,48 @@ private slots:
         QVERIFY2(!shown.contains(QStringLiteral("se protáhne na")), qPrintable(shown));
     }
 
-    // On a terminal the progress is one line rewritten in place, ending as the result line.
+    // On a terminal the progress is one line rewritten in place, ending as the result line;
+    // each command's writes counted as it sends them.
+    void progressOnATerminal_data()
+    {
+        QTest::addColumn<QString>("showing");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("a play") << "--play" << "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 9\n100 1 0 3 0 5 0 7 0\n"
+                                << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
+                                               "\rsnímek 1/3 · zápis 0/13\x1b[K", "\rsnímek 1/3 · zápis 8/13\x1b[K",
+                                               "\rsnímek 2/3 · zápis 9/13\x1b[K", "\rsnímek 3/3 · zápis 13/13\x1b[K"}
+                                << 36;
+        QTest::newRow("a pattern") << "--send" << "1 2 3 4 5 6 7 8\n"
+                                   << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
+                                                  "\rzápis 0/8\x1b[K", "\rzápis 1/8\x1b[K", "\rzápis 8/8\x1b[K"}
+                                   << 26;
+    }
+
     void progressOnATerminal()
     {
+        QFETCH(QString, showing);
+        QFETCH(QString, content);
+        QFETCH(QStringList, lines);
+        QFETCH(int, bytes);
         EmulatorStream emulator;
         QVERIFY(emulator.start());
         PtyPair terminal;
         QVERIFY(terminal.isValid());
-        const QString path = file(QStringLiteral("three.txt"), "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 9\n100 1 0 3 0 5 0 7 0\n");
+        const QString path = file(QStringLiteral("shown.txt"), content.toUtf8());
         QProcess program;
         prepare(program);
         program.setStandardErrorFile(terminal.slavePath());
-        program.setArguments({"--port", emulator.settings, "--prepare", "--play", path, "--pace", "5"});
+        program.setArguments({"--port", emulator.settings, "--prepare", showing, path, "--pace", "5"});
         program.start();
         QVERIFY(program.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 20000));
         QCOMPARE(program.exitCode(), 0);
         const QString shown = QString::fromUtf8(terminal.read(200));
-        for (const char *line : {"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
-                                 "\rsnímek 1/3 · zápis 0/13\x1b[K", "\rsnímek 1/3 · zápis 8/13\x1b[K",
-                                 "\rsnímek 2/3 · zápis 9/13\x1b[K", "\rsnímek 3/3 · zápis 13/13\x1b[K"})
-            QVERIFY2(shown.contains(QString::fromUtf8(line)), qPrintable(shown.toUtf8().toPercentEncoding(" /·")));
-        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\\rodesláno 36 B za \\d+,\\d s\\x1b\\[K\\n$"))), qPrintable(shown));
+        for (const QString &line : lines)
+            QVERIFY2(shown.contains(line), qPrintable(shown.toUtf8().toPercentEncoding(" /·")));
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\\rodesláno %1 B za \\d+,\\d s\\x1b\\[K\\n$").arg(bytes))), qPrintable(shown));
         QVERIFY2(!shown.contains(u'\n') || shown.indexOf(u'\n') == shown.size() - 1, qPrintable(shown));
     }
 };

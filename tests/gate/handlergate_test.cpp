@@ -231,6 +231,69 @@ private slots:
         QCOMPARE(gate.state(), HandlerGate::State::Ended);
         QVERIFY(!gate.lent());
     }
+
+    // A click that takes the wire from lent work, and a second click (or a close) that comes
+    // during the first one's pause: the lent work is queued before the second, so it takes
+    // the wire again first; then the second asks for it back at once, and gets it after the
+    // write under way (the play takes up a frame it was in, mid-write), not at the next
+    // click. The lent work goes on again after it.
+    void workQueuedBehindLentWorkTakesTheWireBack_data()
+    {
+        QTest::addColumn<bool>("writing"); // as the lent work takes the wire again
+        QTest::addColumn<bool>("close");   // the second is the window's close
+        QTest::newRow("a click, the play taken up mid-frame") << true << false;
+        QTest::newRow("a click, the play waiting for a frame") << false << false;
+        QTest::newRow("a close, the play taken up mid-frame") << true << true;
+        QTest::newRow("a close, the play waiting for a frame") << false << true;
+    }
+    void workQueuedBehindLentWorkTakesTheWireBack()
+    {
+        QFETCH(bool, writing);
+        QFETCH(bool, close);
+        HandlerGate gate;
+        gate.setInputFlush([] {});
+        QStringList order;
+        std::function<void(bool)> done;
+        bool underWay = true;
+        int plays = 0;
+        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
+            order << QStringLiteral("play");
+            done = std::move(d);
+            underWay = ++plays == 1 || writing;
+            gate.setLentWriting(underWay);
+        }, [&] {
+            order << QStringLiteral("give back");
+            if (!underWay)
+                std::exchange(done, {})(true);
+        });
+        gate.submit(button("DISPLEJ VYP"), [&] {
+            order << QStringLiteral("VYP");
+            // Made during this handler's pause.
+            if (close)
+                gate.requestClose([&] { order << QStringLiteral("close"); });
+            else
+                gate.submit(button("DISPLEJ ZAP"), [&] { order << QStringLiteral("ZAP"); });
+        });
+        underWay = false;
+        std::exchange(done, {})(true); // the write under way is through
+        QStringList expected{"play", "give back", "VYP", "play", "give back"};
+        if (writing) {
+            QCOMPARE(order, expected); // the second waits for the frame's write under way
+            underWay = false;
+            std::exchange(done, {})(true);
+        }
+        if (close) {
+            QCOMPARE(order, expected << "close");
+            QCOMPARE(gate.state(), HandlerGate::State::Ended);
+            QVERIFY(!gate.lent());
+            return;
+        }
+        // The play goes on behind the click, and holds the wire until asked again.
+        QCOMPARE(order, expected << "ZAP" << "play");
+        QVERIFY(gate.lent());
+        std::exchange(done, {})(false);
+        QVERIFY(gate.settled());
+    }
 };
 
 QTEST_GUILESS_MAIN(HandlerGateTest)

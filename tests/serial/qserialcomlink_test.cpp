@@ -117,6 +117,28 @@ private slots:
         QCOMPARE(m_pty->readExactly(256, 3000), allByteValues());
     }
 
+    // A far end that stops reading fills the kernel's buffer: a send still never waits
+    // for it (the window, or the wire's thread, would hang on every byte), and what did
+    // not fit follows in order once the far end reads again.
+    void aFarEndThatStopsReadingHoldsNoSendUp()
+    {
+        QSerialComLink link{pauseHandler};
+        QVERIFY(link.OPENCOM(settingsOf(*m_pty)).ok());
+        QByteArray sent;
+        for (int i = 0; i < 100000; ++i) {
+            const quint8 b = quint8(i * 7 + i / 256);
+            sent.append(char(b));
+            link.SENDBYTE(b);
+        }
+        QByteArray got;
+        QVERIFY(QTest::qWaitFor([&] {
+            got += m_pty->read(0);
+            return got.size() >= sent.size();
+        }, 20000));
+        QCOMPARE(got.size(), sent.size());
+        QVERIFY(got == sent);
+    }
+
     void aByteIsOutBeforeTheFollowingPauseEnds()
     {
         QSerialComLink link{pauseHandler};

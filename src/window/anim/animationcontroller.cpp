@@ -1,6 +1,7 @@
 #include "window/anim/animationcontroller.h"
 
 #include "window/port/portsession.h"
+#include "show/devicesession.h"
 #include "window/secondwindow.h"
 
 #include <QAction>
@@ -21,7 +22,8 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
     , m_pace(uses.pace)
     , m_orientation(uses.orientation)
     , m_document(new AnimationDocument(uses.undo, this))
-    , m_player(uses.player)
+    , m_session(uses.session)
+    , m_player(uses.session.player())
 {
     setObjectName(QStringLiteral("AnimationController"));
 
@@ -57,13 +59,18 @@ AnimationController::~AnimationController()
 {
     delete m_window; // before the document it shows
     // The player outlives the window's features; nothing the window started plays on.
-    m_player.stop();
+    m_session.stop(Lane::Player);
+}
+
+AnimationPlayer &AnimationController::player()
+{
+    return m_session.player();
 }
 
 AnimationWindow *AnimationController::window()
 {
     if (!m_window) {
-        m_window = new AnimationWindow(*m_document, m_player, m_port, [this] { return m_grid.pattern(); }, m_pace,
+        m_window = new AnimationWindow(*m_document, m_session, m_port, [this] { return m_grid.pattern(); }, m_pace,
                                       m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
         QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));

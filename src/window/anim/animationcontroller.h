@@ -17,6 +17,7 @@ class QUndoStack;
 
 namespace ledterm {
 
+class DeviceSession;
 class PaceMenu;
 class PortSession;
 
@@ -28,8 +29,8 @@ class AnimationController : public QObject {
     Q_OBJECT
 public:
     struct Uses {
-        // The program's one player (the driver's), which also plays without a window.
-        AnimationPlayer &player;
+        // The session, whose player lane plays the frames (as it does without a window).
+        DeviceSession &session;
         // What the player sends at, the menu the grid's and this window change it by.
         PaceMenu &pace;
         const PortSession &port;
@@ -48,7 +49,7 @@ public:
     ~AnimationController() override;
 
     AnimationDocument &document() { return *m_document; }
-    AnimationPlayer &player() { return m_player; }
+    AnimationPlayer &player();
     // The animation's window, made on first use.
     AnimationWindow *window();
     // The animation's window if it has been made, else none.
@@ -87,7 +88,8 @@ private:
     PaceMenu &m_pace;
     const OrientationSetting *m_orientation;
     AnimationDocument *m_document;
-    AnimationPlayer &m_player;
+    DeviceSession &m_session;
+    const AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;
     const QObject *m_watched = nullptr; // the window, for its show and hide
     bool m_following = false; // the strip follows the grid while the window is open

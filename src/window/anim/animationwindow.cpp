@@ -6,6 +6,7 @@
 #include "window/anim/pacerow.h"
 #include "window/anim/scrolltextdialog.h"
 #include "window/port/portsession.h"
+#include "show/devicesession.h"
 
 #include "words/czechcount.h"
 
@@ -24,11 +25,12 @@
 
 namespace ledterm {
 
-AnimationWindow::AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
+AnimationWindow::AnimationWindow(AnimationDocument &document, DeviceSession &session, const PortSession &port,
                                  PatternSource gridPattern, PaceMenu &pace, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
-    , m_player(player)
+    , m_session(session)
+    , m_player(session.player())
     , m_port(port)
     , m_gridPattern(std::move(gridPattern))
     , m_strip(new FrameStrip(this))
@@ -271,14 +273,14 @@ void AnimationWindow::play()
     clearNotes();
     m_stoppedByUser = false;
     showMessage(Notice::Kind::Result, QString());
-    m_player.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
+    m_session.play(m_document.animation().frames(), m_loop->isChecked() ? m_rounds->value() : 1);
     showPlayState();
 }
 
 void AnimationWindow::stop()
 {
     m_stoppedByUser = m_player.playing();
-    m_player.stop();
+    m_session.stop(Lane::Player);
 }
 
 ScrollTextDialog *AnimationWindow::textDialog()
@@ -363,7 +365,7 @@ void AnimationWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_player.playing())
-        m_player.stop();
+        m_session.stop(Lane::Player);
     QWidget::closeEvent(event);
     // Hidden by now: the grid is on its own again.
     if (event->isAccepted())

@@ -19,6 +19,7 @@ class QSpinBox;
 namespace ledterm {
 
 class CloseQuestion;
+class DeviceSession;
 class FrameStrip;
 class NotesArea;
 class PaceRow;
@@ -37,8 +38,8 @@ public:
     // The grid's pattern, for "Přidat".
     using PatternSource = std::function<Pattern()>;
 
-    // pace is the menu of what the player sends at, the grid's too.
-    AnimationWindow(AnimationDocument &document, AnimationPlayer &player, const PortSession &port,
+    // Plays on the session's player lane; pace is the menu of what it sends at, the grid's too.
+    AnimationWindow(AnimationDocument &document, DeviceSession &session, const PortSession &port,
                     PatternSource gridPattern, PaceMenu &pace, QWidget *parent = nullptr);
 
     void setFileChoosers(FileChooser open, FileChooser save);
@@ -102,7 +103,8 @@ private:
     void clearNotes();
 
     AnimationDocument &m_document;
-    AnimationPlayer &m_player;
+    DeviceSession &m_session;
+    const AnimationPlayer &m_player;
     const PortSession &m_port;
     PatternSource m_gridPattern;
     FrameStrip *m_strip;

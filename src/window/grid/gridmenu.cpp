@@ -88,10 +88,15 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
         else
             m_notice.withdraw(std::exchange(m_busyShown, {}));
     });
-    connect(&live, &LiveSender::held, this, &GridMenu::showHeld);
-
-    connect(&session.tools(), &WriteQueue::refused, this, &GridMenu::showError);
-    connect(&session.tools(), &WriteQueue::held, this, &GridMenu::showHeld);
+    // The grid's own lanes: the tools' and live sending's (the send line tells in its window).
+    connect(&session, &DeviceSession::laneHeld, this, [this](Lane lane, std::optional<quint8> address) {
+        if (lane == Lane::Tools || lane == Lane::Live)
+            showHeld(address);
+    });
+    connect(&session, &DeviceSession::laneRefused, this, [this](Lane lane, const QString &text) {
+        if (lane == Lane::Tools)
+            showError(text);
+    });
     // The device behind a port just opened is known afresh: live sending sends what it must.
     connect(&port, &PortSession::opened, &live, &LiveSender::patternChanged);
     connect(&port, &PortSession::opened, this, [this] {
@@ -141,10 +146,9 @@ GridMenu::~GridMenu()
 {
     // The session outlives the window; what the tools left in it must not run after them, and
     // the drop must not reach the window's notice and numbers, which may be gone already.
-    QObject::disconnect(&m_session.tools(), nullptr, this, nullptr);
-    QObject::disconnect(&m_session.tools(), nullptr, m_progress, nullptr);
+    QObject::disconnect(&m_session, nullptr, this, nullptr);
     QObject::disconnect(&m_session, nullptr, m_progress, nullptr);
-    m_session.tools().drop();
+    m_session.drop(Lane::Tools);
     QObject::disconnect(&m_session.live(), nullptr, m_actions.liveSending, nullptr);
     // Live sending follows the grid's picture, which goes with the window.
     m_session.setLiveSending(false);

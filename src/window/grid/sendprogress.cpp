@@ -25,6 +25,7 @@ QPalette marked(QPalette palette, SendProgress::Mark mark)
 
 SendProgress::SendProgress(DeviceSession &session, Notice &notice, const Numbers &numbers, QObject *parent)
     : QObject(parent)
+    , m_session(session)
     , m_queue(session.tools())
     , m_notice(notice)
     , m_numbers(numbers)
@@ -33,21 +34,21 @@ SendProgress::SendProgress(DeviceSession &session, Notice &notice, const Numbers
         m_palettes[c] = m_numbers[c]->palette();
         m_filled[c] = m_numbers[c]->autoFillBackground();
     }
-    WriteQueue &queue = session.tools();
     connect(&session, &DeviceSession::commandQueued, this, &SendProgress::queued);
     connect(&session, &DeviceSession::commandSent, this, &SendProgress::finished);
-    connect(&queue, &WriteQueue::writeStarting, this,
-            [this](const Write &write, const QString &cause) {
-                m_writeBytes = write.bytes();
-                writeStarting(cause);
-            });
+    connect(&session, &DeviceSession::commandWriteStarting, this, [this](int id, const Write &write) {
+        m_writeBytes = write.bytes();
+        writeStarting(id);
+    });
     // The link tells each byte before the queue has counted it: read the count after.
     connect(&session.link(), &PacedLink::byteSent, this, [this] {
         if (m_jobs.empty() || !m_jobs.front().started || std::exchange(m_refreshQueued, true))
             return;
         QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     });
-    connect(&queue, &WriteQueue::finished, this, [this](bool stopped) {
+    connect(&session, &DeviceSession::laneFinished, this, [this](Lane lane, bool stopped) {
+        if (lane != Lane::Tools)
+            return;
         // A send made while the stop waited for its write is a run of its own, still to come.
         const bool wasSending = sending();
         if (stopped && !m_jobs.empty() && m_jobs.front().started && m_jobs.front().cancelled) {
@@ -95,9 +96,9 @@ void SendProgress::stop()
         job.cancelled = true;
     // A stop already waiting for its write leaves what was sent meanwhile: this takes that too.
     if (m_queue.stopping())
-        m_queue.drop();
+        m_session.drop(Lane::Tools);
     else
-        m_queue.stop();
+        m_session.stop(Lane::Tools);
     // The write after the one under way never goes: it stands out no more.
     if (!m_jobs.empty() && m_jobs.front().started)
         showMarks(m_jobs.front().started - 1, m_queue.sentBytes() - m_writeBase >= m_writeBytes);
@@ -112,10 +113,9 @@ bool SendProgress::displayOnAfterQueue(const DeviceShadow &shadow) const
     return shadow.displayOn();
 }
 
-void SendProgress::writeStarting(const QString &cause)
+void SendProgress::writeStarting(int id)
 {
-    // Only what the tools queued; another sender's writes are not theirs to show.
-    if (m_jobs.empty() || m_jobs.front().caption != cause || m_jobs.front().started >= m_jobs.front().writes)
+    if (m_jobs.empty() || m_jobs.front().id != id)
         return;
     Job &job = m_jobs.front();
     m_writeBase = m_queue.sentBytes();

@@ -63,7 +63,7 @@ private:
         QElapsedTimer took;
     };
     void queued(int id, const Command &command);
-    void writeStarting(const QString &cause);
+    void writeStarting(int id);
     void refresh();
     void finished(int id);
     void clear();
@@ -72,14 +72,14 @@ private:
     void changed(bool wasSending);
     QString progressText(const Job &job) const;
 
-    WriteQueue &m_queue;
+    DeviceSession &m_session;
+    const WriteQueue &m_queue;
     Notice &m_notice;
     Numbers m_numbers;
     std::array<QPalette, gridSize> m_palettes; // as designed
     std::array<bool, gridSize> m_filled{};
     std::array<Mark, gridSize> m_marks{};
     std::deque<Job> m_jobs;
-    int m_nextId = 1;
     qsizetype m_writeBase = 0; // the queue's count before the write under way
     qsizetype m_writeBytes = 0;
     bool m_refreshQueued = false;

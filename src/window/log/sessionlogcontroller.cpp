@@ -34,19 +34,35 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
     PacedLink &link = session.link();
     setObjectName(QStringLiteral("SessionLogController"));
 
-    connect(m_queue, &WriteQueue::started, this, [this] { this->window()->setSending(true); });
-    connect(m_queue, &WriteQueue::progress, this, [this](qsizetype sent, qsizetype total) {
+    // The send line's lane tells its window; the grid's lanes tell theirs.
+    connect(&session, &DeviceSession::laneStarted, this, [this](Lane lane) {
+        if (lane == Lane::SendLine)
+            this->window()->setSending(true);
+    });
+    connect(&session, &DeviceSession::laneProgress, this, [this](Lane lane, qsizetype sent, qsizetype total) {
         // While the run waits for the data to an open address, the notice says that; a
         // count (the first, or of a line queued behind) would hide why nothing goes.
-        if (m_window && !m_queue->run().heldBy())
+        if (lane == Lane::SendLine && m_window && !m_queue->run().heldBy())
             m_window->showProgress(sent, total);
     });
-    connect(m_queue, &WriteQueue::finished, this, &SessionLogController::showEnd);
-    connect(m_queue, &WriteQueue::refused, this, [this](const QString &text) { this->window()->tell(Notice::Kind::Refusal, text); });
+    connect(&session, &DeviceSession::laneFinished, this, [this](Lane lane, bool stopped) {
+        if (lane == Lane::SendLine)
+            showEnd(stopped);
+    });
+    connect(&session, &DeviceSession::laneRefused, this, [this](Lane lane, const QString &text) {
+        if (lane == Lane::SendLine)
+            this->window()->tell(Notice::Kind::Refusal, text);
+    });
     // Each write is a turn of its own, and the log reads it as one: pairs, address first,
     // unless the line was a lone byte that may be the data to a hand-typed address.
-    connect(m_queue, &WriteQueue::writeStarting, m_log, [this](const Write &write) { m_log->handlerStarts(write.keepsUserPairs); });
-    connect(m_queue, &WriteQueue::held, this, &SessionLogController::showHeld);
+    connect(&session, &DeviceSession::laneWriteStarting, m_log, [this](Lane lane, const Write &write) {
+        if (lane == Lane::SendLine)
+            m_log->handlerStarts(write.keepsUserPairs);
+    });
+    connect(&session, &DeviceSession::laneHeld, this, [this](Lane lane, std::optional<quint8> address) {
+        if (lane == Lane::SendLine)
+            showHeld(address);
+    });
 
     connect(&port, &PortSession::opened, m_log, &SessionLog::portOpened);
     connect(&port, &PortSession::openFailed, m_log, &SessionLog::portOpenFailed);
@@ -82,9 +98,9 @@ SessionLogController::SessionLogController(QWidget *window, QPlainTextEdit *rece
 SessionLogController::~SessionLogController()
 {
     // The lane outlives the window: what waits on it goes with the window that sent it.
-    QObject::disconnect(m_queue, nullptr, this, nullptr);
-    QObject::disconnect(m_queue, nullptr, m_log, nullptr);
-    m_queue->drop();
+    QObject::disconnect(&m_session, nullptr, this, nullptr);
+    QObject::disconnect(&m_session, nullptr, m_log, nullptr);
+    m_session.drop(Lane::SendLine);
     delete m_window; // before the log it shows
 }
 

@@ -60,7 +60,7 @@ private:
     const PortSession &m_port;
     const DeviceShadow &m_shadow;
     SessionLog *m_log = nullptr;
-    WriteQueue *m_queue = nullptr; // the session's send line lane: the lines sent, in order
+    const WriteQueue *m_queue = nullptr; // the session's send line lane: the lines sent, in order
     QPointer<SessionLogWindow> m_window;
     QAction *m_openAction = nullptr;
     SessionLogWindow::FileChooser m_chooseFile;

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +34,31 @@ const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
 const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C}; // two columns change
 const Pattern small{0x00, 0x00, 0x1C, 0x38, 0x38, 0x1C, 0x00, 0x00}; // six change
 
+// What the device session logs while it lives, its category turned on.
+class SessionLogLines {
+public:
+    SessionLogLines()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("ledterm.session.debug=true"));
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (s_lines && QByteArrayView(context.category) == "ledterm.session")
+                s_lines->append(text);
+        });
+    }
+    ~SessionLogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 } // namespace
 
@@ -165,9 +191,11 @@ private slots:
     // With live sending on (F7), "Zastavit" clicked while frame 2 shows: once its last write
     // is through, the columns where the module differs from the grid go again, and the
     // module shows what the grid shows (the selected frame 3), which the play never reached.
+    // Both clicks are the session's commands, as the command line's play is.
     void zastavitWithLiveSendingPutsTheGridBack()
     {
         start({});
+        const SessionLogLines session;
         Terminal &window = m_app->window();
         // The main window given the keyboard (no window manager here does it), then its key.
         ledterm::test::xdotool(QStringLiteral("xdotool windowfocus --sync %1 key F7").arg(window.winId()));
@@ -202,6 +230,7 @@ private slots:
         QCOMPARE(m_emulator.lost.size(), size_t(0));
         // Heart over small (every column), beat over heart, then back from beat to small.
         QCOMPARE(m_emulator.writes.size(), size_t(8 + 2 + 6));
+        QCOMPARE(session.lines(), (QStringList{"player: 3 frames, 0 rounds", "stop: player"}));
     }
 
     // The window's pace button clicked opens the grid's pace menu; chosen there by keys,

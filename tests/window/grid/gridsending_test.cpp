@@ -121,7 +121,7 @@ private slots:
         setPattern({1, 2, 3, 4, 5, 6, 7, 8});
         action("sendPattern")->trigger();
         QVERIFY(m_t->app.tools().running());
-        QVERIFY(m_t->app.tools().send(QStringLiteral("Jas 9"), {{10, 9}}));
+        QVERIFY(m_t->app.session().send({QStringLiteral("Jas 9"), QStringLiteral("Jas 9 nastaven"), {{10, 9}}}));
         QCOMPARE(m_t->app.tools().totalBytes(), 18);
         QVERIFY(arrived(18, 10000));
         QCOMPARE(bytesOf(m_t->wire->bytes()), (std::vector<qint16>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 10, 9}));

@@ -224,6 +224,49 @@ private slots:
         QCOMPARE(wire().mid(sent.size()), patternBytes(shown));
     }
 
+    // F5 pressed while a stop waits for the data byte of the pair under way: that picture
+    // goes once the pair is through, with marks and a count of its own; Esc pressed again
+    // before then takes it too, and only the stopped pair went.
+    void escAgainTakesWhatWasSentWhileTheStopWaited_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("F5 while the stop waits") << false;
+        QTest::newRow("then Esc again") << true;
+    }
+    void escAgainTakesWhatWasSentWhileTheStopWaited()
+    {
+        QFETCH(bool, again);
+        m_t->app.pace().setMs(700);
+        const Pattern first{1, 2, 3, 4, 5, 6, 7, 8};
+        m_t->window.grid().setPattern(first, GridChange::Tool);
+        QWidget *cell = m_t->window.findChild<QCheckBox *>(cellName(2, 2));
+        cell->setFocus();
+        QTRY_VERIFY(cell->hasFocus());
+        xdotool(QStringLiteral("xdotool key F5"));
+        QVERIFY(arrived(1, 5000)); // the first address has gone, its data is 700 ms away
+        const Pattern second{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
+        m_t->window.grid().setPattern(second, GridChange::Tool);
+        xdotool(again ? QStringLiteral("xdotool key Escape key F5 key Escape") : QStringLiteral("xdotool key Escape key F5"));
+        QVERIFY(QTest::qWaitFor([&] { return m_t->app.tools().stopping(); }, 1000));
+        m_t->app.pace().setMs(20); // after the stopped pair's data byte
+        if (again) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_t->app.grid().progress().sending(), 5000);
+            QTest::qWait(400);
+            QCOMPARE(wire(), patternBytes(first).left(2));
+            QCOMPARE(m_t->window.notice().text(), QStringLiteral("Odesílání zastaveno: odesláno 2 z 16 bajtů."));
+        } else {
+            QVERIFY(arrived(18, 10000));
+            // The second picture's writes are its own: the marks follow them.
+            QTRY_VERIFY_WITH_TIMEOUT(marksText().contains(u'S'), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_t->app.grid().progress().sending(), 5000);
+            QCOMPARE(wire(), patternBytes(first).left(2) + patternBytes(second));
+            QVERIFY2(m_t->window.notice().text().startsWith(QStringLiteral("Obrazec odeslán: 16 bajtů za ")),
+                     qPrintable(m_t->window.notice().text()));
+        }
+        QCOMPARE(marksText(), QStringLiteral("NNNNNNNN"));
+        QVERIFY(!m_t->app.tools().running());
+    }
+
     // Esc in the pause after a completed write: the next write never goes, so it never
     // stands out, and the count says only what went.
     void escInThePauseAfterAWriteMarksOnlyWhatWent()
