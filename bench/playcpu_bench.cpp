@@ -2,8 +2,9 @@
 // each moving a lit column on (two writes), at a pace of 20 ms and at the line's speed, on
 // pseudo-terminals at 2400 Bd. Three sides each time: the script (script_side.py, its own
 // CPU from the plan's start), the window (the program's assembly in this process on the
-// offscreen platform, this process's CPU while it plays; the far end's reader thread counts
-// in it), and the program without a window (led-matrix-terminal-headless --play as a child,
+// offscreen platform, this process's CPU while it plays, less the far end's reader thread,
+// which is no part of the program and on the other two sides is not counted either), and
+// the program without a window (led-matrix-terminal-headless --play as a child,
 // its whole CPU from start to end).
 // Usage: playcpu_bench SCRIPT [frames, default 600]
 #include "app/assembly.h"
@@ -120,11 +121,11 @@ Share window(bool lineSpeed, const Frames &frames)
     anim.document().edit(QStringLiteral("bench"), [&](Animation &a) { return a.replaceAll(frames); });
     QEventLoop loop;
     QObject::connect(&anim.player(), &AnimationPlayer::finished, &loop, &QEventLoop::quit);
-    const double cpu = selfCpu();
+    const double cpu = selfCpu() - wire.cpuSeconds();
     const auto at = steady_clock::now();
     anim.player().play(frames, 1);
     loop.exec();
-    return {selfCpu() - cpu, duration<double>(steady_clock::now() - at).count()};
+    return {selfCpu() - wire.cpuSeconds() - cpu, duration<double>(steady_clock::now() - at).count()};
 }
 
 Share headless(bool lineSpeed, const Frames &frames)

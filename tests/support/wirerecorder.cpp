@@ -1,6 +1,8 @@
 #include "wirerecorder.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace ledterm::test {
@@ -46,6 +48,15 @@ QByteArray WireRecorder::bytes() const
     for (const Arrival &a : arrivals())
         out.append(char(a.byte));
     return out;
+}
+
+double WireRecorder::cpuSeconds()
+{
+    clockid_t clock{};
+    timespec t{};
+    if (::pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 || ::clock_gettime(clock, &t) != 0)
+        return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 bool WireRecorder::waitFor(size_t n, int timeoutMs) const

@@ -28,6 +28,9 @@ public:
     QByteArray bytes() const;
     // Waits until n bytes have arrived or the time is up.
     bool waitFor(size_t n, int timeoutMs) const;
+    // The CPU time its reading thread has used: a benchmark that runs the far end in the
+    // process it measures leaves this out.
+    double cpuSeconds();
 
 private:
     void run();
