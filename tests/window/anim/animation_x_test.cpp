@@ -233,6 +233,44 @@ private slots:
         QCOMPARE(session.lines(), (QStringList{"player: 3 frames, 0 rounds", "stop: player"}));
     }
 
+    // During a play "DISPLEJ VYP" clicked, and "DISPLEJ ZAP" while the first waits in its
+    // pause: each runs once the write under way is through, in the order clicked, the second
+    // without waiting for another click, and the play goes on after them, in whole pairs.
+    void clicksDuringAPlayRunInTheirOrderAndThePlayGoesOn()
+    {
+        start({});
+        Terminal &window = m_app->window();
+        AnimationWindow *w = m_app->animation().window();
+        QVERIFY(ledterm::test::showForRealInput(w));
+        ledterm::test::xdotool(ledterm::test::clickAt(w->findChild<QCheckBox *>("loop")) + QStringLiteral(" sleep 0.2 ")
+                               + ledterm::test::clickAt(w->findChild<QPushButton *>("play")).mid(8));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->animation().player().playing(), 5000);
+        // Out of the main window's way, so that the clicks reach its buttons.
+        w->move(0, window.frameGeometry().bottom() + 40);
+        QTRY_VERIFY(!w->frameGeometry().intersects(window.frameGeometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_emulator.writes.size() >= 4, 5000);
+        ledterm::test::xdotool(ledterm::test::clickAt(window.findChild<QPushButton *>("Command6")) + QStringLiteral(" sleep 0.15 ")
+                               + ledterm::test::clickAt(window.findChild<QPushButton *>("Command5")).mid(8));
+        const auto shutdowns = [&] {
+            std::vector<int> values;
+            for (const QJsonObject &write : m_emulator.writes)
+                if (write.value(QStringLiteral("register")).toString() == QStringLiteral("SHUTDOWN"))
+                    values.push_back(write.value(QStringLiteral("data")).toInt());
+            return values;
+        };
+        // Each sequence takes two pauses of 400 ms.
+        QTRY_COMPARE_WITH_TIMEOUT(shutdowns(), (std::vector<int>{0, 1}), 6000);
+        const size_t afterThem = m_emulator.writes.size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_emulator.writes.size() >= afterThem + 4, 5000); // the play goes on
+        QVERIFY(m_app->animation().player().playing());
+        for (size_t i = 0; i < m_emulator.writes.size(); ++i) {
+            // Whole pairs: the play's columns and the two sequences' writes, nothing shifted.
+            const int address = m_emulator.writes[i].value(QStringLiteral("address")).toInt();
+            QVERIFY2((address >= 1 && address <= 8) || address == 12, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(m_emulator.lost.size(), size_t(0));
+    }
+
     // The window's pace button clicked opens the grid's pace menu; chosen there by keys,
     // the pace is the grid's too, and both show it.
     void thePaceChangedFromTheWindow()

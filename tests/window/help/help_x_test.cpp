@@ -101,6 +101,7 @@ private slots:
         const QString logTitle = QApplication::activeWindow()->windowTitle();
         xdotool(QStringLiteral("xdotool key F1"));
         QTRY_COMPARE_WITH_TIMEOUT(help->list()->topLevelItemCount(), 2, 10000);
+        QCOMPARE(window.findChildren<HelpWindow *>().size(), 1); // the one made at the first F1
         entries = entriesOf(help->list());
         QVERIFY2(entries.contains(grid + "Přejmenovaná položka | Ctrl+Alt+J"), qPrintable(entries.join(u'\n')));
         QVERIFY2(entries.contains(logTitle + QStringLiteral(" / Klávesy okna / Kopírovat vybrané záznamy | Ctrl+C")),
