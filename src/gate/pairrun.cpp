@@ -13,14 +13,19 @@ PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow,
     , m_pace(pace)
     , m_cause(std::move(cause))
 {
-    // The byte that completes the user's pair lets a held run go on. Queued, so that the
-    // device's shadow has taken the byte first, whoever else listens.
+    // The byte that completes the user's pair lets a held run go on. Looked at once the
+    // event loop is back, so that the device's shadow has taken the byte first, whoever else
+    // listens; and only while held: every byte sent passes here.
     connect(&m_link, &PacedLink::byteSent, this, [this] {
-        if (m_heldBy && !m_shadow.addressWaiting()) {
-            setHeld(std::nullopt);
-            schedule();
-        }
-    }, Qt::QueuedConnection);
+        if (!m_heldBy)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_heldBy && !m_shadow.addressWaiting()) {
+                setHeld(std::nullopt);
+                schedule();
+            }
+        }, Qt::QueuedConnection);
+    });
 }
 
 void PairRun::start(Source source, Ending ending, qsizetype totalBytes)

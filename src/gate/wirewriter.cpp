@@ -1,7 +1,5 @@
 #include "gate/wirewriter.h"
 
-#include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <algorithm>
@@ -26,9 +24,9 @@ WireWriter::~WireWriter()
 {
     if (m_thread) {
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             m_quit = true;
-            m_wake.wakeAll();
+            m_wake.notify_all();
         }
         m_thread->wait();
         delete m_thread;
@@ -42,13 +40,13 @@ WireWriter::Clock::duration WireWriter::pace() const
 
 std::optional<WireWriter::Clock::time_point> WireWriter::lastByteAt() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_lastByteAt;
 }
 
 bool WireWriter::active() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     return m_phase != Phase::Idle;
 }
 
@@ -56,7 +54,7 @@ void WireWriter::sendNow(quint8 value)
 {
     Clock::time_point at;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         at = Clock::now();
         m_link.SENDBYTE(value);
     }
@@ -64,14 +62,14 @@ void WireWriter::sendNow(quint8 value)
         m_byteListener(value, at);
     // After those who hear of the byte: the pause after it is never shorter than the time
     // any of them saw between two bytes.
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_lastByteAt = Clock::now();
 }
 
 void WireWriter::start(Plan plan, Listener listener)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         ++m_generation;
         m_plan = std::move(plan);
         m_write = 0;
@@ -90,8 +88,8 @@ void WireWriter::start(Plan plan, Listener listener)
     m_listenerGeneration = m_generation;
     if (m_threaded) {
         startThread();
-        QMutexLocker lock(&m_mutex);
-        m_wake.wakeAll();
+        std::unique_lock lock(m_mutex);
+        m_wake.notify_all();
     } else {
         runInline();
     }
@@ -102,7 +100,7 @@ void WireWriter::append(std::deque<Frame> frames)
     if (frames.empty())
         return;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         const bool ended = m_phase == Phase::Idle;
         if (ended && !m_drained)
             return; // let go or never started: nothing to go behind
@@ -113,7 +111,7 @@ void WireWriter::append(std::deque<Frame> frames)
             m_phase = Phase::WaitFrame;
         }
         if (m_threaded) {
-            m_wake.wakeAll();
+            m_wake.notify_all();
             return;
         }
     }
@@ -123,10 +121,10 @@ void WireWriter::append(std::deque<Frame> frames)
 void WireWriter::setPace(double ms)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         m_plan.paceMs = ms;
         if (m_threaded || m_phase == Phase::Idle) {
-            m_wake.wakeAll();
+            m_wake.notify_all();
             return;
         }
     }
@@ -137,7 +135,7 @@ bool WireWriter::yieldPlan()
 {
     std::vector<Report> reports;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         switch (m_phase) {
         case Phase::Byte:
         case Phase::Tail:
@@ -301,7 +299,7 @@ void WireWriter::runInline()
         std::optional<Clock::time_point> next;
         bool sentOne = false;
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             if (m_threaded)
                 break;
             next = advance(out, true);
@@ -309,12 +307,12 @@ void WireWriter::runInline()
         }
         deliver(out);
         if (sentOne) {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             m_lastByteAt = Clock::now();
             continue;
         }
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             // Those who heard may have started, added to or let go the plan.
             if (m_threaded)
                 break;
@@ -353,7 +351,7 @@ void WireWriter::deliverPosted()
 {
     std::vector<Report> reports;
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         reports = std::exchange(m_outbox, {});
         m_postPending = false;
     }
@@ -371,24 +369,27 @@ void WireWriter::startThread()
 
 void WireWriter::threadLoop()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     while (!m_quit) {
         if (!m_threaded || m_phase == Phase::Idle) {
-            m_wake.wait(&m_mutex);
+            m_wake.wait(lock);
             continue;
         }
         std::vector<Report> out;
         const std::optional<Clock::time_point> next = advance(out, false);
         if (!out.empty()) {
             m_outbox.insert(m_outbox.end(), out.begin(), out.end());
-            const bool bytesOnly = std::all_of(out.begin(), out.end(), [](const Report &r) { return r.event == Event::Byte; });
-            if (!m_postPending && !(bytesOnly && m_plan.bytesWithTheirWrite)) {
+            const bool byFrame = m_plan.toldByFrame;
+            const bool urgent = std::any_of(out.begin(), out.end(), [byFrame](const Report &r) {
+                return r.event != Event::Byte && !(byFrame && r.event == Event::WriteThrough);
+            });
+            if (!m_postPending && urgent) {
                 m_postPending = true;
                 QMetaObject::invokeMethod(this, [this] { deliverPosted(); }, Qt::QueuedConnection);
             }
         }
         if (next && *next > Clock::now())
-            m_wake.wait(&m_mutex, QDeadlineTimer(*next, Qt::PreciseTimer));
+            m_wake.wait_until(lock, *next);
     }
 }
 

@@ -3,13 +3,13 @@
 #include "gate/deadlinetimer.h"
 #include "serial/comlink.h"
 
-#include <QMutex>
 #include <QObject>
-#include <QWaitCondition>
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,10 +42,10 @@ public:
         // When the first frame is due; none: when its first byte goes (the play's clock
         // starts with it).
         std::optional<Clock::time_point> due;
-        // From the writer's thread, a write's bytes are told with the write's end, not one
-        // by one: one wake-up of the owner's thread per write instead of three. For owners
-        // that show nothing of a write under way (the player); each byte keeps its time.
-        bool bytesWithTheirWrite = false;
+        // From the writer's thread, what went is told as frames begin and end, not byte by
+        // byte and write by write: two wake-ups of the owner's thread a frame. For owners that
+        // show nothing of a write under way (the player); each byte keeps its time.
+        bool toldByFrame = false;
     };
 
     enum class Event {
@@ -119,8 +119,10 @@ private:
     Listener m_listener;
     quint64 m_listenerGeneration = 0;
 
-    mutable QMutex m_mutex; // guards everything below that the writer's thread touches
-    QWaitCondition m_wake;
+    // Guards everything below that the writer's thread touches. The standard library's, not
+    // Qt's: a thread sanitizer sees a QWaitCondition's wait as holding the lock throughout.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
     Plan m_plan;
     Phase m_phase = Phase::Idle;
     size_t m_write = 0;

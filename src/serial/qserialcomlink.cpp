@@ -194,7 +194,7 @@ OpenOutcome QSerialComLink::OPENCOM(const QByteArray &text)
         }
 #endif
 #ifndef Q_OS_WIN
-        QMutexLocker lock(&m_sendMutex);
+        std::lock_guard lock(m_sendMutex);
         m_sendFd = int(m_port.handle());
 #endif
         return {};
@@ -227,7 +227,7 @@ void QSerialComLink::SENDBYTE(qint16 value)
 #ifndef Q_OS_WIN
     // Straight to the descriptor, from whichever thread: QSerialPort's own write would
     // queue the byte for its thread's event loop.
-    QMutexLocker lock(&m_sendMutex);
+    std::lock_guard lock(m_sendMutex);
     if (m_sendFd < 0 || m_closeQueued)
         return;
     sendWaiting();
@@ -282,7 +282,7 @@ void QSerialComLink::sendWaiting()
 void QSerialComLink::armRoom()
 {
 #ifndef Q_OS_WIN
-    QMutexLocker lock(&m_sendMutex);
+    std::lock_guard lock(m_sendMutex);
     m_roomAsked = false;
     if (m_unsent.isEmpty() || m_sendFd < 0)
         return;
@@ -290,7 +290,7 @@ void QSerialComLink::armRoom()
         delete m_room;
         m_room = new QSocketNotifier(m_sendFd, QSocketNotifier::Write, this);
         connect(m_room, &QSocketNotifier::activated, this, [this] {
-            QMutexLocker lock(&m_sendMutex);
+            std::lock_guard lock(m_sendMutex);
             sendWaiting();
             if (m_unsent.isEmpty() && m_room)
                 m_room->setEnabled(false);
@@ -416,7 +416,7 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
 void QSerialComLink::closePort()
 {
     {
-        QMutexLocker lock(&m_sendMutex);
+        std::lock_guard lock(m_sendMutex);
         m_sendFd = -1;
         m_unsent.clear();
         delete m_room; // its descriptor closes with the port

@@ -2,12 +2,12 @@
 
 #include "comlink.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QSerialPort>
 #include <QSocketNotifier>
 
 #include <atomic>
+#include <mutex>
 
 #include <deque>
 #include <functional>
@@ -60,7 +60,7 @@ private:
     std::atomic<bool> m_closeQueued = false;
     // The open port's descriptor for sends from the writer's thread, which never touch the
     // QSerialPort; the mutex keeps a close from pulling it away under a send.
-    QMutex m_sendMutex;
+    std::mutex m_sendMutex;
     int m_sendFd = -1;
     // Bytes the kernel had no room for (a far end that stopped reading), sent first, in order,
     // as room comes; so a send never waits for the line.

@@ -2,7 +2,6 @@
 
 #include "win32portrules.h"
 
-#include <QMutexLocker>
 #include <QString>
 #include <QThread>
 
@@ -153,7 +152,7 @@ OpenOutcome Win32ComLink::OPENCOM(const QByteArray &text)
     }
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR);
 
-    QMutexLocker lock(&m_sendMutex);
+    std::lock_guard lock(m_sendMutex);
     m_handle = handle;
     m_poll.start();
     return {};
@@ -166,7 +165,7 @@ void Win32ComLink::CLOSECOM()
 
 void Win32ComLink::SENDBYTE(qint16 value)
 {
-    QMutexLocker lock(&m_sendMutex);
+    std::lock_guard lock(m_sendMutex);
     if (!isOpen())
         return;
     const char byte = static_cast<char>(static_cast<quint8>(value));
@@ -298,7 +297,7 @@ void Win32ComLink::lose()
 void Win32ComLink::closePort()
 {
     m_poll.stop();
-    QMutexLocker lock(&m_sendMutex);
+    std::lock_guard lock(m_sendMutex);
     if (m_handle != INVALID_HANDLE_VALUE)
         CloseHandle(handleOf(m_handle));
     m_handle = INVALID_HANDLE_VALUE;

@@ -3,11 +3,11 @@
 #include "comlink.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 
 #include <deque>
 #include <functional>
@@ -57,7 +57,7 @@ private:
     ReceivedRuns m_lastRuns; // the last readAvailable's
     std::atomic<bool> m_lost = false;
     // Sends may come from the writer's thread: a close waits for the one under way.
-    QMutex m_sendMutex;
+    std::mutex m_sendMutex;
 };
 
 } // namespace ledterm

@@ -38,15 +38,20 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
     });
     // What is planned went through the old way: planned again from what the device shows.
     connect(&orientation, &OrientationSetting::changed, this, &AnimationPlayer::replan);
-    // The byte that completes the user's pair lets the play go on. Queued, so that the
-    // device's shadow has taken the byte first, whoever else listens.
+    // The byte that completes the user's pair lets the play go on. Looked at once the event
+    // loop is back, so that the device's shadow has taken the byte first, whoever else
+    // listens; and only while the play waits: every byte sent passes here.
     connect(&link, &PacedLink::byteSent, this, [this] {
-        if (m_waitingForPair && !m_shadow.addressWaiting()) {
-            m_waitingForPair = false;
-            if (m_playing)
-                submit();
-        }
-    }, Qt::QueuedConnection);
+        if (!m_waitingForPair)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_waitingForPair && !m_shadow.addressWaiting()) {
+                m_waitingForPair = false;
+                if (m_playing)
+                    submit();
+            }
+        }, Qt::QueuedConnection);
+    });
 }
 
 void AnimationPlayer::play(const Frames &frames, int rounds)
@@ -180,7 +185,7 @@ void AnimationPlayer::startPlan()
     WireWriter::Plan plan;
     plan.paceMs = m_pace.ms();
     plan.due = m_due;
-    plan.bytesWithTheirWrite = true;
+    plan.toldByFrame = true;
     plan.frames = planAhead();
     // A frame taken up again goes on at once.
     m_gate.setLentWriting(m_inFrame && !plan.frames.empty() && !plan.frames.front().writes.empty());
