@@ -91,6 +91,9 @@ public:
     bool active() const;
 
     std::optional<Clock::time_point> lastByteAt() const;
+    // Tells now what the writer's thread sent and the owner has not heard yet (otherwise
+    // told from the event loop soon): before the replies to those bytes are read.
+    void deliverPending() { deliverPosted(); }
     // Whether the bytes go from a thread of their own (for the benchmarks and tests).
     bool threaded() const { return m_threaded; }
     // Whether a thread of its own may send, where the link allows (the default). A program

@@ -20,10 +20,11 @@ void releaseFreeMemory()
 
 } // namespace
 
-PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox,
+PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, PacedLink &link, ReceiveBox &receiveBox,
                              PatternGrid &grid)
     : QObject(window)
     , m_gate(gate)
+    , m_link(link)
     , m_receiveBox(receiveBox)
     , m_grid(grid)
     , m_pollTimer(new QTimer(window))
@@ -34,7 +35,7 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
     m_trimTimer.setSingleShot(true);
     m_trimTimer.setInterval(1000);
 
-    connect(m_pollTimer, &QTimer::timeout, this, [this] { m_gate.submitTick([this] { tick(); }); });
+    connect(m_pollTimer, &QTimer::timeout, this, &PollScheduler::submitTick);
 
     // What can give a tick something to do: a byte that came, a cell that changed.
     connect(&link, &ComLink::bytesWaiting, this, &PollScheduler::wake);
@@ -48,8 +49,16 @@ PollScheduler::PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, 
         if (m_gate.state() == HandlerGate::State::Ended)
             return;
         m_pollTimer->start();
-        m_gate.submitTick([this] { tick(); });
+        submitTick();
     });
+}
+
+void PollScheduler::submitTick()
+{
+    // What the wire's thread sent is told first, before the replies to it are drained: a
+    // reply never stands before what it answers. Outside the tick, as its own queued word.
+    m_link.writer().deliverPending();
+    m_gate.submitTick([this] { tick(); });
 }
 
 void PollScheduler::start()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gate/handlergate.h"
-#include "serial/comlink.h"
+#include "gate/pacedlink.h"
 #include "window/patterngrid.h"
 #include "window/receivebox.h"
 
@@ -20,7 +20,7 @@ namespace ledterm {
 class PollScheduler : public QObject {
     Q_OBJECT
 public:
-    PollScheduler(QWidget *window, HandlerGate &gate, ComLink &link, ReceiveBox &receiveBox, PatternGrid &grid);
+    PollScheduler(QWidget *window, HandlerGate &gate, PacedLink &link, ReceiveBox &receiveBox, PatternGrid &grid);
 
     void start();
     // Restarts the interval from now, as setting the timer's interval does.
@@ -28,11 +28,13 @@ public:
     void stop();
 
 private:
+    void submitTick();
     void tick();
     void sleepIfNothingToDo();
     void wake();
 
     HandlerGate &m_gate;
+    PacedLink &m_link;
     ReceiveBox &m_receiveBox;
     PatternGrid &m_grid;
     QTimer *m_pollTimer;            // Timer1, a child of the window

@@ -169,7 +169,7 @@ private slots:
             echoes << w[u"register"].toString() + u'=' + QString::number(w[u"data"].toInt());
         QCOMPARE(received, echoes);
         QCOMPARE(log.entryText(0).mid(14), QStringLiteral("port otevřen: ") + m_settings);
-        QVERIFY(log.entryText(1).endsWith(QStringLiteral("→ 15 (0x0F)  [Odeslat]  adresa")));
+        QVERIFY2(log.entryText(1).endsWith(QStringLiteral("→ 15 (0x0F)  [Odeslat]  adresa")), qPrintable(log.text()));
         // A received line's bytes, its CR LF included.
         const QStringList lines = log.text().split(u'\n');
         QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString &l) {
