@@ -6,7 +6,7 @@
 # (libgif-dev) writes the animations saved as GIF, which Qt cannot; libpng (libpng-dev) reads
 # a large PNG row by row. openbox is the window manager the windows' placement is tested under.
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core console-setup-linux xfonts-base libfreetype-dev libgif-dev libpng-dev qt6-translations-l10n)
-test_packages=(xvfb xauth xdotool x11-utils socat dbus at-spi2-core gir1.2-atspi-2.0 python3-gi gcc-avr avr-libc openbox)
+test_packages=(clang-format xvfb xauth xdotool x11-utils socat dbus at-spi2-core gir1.2-atspi-2.0 python3-gi gcc-avr avr-libc openbox)
 fuzz_packages=(clang libclang-rt-14-dev)
 package_packages=(dpkg-dev file)
 check_packages=(desktop-file-utils appstream lintian)

@@ -44,7 +44,9 @@ inline double median(std::vector<double> v)
 // on every run and made ahead so that making them is not timed; rewind() starts them again.
 class RandomFlood : public ComLink {
 public:
-    explicit RandomFlood(qint64 total) : m_total(total), m_left(total)
+    explicit RandomFlood(qint64 total)
+        : m_total(total)
+        , m_left(total)
     {
         std::mt19937 random(1234);
         m_pool.resize(1 << 20);
@@ -53,8 +55,8 @@ public:
     }
     void rewind() { m_left = m_total; }
     OpenOutcome OPENCOM(const QByteArray &) override { return {}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
+    void CLOSECOM() override { }
+    void SENDBYTE(qint16) override { }
     qint16 READBYTE() override
     {
         if (m_left == 0)
@@ -62,9 +64,9 @@ public:
         --m_left;
         return m_pool[size_t(m_left) & (m_pool.size() - 1)];
     }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
+    void DTR(qint16) override { }
+    void RTS(qint16) override { }
+    void DELAY(double) override { }
     qint64 left() const { return m_left; }
 
 private:

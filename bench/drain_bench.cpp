@@ -36,7 +36,8 @@ namespace {
 // Times each tick's drain: the reads from the first to the one that ends it.
 class TimedLink : public ComLink {
 public:
-    explicit TimedLink(ComLink &inner) : m_inner(inner)
+    explicit TimedLink(ComLink &inner)
+        : m_inner(inner)
     {
         // The window's tick wakes when bytes come: pass the notice on.
         connect(&inner, &ComLink::bytesWaiting, this, &ComLink::bytesWaiting);
@@ -193,8 +194,8 @@ void cpuRun(qint64 mib)
     std::printf("drain into the receive box: %lld MiB of random bytes\n", mib);
     std::printf("  %.1f MB per CPU second (%.2f CPU s)\n", double(mib << 20) / 1e6 / cpu, cpu);
     std::printf("  longest drain with its repaint: %.1f ms\n", longestDrain);
-    std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MiB, %.1f MiB after %lld MiB\n",
-                memoryBefore, memoryAt10, bench::residentMiB(), mib);
+    std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MiB, %.1f MiB after %lld MiB\n", memoryBefore,
+                memoryAt10, bench::residentMiB(), mib);
 }
 
 // Floods the window through a pseudo-terminal until `megabytes` have been shown, or the
@@ -249,8 +250,8 @@ void ptyRun(qint64 megabytes, int maxSeconds)
     writer.join();
     window.findChild<QPushButton *>("Command9")->click();
     std::printf("through a pseudo-terminal, %.1f MB of random bytes in %.1f s:\n", double(link.bytes) / 1e6, elapsed);
-    std::printf("  %.2f MB/s sustained into the receive box, %.0f %% of one core\n",
-                double(link.bytes) / 1e6 / elapsed, 100.0 * cpu / elapsed);
+    std::printf("  %.2f MB/s sustained into the receive box, %.0f %% of one core\n", double(link.bytes) / 1e6 / elapsed,
+                100.0 * cpu / elapsed);
     std::printf("  longest tick's drain: %.1f ms; longest from one tick to the next: %.1f ms (100 ms planned)\n",
                 link.longestTickMs, link.longestBetweenTicksMs);
     std::printf("  resident memory: %.1f MiB before, %.1f MiB after 10 MB, %.1f MiB after all\n", memoryBefore,

@@ -79,8 +79,9 @@ int main(int argc, char *argv[])
         }
         firstByteMs.push_back(ms);
     }
-    std::printf("without a window, start to first byte on the wire: median %.1f ms, worst %.1f ms (%d runs; goal 150 ms)\n",
-                ledterm::bench::median(firstByteMs), *std::max_element(firstByteMs.begin(), firstByteMs.end()), runs);
+    std::printf(
+        "without a window, start to first byte on the wire: median %.1f ms, worst %.1f ms (%d runs; goal 150 ms)\n",
+        ledterm::bench::median(firstByteMs), *std::max_element(firstByteMs.begin(), firstByteMs.end()), runs);
 
     // Memory while an endless play runs, after a second of it.
     double headless = 0;
@@ -88,7 +89,10 @@ int main(int argc, char *argv[])
     {
         ledterm::test::PtyPair pty;
         QProcess program;
-        start(program, config, {"--port", pty.settingsText(), "--text", "Příliš žluťoučký kůň", "--rounds", "0", "--pace", "5", "--quiet"}, false);
+        start(
+            program, config,
+            {"--port", pty.settingsText(), "--text", "Příliš žluťoučký kůň", "--rounds", "0", "--pace", "5", "--quiet"},
+            false);
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 1500)
@@ -110,9 +114,10 @@ int main(int argc, char *argv[])
         ::kill(pid_t(program.processId()), SIGTERM);
         program.waitForFinished(10000);
     }
-    std::printf("resident memory: without a window, playing %.1f MiB (peak %.1f MiB); the window, port open, %.1f MiB (%s); "
-                "ratio %.2f (goal at most 0.5)\n",
-                headless, headlessPeak, window, qEnvironmentVariableIsSet("DISPLAY") ? "on the display" : "offscreen",
-                headless / window);
+    std::printf(
+        "resident memory: without a window, playing %.1f MiB (peak %.1f MiB); the window, port open, %.1f MiB (%s); "
+        "ratio %.2f (goal at most 0.5)\n",
+        headless, headlessPeak, window, qEnvironmentVariableIsSet("DISPLAY") ? "on the display" : "offscreen",
+        headless / window);
     return 0;
 }

@@ -221,7 +221,7 @@ LoopFigures loopFigures(const Run &run, const std::vector<size_t> &starts)
     LoopFigures f;
     // Frame 1 opens the loop; the last frame's first byte is due after all those before.
     f.driftMs = duration<double, std::milli>(at(starts.size() - 1) - at(1)).count()
-              - double(frameMs) * double(starts.size() - 2);
+                - double(frameMs) * double(starts.size() - 2);
     f.medianLateMs = percentile(late, 0.5);
     f.p95LateMs = percentile(late, 0.95);
     f.worstLateMs = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
@@ -271,7 +271,8 @@ int main(int argc, char *argv[])
         fastBytes.push_back(*w.data);
     }
 
-    std::printf("line_bench: %d frames of %d ms at a pace of %.0f ms, then %d writes at a pace of %.0f ms and at the line's speed (%.2f ms)\n",
+    std::printf("line_bench: %d frames of %d ms at a pace of %.0f ms, then %d writes at a pace of %.0f ms and at the "
+                "line's speed (%.2f ms)\n",
                 count, frameMs, loopPaceMs, fastPairs, fivePaceMs, lineByteTimeMs);
     std::fflush(stdout);
     const Run progLoop = programLoop(frames, expected);
@@ -280,12 +281,12 @@ int main(int argc, char *argv[])
     const Run scriptFive = script(scriptPath, fivePaceMs, {{0, fastBytes}}, fastBytes.size());
     const Run progFast = programFast(fastPairs, 0);
     const Run scriptFast = script(scriptPath, lineByteTimeMs, {{0, fastBytes}}, fastBytes.size());
-    for (const auto &[name, run, want] : {std::tuple{"program, loop", &progLoop, expected},
-                                          std::tuple{"script, loop", &scriptLoop, expected},
-                                          std::tuple{"program, 5 ms", &progFive, fastBytes.size()},
-                                          std::tuple{"script, 5 ms", &scriptFive, fastBytes.size()},
-                                          std::tuple{"program, line speed", &progFast, fastBytes.size()},
-                                          std::tuple{"script, line speed", &scriptFast, fastBytes.size()}}) {
+    for (const auto &[name, run, want] :
+         {std::tuple{"program, loop", &progLoop, expected}, std::tuple{"script, loop", &scriptLoop, expected},
+          std::tuple{"program, 5 ms", &progFive, fastBytes.size()},
+          std::tuple{"script, 5 ms", &scriptFive, fastBytes.size()},
+          std::tuple{"program, line speed", &progFast, fastBytes.size()},
+          std::tuple{"script, line speed", &scriptFast, fastBytes.size()}}) {
         if (!run->ok || run->arrivals.size() != want) {
             std::printf("%s: expected %zu bytes at the far end, got %zu\n", name, want, run->arrivals.size());
             return 1;
@@ -298,23 +299,33 @@ int main(int argc, char *argv[])
     const auto cpuShare = [](const Usage &u) { return 100.0 * u.cpu / u.wall; };
     const auto perByte = [](const Usage &u, size_t n) { return double(u.switches) / double(n); };
     std::printf("%-58s %14s %14s %14s\n", "", "this program", "the script", "the line");
-    std::printf("%-58s %11.1f ms %11.1f ms %14s\n", "drift: last frame's first byte behind the sum of times", p.driftMs, s.driftMs, "0");
-    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, median", p.medianLateMs, s.medianLateMs, "0");
-    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, p95", p.p95LateMs, s.p95LateMs, "0");
-    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, worst", p.worstLateMs, s.worstLateMs, "0");
-    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, median", p.medianBehindMs, s.medianBehindMs, "0");
-    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, p95", p.p95BehindMs, s.p95BehindMs, "0");
-    std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "CPU of the sending thread in the loop, share of a core", cpuShare(progLoop.usage), cpuShare(scriptLoop.usage), "-");
-    std::printf("%-58s %14.2f %14.2f %14s\n", "context switches per byte in the loop", perByte(progLoop.usage, expected), perByte(scriptLoop.usage, expected), "-");
+    std::printf("%-58s %11.1f ms %11.1f ms %14s\n", "drift: last frame's first byte behind the sum of times", p.driftMs,
+                s.driftMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, median", p.medianLateMs,
+                s.medianLateMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, p95", p.p95LateMs, s.p95LateMs,
+                "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "lateness of a frame's first byte, worst", p.worstLateMs,
+                s.worstLateMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, median",
+                p.medianBehindMs, s.medianBehindMs, "0");
+    std::printf("%-58s %11.2f ms %11.2f ms %14s\n", "a frame's first byte behind its place in the loop, p95",
+                p.p95BehindMs, s.p95BehindMs, "0");
+    std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "CPU of the sending thread in the loop, share of a core",
+                cpuShare(progLoop.usage), cpuShare(scriptLoop.usage), "-");
+    std::printf("%-58s %14.2f %14.2f %14s\n", "context switches per byte in the loop",
+                perByte(progLoop.usage, expected), perByte(scriptLoop.usage, expected), "-");
     for (const auto &[what, prog, scr] : {std::tuple{"a pace of 5 ms", &progFive, &scriptFive},
                                           std::tuple{"the line's speed", &progFast, &scriptFast}}) {
-        std::printf("%-58s %12.1f/s %12.1f/s %12.0f/s\n", qPrintable(QStringLiteral("pairs per second at ") + QString::fromLatin1(what)),
+        std::printf("%-58s %12.1f/s %12.1f/s %12.0f/s\n",
+                    qPrintable(QStringLiteral("pairs per second at ") + QString::fromLatin1(what)),
                     pairsPerSecond(*prog), pairsPerSecond(*scr), lineLimit);
-        std::printf("%-58s %12.1f %% %12.1f %% %12.0f %%\n", "  of the line's limit", 100 * pairsPerSecond(*prog) / lineLimit,
-                    100 * pairsPerSecond(*scr) / lineLimit, 100.0);
-        std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "  CPU of the sending thread, share of a core", cpuShare(prog->usage), cpuShare(scr->usage), "-");
-        std::printf("%-58s %14.2f %14.2f %14s\n", "  context switches (wake-ups) per byte", perByte(prog->usage, fastBytes.size()),
-                    perByte(scr->usage, fastBytes.size()), "-");
+        std::printf("%-58s %12.1f %% %12.1f %% %12.0f %%\n", "  of the line's limit",
+                    100 * pairsPerSecond(*prog) / lineLimit, 100 * pairsPerSecond(*scr) / lineLimit, 100.0);
+        std::printf("%-58s %12.2f %% %12.2f %% %14s\n", "  CPU of the sending thread, share of a core",
+                    cpuShare(prog->usage), cpuShare(scr->usage), "-");
+        std::printf("%-58s %14.2f %14.2f %14s\n", "  context switches (wake-ups) per byte",
+                    perByte(prog->usage, fastBytes.size()), perByte(scr->usage, fastBytes.size()), "-");
     }
     return 0;
 }

@@ -95,7 +95,8 @@ int main(int argc, char *argv[])
     sinceTick.restart();
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
-    std::printf("  opened in the window: the preview after %.0f ms, the window's longest stall meanwhile %.1f ms; it said \"%s\"\n",
+    std::printf("  opened in the window: the preview after %.0f ms, the window's longest stall meanwhile %.1f ms; it "
+                "said \"%s\"\n",
                 double(clock.nsecsElapsed()) / 1e6, longest, qPrintable(told));
     std::printf("  peak resident memory of the whole run: %.1f MiB\n", statusMiB("VmHWM:"));
     return 0;

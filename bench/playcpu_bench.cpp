@@ -141,13 +141,15 @@ Share headless(bool lineSpeed, const Frames &frames)
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // "rychlostí linky" has no --pace: the remembered setting says it.
-    QSettings settings(dir.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")), QSettings::IniFormat);
+    QSettings settings(dir.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf")),
+                       QSettings::IniFormat);
     settings.setValue("sending/atLineSpeed", lineSpeed);
     settings.sync();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList args{QStringLiteral("--port"), pty.settingsText(), QStringLiteral("--play"), path, QStringLiteral("--quiet")};
+    QStringList args{QStringLiteral("--port"), pty.settingsText(), QStringLiteral("--play"), path,
+                     QStringLiteral("--quiet")};
     if (!lineSpeed)
         args << QStringLiteral("--pace") << QStringLiteral("20");
     const double cpu = childrenCpu();
@@ -172,14 +174,17 @@ int main(int argc, char *argv[])
     }
     const QString scriptPath = QString::fromLocal8Bit(argv[1]);
     const Frames frames = loopFrames(std::max(10, argc > 2 ? atoi(argv[2]) : 600));
-    std::printf("playcpu_bench: %zu frames of %d ms, whole-process CPU while playing, share of a core\n", frames.size(), frameMs);
-    std::printf("%-28s %12s %12s %12s %14s %14s\n", "", "script", "window", "no window", "window/script", "no window/script");
+    std::printf("playcpu_bench: %zu frames of %d ms, whole-process CPU while playing, share of a core\n", frames.size(),
+                frameMs);
+    std::printf("%-28s %12s %12s %12s %14s %14s\n", "", "script", "window", "no window", "window/script",
+                "no window/script");
     for (const bool lineSpeed : {false, true}) {
         const Share s = script(scriptPath, lineSpeed ? lineByteMs : 20, frames);
         const Share w = window(lineSpeed, frames);
         const Share h = headless(lineSpeed, frames);
-        std::printf("%-28s %11.2f%% %11.2f%% %11.2f%% %13.1fx %13.1fx\n", lineSpeed ? "at the line's speed" : "at a pace of 20 ms",
-                    s.percent(), w.percent(), h.percent(), w.percent() / s.percent(), h.percent() / s.percent());
+        std::printf("%-28s %11.2f%% %11.2f%% %11.2f%% %13.1fx %13.1fx\n",
+                    lineSpeed ? "at the line's speed" : "at a pace of 20 ms", s.percent(), w.percent(), h.percent(),
+                    w.percent() / s.percent(), h.percent() / s.percent());
         std::fflush(stdout);
     }
     return 0;

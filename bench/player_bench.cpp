@@ -99,7 +99,8 @@ void sendAtTheFastest(const char *name, int pairs, const std::function<void(Pace
     const double limit = 1000.0 / (2 * byteMs);
     std::printf("  %s (%.2f ms): %.1f pairs/s at the far end, %.1f %% of the line's %.0f; "
                 "window thread CPU %.2f %%, %.2f wake-ups a byte\n",
-                name, matrix.pace().ms(), perSecond, 100 * perSecond / limit, limit, 100 * (after.cpuSeconds - before.cpuSeconds) / wall,
+                name, matrix.pace().ms(), perSecond, 100 * perSecond / limit, limit,
+                100 * (after.cpuSeconds - before.cpuSeconds) / wall,
                 double(after.switches - before.switches) / double(2 * pairs));
     matrix.port().close();
 }
@@ -170,18 +171,21 @@ int main(int argc, char *argv[])
         late.push_back(apart - frames[size_t(k - 1)].ms);
         due += frames[size_t(k - 1)].ms;
         lateDue.push_back(duration<double, std::milli>(arrivals[at].at - arrivals[0].at).count() - due);
-        lateSent.push_back(duration<double, std::milli>(handed[at] - handed[before]).count() - frames[size_t(k - 1)].ms);
+        lateSent.push_back(duration<double, std::milli>(handed[at] - handed[before]).count()
+                           - frames[size_t(k - 1)].ms);
     }
     double planned = 0;
     for (int k = 0; k + 1 < count; ++k)
         planned += frames[size_t(k)].ms;
     const double drift = duration<double, std::milli>(arrivals[expected - 4].at - arrivals[0].at).count() - planned;
     std::printf("player at a pace of %.0f ms, %d frames of %d ms on a pseudo-terminal:\n", paceMs, count, frameMs);
-    std::printf("  each frame's first byte after its due time: median %.2f ms, p95 %.2f ms, worst %.2f ms, least %.2f ms\n",
-                bench::median(lateDue), percentile(lateDue, 0.95), *std::max_element(lateDue.begin(), lateDue.end()),
-                *std::min_element(lateDue.begin(), lateDue.end()));
-    std::printf("  lateness of each frame's first byte after the one before: median %.2f ms, worst %.2f ms, least %.2f ms\n",
-                bench::median(late), *std::max_element(late.begin(), late.end()), *std::min_element(late.begin(), late.end()));
+    std::printf(
+        "  each frame's first byte after its due time: median %.2f ms, p95 %.2f ms, worst %.2f ms, least %.2f ms\n",
+        bench::median(lateDue), percentile(lateDue, 0.95), *std::max_element(lateDue.begin(), lateDue.end()),
+        *std::min_element(lateDue.begin(), lateDue.end()));
+    std::printf(
+        "  lateness of each frame's first byte after the one before: median %.2f ms, worst %.2f ms, least %.2f ms\n",
+        bench::median(late), *std::max_element(late.begin(), late.end()), *std::min_element(late.begin(), late.end()));
     std::printf("  the same as the link reports its bytes sent: median %.2f ms, worst %.2f ms\n",
                 bench::median(lateSent), *std::max_element(lateSent.begin(), lateSent.end()));
     std::printf("  the last frame's first byte %.1f ms after the sum of the times before it\n", drift);
@@ -190,7 +194,8 @@ int main(int argc, char *argv[])
         transit.push_back(duration<double, std::milli>(arrivals[i].at - handed[i]).count());
     std::printf("  from the link to the far end: the first byte %.2f ms, the others median %.2f ms\n",
                 duration<double, std::milli>(arrivals[0].at - handed[0]).count(), bench::median(transit));
-    std::printf("  CPU while playing: %.3f s in %.2f s, %.2f %%\n", cpuSeconds, wallSeconds, 100.0 * cpuSeconds / wallSeconds);
+    std::printf("  CPU while playing: %.3f s in %.2f s, %.2f %%\n", cpuSeconds, wallSeconds,
+                100.0 * cpuSeconds / wallSeconds);
 
     // The longest running text the dialog takes, made and shown in the strip, then undone.
     ScrollTextDialog *dialog = anim.window()->textDialog();
@@ -206,7 +211,8 @@ int main(int argc, char *argv[])
     clock.restart();
     assembly.undo().undo();
     const double undoneMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("  a running text of %d characters: %d frames made and put in the strip in %.0f ms (it draws only the frames in sight), undone in %.0f ms\n",
+    std::printf("  a running text of %d characters: %d frames made and put in the strip in %.0f ms (it draws only the "
+                "frames in sight), undone in %.0f ms\n",
                 int(maxScrollTextLength), strip, madeMs, undoneMs);
 
     std::printf("sending %d pairs without a window at 2400 Bd on a pseudo-terminal:\n", pairs);

@@ -17,7 +17,6 @@ using namespace ledterm;
 
 namespace {
 
-
 // CPU seconds to drain the whole flood into the box, painting between ticks.
 double drainAll(bench::RandomFlood &flood, ReceiveBox &drain)
 {
@@ -61,11 +60,11 @@ int main(int argc, char *argv[])
     const double a = bench::median(without), b = bench::median(closed), c = bench::median(open);
     std::printf("drain of %lld MB of random bytes into the receive box, median of 3 runs:\n", megabytes);
     std::printf("  without the session log: %.3f CPU s (%.1f MB/s)\n", a, double(megabytes) / a);
-    std::printf("  with the session log, its window closed: %.3f CPU s (%.1f MB/s), %+.1f %%\n", b, double(megabytes) / b,
-                100.0 * (b - a) / a);
+    std::printf("  with the session log, its window closed: %.3f CPU s (%.1f MB/s), %+.1f %%\n", b,
+                double(megabytes) / b, 100.0 * (b - a) / a);
     std::printf("  with the session log, its window open and following: %.3f CPU s (%.1f MB/s), %+.1f %%\n", c,
                 double(megabytes) / c, 100.0 * (c - a) / a);
-    std::printf("  the log: %d entries, %lld dropped; resident memory %.1f MiB before, %.1f MiB after\n", log.rowCount(),
-                qlonglong(log.dropped()), memoryBefore, bench::residentMiB());
+    std::printf("  the log: %d entries, %lld dropped; resident memory %.1f MiB before, %.1f MiB after\n",
+                log.rowCount(), qlonglong(log.dropped()), memoryBefore, bench::residentMiB());
     return 0;
 }

@@ -94,8 +94,10 @@ int main(int argc, char *argv[])
             worstAt = i;
         }
     }
-    std::printf("play at a pace of %.0f ms, %d frames, the window's thread blocked %d ms halfway (bytes sent from %s):\n",
-                paceMs, count, stallMs, assembly.session().link().writer().threaded() ? "the wire's own thread" : "the window's thread");
+    std::printf(
+        "play at a pace of %.0f ms, %d frames, the window's thread blocked %d ms halfway (bytes sent from %s):\n",
+        paceMs, count, stallMs,
+        assembly.session().link().writer().threaded() ? "the wire's own thread" : "the window's thread");
     std::printf("  each byte after its due time at the far end: median %.2f ms, worst %.2f ms (byte %zu of %zu)\n",
                 bench::median(late), worst, worstAt + 1, expected);
     return 0;

@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     const double after = heldMiB();
     std::printf("undo: %d edits of a frame's time on a strip of %d frames, %d steps kept\n", edits, frameCount,
                 assembly.undo().count());
-    std::printf("undo: resident %.1f MiB before, %.1f MiB after: %.1f MiB added (goal: at most 10 MB)\n", before,
-                after, after - before);
+    std::printf("undo: resident %.1f MiB before, %.1f MiB after: %.1f MiB added (goal: at most 10 MB)\n", before, after,
+                after - before);
     return 0;
 }

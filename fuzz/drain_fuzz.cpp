@@ -27,7 +27,8 @@ QString expectedText(const QByteArray &bytes)
         if (byte == '\r') {
             text += u'\n';
         } else if (byte != '\n') {
-            const bool undefined = byte == 0 || byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98;
+            const bool undefined = byte == 0 || byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90
+                                   || byte == 0x98;
             text += undefined ? QChar(0xFFFD) : codePage.at(byte);
         }
     }

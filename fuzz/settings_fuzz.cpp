@@ -14,8 +14,8 @@ std::string written(const SerialSettings &s)
 {
     static const char parity[] = {'N', 'E', 'O', 'M', 'S'};
     static const char *const stop[] = {"1", "1.5", "2"};
-    return s.port + ':' + std::to_string(s.baud) + ',' + parity[int(s.parity)] + ','
-        + std::to_string(s.dataBits) + ',' + stop[int(s.stopBits)];
+    return s.port + ':' + std::to_string(s.baud) + ',' + parity[int(s.parity)] + ',' + std::to_string(s.dataBits) + ','
+           + stop[int(s.stopBits)];
 }
 
 } // namespace

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i + 1 < size; i += 2)
         text.append(QChar(char16_t(data[i] | data[i + 1] << 8)));
 
-    const double number = readNumber(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())));
+    const double number = readNumber(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())));
     require(!std::isnan(number), "a number read as NaN");
     if (const auto byte = byteOfNumber(number)) {
         const double rounded = std::nearbyint(number);

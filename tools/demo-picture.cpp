@@ -42,10 +42,12 @@ int main(int argc, char *argv[])
         };
         type(QStringLiteral("11"));
         type(QStringLiteral("7"));
-        const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
+        const char *heart[] = {".##..##.", "########", "########", "########",
+                               ".######.", "..####..", "...##...", "........"};
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c)
-                window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))->setChecked(heart[r][c] == '#');
+                window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))
+                    ->setChecked(heart[r][c] == '#');
         QTimer::singleShot(300, &window, [&, type] {
             for (int c = 1; c <= 8; ++c) {
                 type(QString::number(c));
@@ -53,7 +55,9 @@ int main(int argc, char *argv[])
             }
             QTimer::singleShot(1500, &window, [&] {
                 const QRect area(0, 0, 1060, 400);
-                QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QString::fromLocal8Bit(argv[2]));
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(QString::fromLocal8Bit(argv[2]));
                 QCoreApplication::exit(0);
             });
         });

@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     ledterm::Assembly assembly(link);
     ledterm::Terminal &window = assembly.window();
     window.move(0, 0);
-    const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
+    const char *heart[] = {".##..##.", "########", "########", "########",
+                           ".######.", "..####..", "...##...", "........"};
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
             if (heart[r][c] == '#')
@@ -39,7 +40,9 @@ int main(int argc, char *argv[])
         menu->popup(cell->mapToGlobal(cell->rect().center()));
         QTimer::singleShot(500, &window, [&] {
             const QRect area = window.frameGeometry().united(menu->geometry()).adjusted(0, 0, 8, 8);
-            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(QString::fromLocal8Bit(argv[1]));
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(QString::fromLocal8Bit(argv[1]));
             QCoreApplication::exit(0);
         });
     });

@@ -6,10 +6,10 @@
 class NoPort : public ledterm::ComLink {
 public:
     ledterm::OpenOutcome OPENCOM(const QByteArray &) override { return {ledterm::OpenFailure::NotFound}; }
-    void CLOSECOM() override {}
-    void SENDBYTE(qint16) override {}
+    void CLOSECOM() override { }
+    void SENDBYTE(qint16) override { }
     qint16 READBYTE() override { return -1; }
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
-    void DELAY(double) override {}
+    void DTR(qint16) override { }
+    void RTS(qint16) override { }
+    void DELAY(double) override { }
 };

@@ -20,13 +20,15 @@ int main(int argc, char *argv[])
     NoPort link;
     ledterm::Assembly assembly(link);
     ledterm::Terminal &window = assembly.window();
-    const char *heart[] = {".##..##.", "########", "########", "########", ".######.", "..####..", "...##...", "........"};
+    const char *heart[] = {".##..##.", "########", "########", "########",
+                           ".######.", "..####..", "...##...", "........"};
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
             if (heart[r][c] == '#')
                 window.findChild<QCheckBox *>(QStringLiteral("Check%1").arg(8 * c + r + 1))->setChecked(true);
     window.show();
     // Two ticks, so that the column boxes show the pattern's bytes.
-    QTimer::singleShot(250, &app, [&] { QCoreApplication::exit(window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1); });
+    QTimer::singleShot(250, &app,
+                       [&] { QCoreApplication::exit(window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1); });
     return QApplication::exec();
 }

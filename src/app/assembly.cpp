@@ -53,14 +53,15 @@ Assembly::Assembly(ComLink &link)
     // A device that came back is shown what the grid's menu would send it.
     QObject::connect(m_reconnect, &Reconnect::restoreDisplay, m_grid, &GridMenu::restoreDisplay);
     // The window shows the pace and changes it through the same menu as the grid.
-    m_animation = new AnimationController(&w, w.grid(), m_grid->menu(), {m_session, *m_paceMenu, *m_port, m_animationUndo, m_undo,
-                                          // Not once the grid's features are gone, as the windows close at the end.
-                                          [grid = QPointer<GridMenu>(m_grid)](const QString &label,
-                                                                               const std::function<void()> &work) {
-                                              if (grid)
-                                                  grid->editStep(label, work);
-                                          },
-                                          &orientation()});
+    m_animation = new AnimationController(
+        &w, w.grid(), m_grid->menu(),
+        {m_session, *m_paceMenu, *m_port, m_animationUndo, m_undo,
+         // Not once the grid's features are gone, as the windows close at the end.
+         [grid = QPointer<GridMenu>(m_grid)](const QString &label, const std::function<void()> &work) {
+             if (grid)
+                 grid->editStep(label, work);
+         },
+         &orientation()});
     // The frame before the selected one shows faintly behind the grid's cells.
     QObject::connect(m_animation, &AnimationController::previousFrameShown, m_grid, &GridMenu::showPreviousFrame);
     // A step of the grid is undone on the frame it was made on.
@@ -126,17 +127,18 @@ void Assembly::addVirtualModule(VirtualComLink &module)
     m_offersModule = true;
     setPortLister(systemPorts);
     // Its window is made when its port first opens: most runs never open it.
-    QObject::connect(m_port, &PortSession::opened, m_window.get(),
-                     [main = m_window.get(), &module, window = QPointer<ModuleWindow>()](const QString &settingsText) mutable {
-                         if (!namesVirtualModule(settingsText.toLocal8Bit()))
-                             return;
-                         if (!window) {
-                             window = new ModuleWindow(main);
-                             window->showModule(module.module());
-                             QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
-                         }
-                         window->showBesideMain();
-                     });
+    QObject::connect(
+        m_port, &PortSession::opened, m_window.get(),
+        [main = m_window.get(), &module, window = QPointer<ModuleWindow>()](const QString &settingsText) mutable {
+            if (!namesVirtualModule(settingsText.toLocal8Bit()))
+                return;
+            if (!window) {
+                window = new ModuleWindow(main);
+                window->showModule(module.module());
+                QObject::connect(&module, &VirtualComLink::moduleChanged, window, &ModuleWindow::showModule);
+            }
+            window->showBesideMain();
+        });
 }
 
 } // namespace ledterm

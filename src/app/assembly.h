@@ -73,7 +73,7 @@ private:
     QUndoGroup m_undoGroup;
     QUndoStack m_undo;          // the grid's edits while it is only the grid
     QUndoStack m_animationUndo; // the strip's, and the grid's edits of its frames
-    GridModel m_gridModel; // the grid's picture, which outlives the window and its features
+    GridModel m_gridModel;      // the grid's picture, which outlives the window and its features
     std::unique_ptr<Terminal> m_window;
     PortSession *m_port = nullptr;
     GridMenu *m_grid = nullptr;

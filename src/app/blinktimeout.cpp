@@ -41,8 +41,7 @@ bool BlinkTimeout::eventFilter(QObject *watched, QEvent *event)
             m_idle.start();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

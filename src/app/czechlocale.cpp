@@ -29,11 +29,10 @@ public:
         case 1:
             if (info.isDir())
                 return QString();
-            return info.size() < 1024 ? czechCount(info.size(), CzechNoun::Byte) : QLocale().formattedDataSize(info.size());
-        case 2:
-            return info.isDir() ? QStringLiteral("Složka") : QIdentityProxyModel::data(index, role);
-        default:
-            return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+            return info.size() < 1024 ? czechCount(info.size(), CzechNoun::Byte)
+                                      : QLocale().formattedDataSize(info.size());
+        case 2: return info.isDir() ? QStringLiteral("Složka") : QIdentityProxyModel::data(index, role);
+        default: return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
         }
     }
 };

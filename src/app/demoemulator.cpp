@@ -19,9 +19,9 @@ namespace {
 QString emulatorBinary()
 {
     const QString here = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {here + QStringLiteral("/tools/emulator/led-matrix-emulator"),
-                                     here + QStringLiteral("/led-matrix-emulator"),
-                                     QStringLiteral("/usr/bin/led-matrix-emulator")}) {
+    for (const QString &candidate :
+         {here + QStringLiteral("/tools/emulator/led-matrix-emulator"), here + QStringLiteral("/led-matrix-emulator"),
+          QStringLiteral("/usr/bin/led-matrix-emulator")}) {
         if (QFileInfo(candidate).isExecutable())
             return candidate;
     }
@@ -50,7 +50,8 @@ DemoEmulator::DemoEmulator(const QString &program)
         if (m_readyWatch.isActive()) {
             // Started again, it refused (it has said why on standard error).
             m_readyWatch.stop();
-            emit failed(QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven").arg(m_process.exitCode()));
+            emit failed(QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven")
+                            .arg(m_process.exitCode()));
         } else if (!m_ending) {
             emit ended();
         }
@@ -99,13 +100,19 @@ bool DemoEmulator::launch(QString *why)
     // The frame's top left, and the window's size.
     if (m_place.isValid())
         arguments << QStringLiteral("-geometry")
-                  << QStringLiteral("%1x%2+%3+%4").arg(m_place.width()).arg(m_place.height()).arg(m_place.x()).arg(m_place.y());
+                  << QStringLiteral("%1x%2+%3+%4")
+                         .arg(m_place.width())
+                         .arg(m_place.height())
+                         .arg(m_place.x())
+                         .arg(m_place.y());
     m_said.clear();
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000)) {
         // Qt's reason is English; the program's own says the same in Czech.
-        *why = program + (m_process.error() == QProcess::FailedToStart ? QStringLiteral(" nelze spustit (chybí, nebo chybí právo ho spustit)")
-                                                                        : QStringLiteral(" se nespustil"));
+        *why = program
+               + (m_process.error() == QProcess::FailedToStart
+                      ? QStringLiteral(" nelze spustit (chybí, nebo chybí právo ho spustit)")
+                      : QStringLiteral(" se nespustil"));
         return false;
     }
     return true;
@@ -120,7 +127,8 @@ bool DemoEmulator::start(QString *why)
     QDeadlineTimer deadline(readyWithinMs);
     while (!linkReady()) {
         if (m_process.waitForFinished(50)) {
-            *why = QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven").arg(m_process.exitCode());
+            *why = QStringLiteral("emulátor skončil se stavem %1 dřív, než byl jeho port připraven")
+                       .arg(m_process.exitCode());
             return false;
         }
         if (deadline.hasExpired()) {

@@ -33,14 +33,23 @@ public:
     }
 
     // Where its window goes: its frame's top left and its own size.
-    void setWindowPlace(const QRect &place) { m_place = place; }
+    void setWindowPlace(const QRect &place)
+    {
+        m_place = place;
+    }
     // Starts it and waits until its link is there; false with the reason otherwise.
     bool start(QString *why);
     // Starts it again after it ended, without waiting: ready() once its port is there,
     // failed() with the reason otherwise.
     void startAgain();
-    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
-    qint64 processId() const { return m_process.processId(); }
+    bool isRunning() const
+    {
+        return m_process.state() != QProcess::NotRunning;
+    }
+    qint64 processId() const
+    {
+        return m_process.processId();
+    }
     // The settings text of its port, and the port's name in it.
     QString settingsText() const;
     QString device() const;

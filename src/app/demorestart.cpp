@@ -33,7 +33,8 @@ DemoRestart::DemoRestart(DemoEmulator &emulator, PortSession &port, Notice &noti
     connect(&port, &PortSession::closed, this, [this] { m_lineLost = false; });
     connect(&emulator, &DemoEmulator::ready, this, [this] {
         m_notice.show(Notice::Kind::Result, QStringLiteral("Emulátor znovu běží, otevírám jeho port."));
-        m_port.openText(m_emulator.settingsText(), {HandlerCause::Kind::Reconnect, QStringLiteral("spustit emulátor znovu")});
+        m_port.openText(m_emulator.settingsText(),
+                        {HandlerCause::Kind::Reconnect, QStringLiteral("spustit emulátor znovu")});
     });
     connect(&emulator, &DemoEmulator::failed, this, [this](const QString &why) {
         m_ended = true;
@@ -61,9 +62,10 @@ void DemoRestart::tellEnded()
 void DemoRestart::showOffer()
 {
     if (!m_offer) {
-        m_offer = new QMessageBox(QMessageBox::Question, QStringLiteral("Emulátor skončil"),
-                                  QStringLiteral("Emulátor LED matice skončil (jeho okno se zavřelo), jeho port už nikam nevede."),
-                                  QMessageBox::NoButton, m_window);
+        m_offer = new QMessageBox(
+            QMessageBox::Question, QStringLiteral("Emulátor skončil"),
+            QStringLiteral("Emulátor LED matice skončil (jeho okno se zavřelo), jeho port už nikam nevede."),
+            QMessageBox::NoButton, m_window);
         m_offer->setObjectName(QStringLiteral("EmulatorEndedOffer"));
         m_offer->setInformativeText(QStringLiteral("Spustit ho znovu a otevřít jeho port?"));
         QPushButton *again = m_offer->addButton(QStringLiteral("Spustit znovu"), QMessageBox::AcceptRole);

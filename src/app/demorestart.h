@@ -31,7 +31,7 @@ private:
     Notice &m_notice;
     QWidget *m_window;
     QPointer<QMessageBox> m_offer;
-    bool m_ended = false;   // since it ended, until it runs again
+    bool m_ended = false; // since it ended, until it runs again
     bool m_amending = false;
     bool m_lineLost = false; // the port's last session ended by the loss of its line
 };

@@ -53,7 +53,9 @@ int main(int argc, char *argv[])
     ledterm::leaveProgramFolder();
     ledterm::useCzechFileDialogs(app);
     if (!ledterm::installQtCzech(app))
-        std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho dialogy budou anglicky\n", stderr);
+        std::fputs("led-matrix-terminal: chybí české překlady Qt (qtbase_cs, balíček qt6-translations-l10n), jeho "
+                   "dialogy budou anglicky\n",
+                   stderr);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledterm.ledmatrixterminal"));
     QApplication::setWindowIcon(ledterm::Terminal::icon());
@@ -86,7 +88,8 @@ int main(int argc, char *argv[])
             demo->setWindowPlace(ledterm::placeEmulator(screen->availableGeometry(), mainFrame));
         QString why;
         if (!demo->start(&why)) {
-            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'), stderr);
+            std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": --demo: ") + why + u'\n'),
+                       stderr);
             return 1;
         }
         settingsText = demo->settingsText();
@@ -97,13 +100,11 @@ int main(int argc, char *argv[])
     if (demo) {
         assembly.port().setUnremembered(demo->device());
         new ledterm::DemoRestart(*demo, assembly.port(), terminal.notice(), &terminal);
-    }
-    else if (demoOnModule)
+    } else if (demoOnModule)
         assembly.port().setUnremembered(QString::fromLatin1(ledterm::virtualModulePort));
     terminal.show();
     // A click of "OTEVŘÍT COM" once the window is up, through the same handler as the user's.
     if (commandLine.open || commandLine.demo)
-        QMetaObject::invokeMethod(terminal.controls().openPort, &QPushButton::click,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(terminal.controls().openPort, &QPushButton::click, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -22,8 +22,8 @@ WindowGoneWatch::~WindowGoneWatch()
         app->removeNativeEventFilter(this);
 }
 
-bool WindowGoneWatch::nativeEventFilter([[maybe_unused]] const QByteArray &eventType,
-                                        [[maybe_unused]] void *message, qintptr *)
+bool WindowGoneWatch::nativeEventFilter([[maybe_unused]] const QByteArray &eventType, [[maybe_unused]] void *message,
+                                        qintptr *)
 {
 #ifdef LEDTERM_HAVE_XCB
     if (eventType != "xcb_generic_event_t" || !m_window || !m_window->internalWinId())
@@ -35,10 +35,13 @@ bool WindowGoneWatch::nativeEventFilter([[maybe_unused]] const QByteArray &event
     if (destroyed->window != xcb_window_t(m_window->internalWinId()))
         return false;
     // Queued: the close must not run inside Qt's own event handling.
-    QMetaObject::invokeMethod(m_window, [window = m_window] {
-        if (window)
-            window->close();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_window,
+        [window = m_window] {
+            if (window)
+                window->close();
+        },
+        Qt::QueuedConnection);
 #endif
     return false;
 }

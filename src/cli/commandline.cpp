@@ -37,7 +37,8 @@ const QString description = QStringLiteral(
     "nebo se port ztratil; 2 chyba v příkazovém řádku (nic se nečetlo ani neotevřelo).");
 // The console program's name: the one to type.
 const QString usageName = QStringLiteral("led-matrix-terminal-cli");
-const QString portExample = QStringLiteral("COM5:2400,N,8,1 (port COM, který Správce zařízení ukazuje pod „Porty (COM a LPT)“)");
+const QString portExample = QStringLiteral(
+    "COM5:2400,N,8,1 (port COM, který Správce zařízení ukazuje pod „Porty (COM a LPT)“)");
 #else
 const QString description = QStringLiteral(
     "Ovládá matici LED 8×8 (PICAXE + MAX7219) po sériové lince.\n"
@@ -96,7 +97,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(description);
     // Not addHelpOption() and addVersionOption(): they add --help-all, for Qt's options,
     // which this parser does not print, and describe themselves in English.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Vypíše tuto nápovědu."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Vypíše tuto nápovědu."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Vypíše verzi."));
     parser.addOptions({help, version});
     const QCommandLineOption port(QStringLiteral("port"),
@@ -113,18 +115,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("Otevře virtuální modul uvnitř programu (VIRTUAL:2400,N,8,1) "
                                                  "a ukáže jeho okno s maticí; žádný port ani deska."));
 #else
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Spustí emulátor zařízení (led-matrix-emulator) na vlastním pseudoterminálu "
-                                                 "a otevře jeho port; emulátor skončí s programem."));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Spustí emulátor zařízení (led-matrix-emulator) na vlastním pseudoterminálu "
+                       "a otevře jeho port; emulátor skončí s programem."));
 #endif
     const QCommandLineOption send(QStringLiteral("send"),
                                   QStringLiteral("Pošle soubor obrazce (jak ho píše „Uložit obrazec…“) nebo obrázek, "
                                                  "jako „Odeslat obrazec do displeje“; - čte standardní vstup."),
                                   QStringLiteral("soubor"));
-    const QCommandLineOption play(QStringLiteral("play"),
-                                  QStringLiteral("Přehraje soubor animace (jak ho píše „Uložit animaci…“) nebo animovaný "
-                                                 "GIF, jako „Přehrát“."),
-                                  QStringLiteral("soubor"));
+    const QCommandLineOption play(
+        QStringLiteral("play"),
+        QStringLiteral("Přehraje soubor animace (jak ho píše „Uložit animaci…“) nebo animovaný "
+                       "GIF, jako „Přehrát“."),
+        QStringLiteral("soubor"));
     const QCommandLineOption text(QStringLiteral("text"),
                                   QStringLiteral("Ukáže běžící text, jak ho dělá „Text…“: zprava doleva, nebo jak říká "
                                                  "--effect."),
@@ -134,12 +138,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     const QCommandLineOption rounds(QStringLiteral("rounds"),
                                     QStringLiteral("Kolikrát --play nebo --text proběhne (1; 0: dokud se nezastaví)."),
                                     QStringLiteral("n"));
-    const QCommandLineOption step(QStringLiteral("step"),
-                                  QStringLiteral("Jak dlouho stojí každý krok --text (%1 ms).").arg(ScrollOptions{}.stepMs),
-                                  QStringLiteral("ms"));
-    const QCommandLineOption effect(QStringLiteral("effect"),
-                                    QStringLiteral("Jak se --text pohybuje, jak to nabízí „Text…“: %1 (left).").arg(textEffectNames()),
-                                    QStringLiteral("název"));
+    const QCommandLineOption step(
+        QStringLiteral("step"),
+        QStringLiteral("Jak dlouho stojí každý krok --text (%1 ms).").arg(ScrollOptions{}.stepMs),
+        QStringLiteral("ms"));
+    const QCommandLineOption effect(
+        QStringLiteral("effect"),
+        QStringLiteral("Jak se --text pohybuje, jak to nabízí „Text…“: %1 (left).").arg(textEffectNames()),
+        QStringLiteral("název"));
     const QCommandLineOption hold(QStringLiteral("hold"),
                                   QStringLiteral("Jak dlouho stojí celý obraz --text: stránka stírání, svit bliknutí, "
                                                  "písmeno, začátek před posuvem (%1 ms).")
@@ -154,32 +160,39 @@ CommandLine parseCommandLine(const QStringList &arguments)
                                   QStringLiteral("Písmo --text ze souboru, jak ho bere „Písmo“: konzolové písmo (PSF) "
                                                  "nebo bitmapové písmo X11 (PCF, BDF), nejvýš 8 bodů vysoké."),
                                   QStringLiteral("soubor"));
-    const QCommandLineOption pace(QStringLiteral("pace"),
-                                  QStringLiteral("Pauza po každém bajtu, %1 až %2 ms a ne kratší než bajt na lince, jen pro "
-                                                 "tento běh (jinak zapamatované „Tempo odesílání“).")
-                                      .arg(paceMinMs).arg(paceMaxMs),
-                                  QStringLiteral("ms"));
+    const QCommandLineOption pace(
+        QStringLiteral("pace"),
+        QStringLiteral("Pauza po každém bajtu, %1 až %2 ms a ne kratší než bajt na lince, jen pro "
+                       "tento běh (jinak zapamatované „Tempo odesílání“).")
+            .arg(paceMinMs)
+            .arg(paceMaxMs),
+        QStringLiteral("ms"));
     const QCommandLineOption orientation(QStringLiteral("orientation"),
                                          QStringLiteral("Jak je modul zapojen, jen pro tento běh (jinak zapamatované "
-                                                        "„Natočení modulu“): %1.").arg(wayNames()),
+                                                        "„Natočení modulu“): %1.")
+                                             .arg(wayNames()),
                                          QStringLiteral("natočení"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Nevypíše průběh ani výsledek; proč něco selhalo, řekne vždy."));
-    const QCommandLineOption listPorts(QStringLiteral("list-ports"),
-                                       QStringLiteral("Vypíše sériové porty, které by nabídlo pole nastavení, po jednom na "
-                                                      "řádek, s názvem adaptéru."));
-    const QCommandLineOption exportCode(QStringLiteral("export"),
-                                        QStringLiteral("Vypíše soubor obrazce, animace nebo obrázek (SOUBOR, - pro "
-                                                       "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
-                                                       "„Kopírovat jako“; port nepotřebuje. Formát: %1.").arg(codeFormatNames()),
-                                        QStringLiteral("formát"));
-    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts, exportCode, effect, hold, blinks, font});
+    const QCommandLineOption listPorts(
+        QStringLiteral("list-ports"),
+        QStringLiteral("Vypíše sériové porty, které by nabídlo pole nastavení, po jednom na "
+                       "řádek, s názvem adaptéru."));
+    const QCommandLineOption exportCode(
+        QStringLiteral("export"),
+        QStringLiteral("Vypíše soubor obrazce, animace nebo obrázek (SOUBOR, - pro "
+                       "standardní vstup), nebo --text, jako kód pro desku, jak ho dělá "
+                       "„Kopírovat jako“; port nepotřebuje. Formát: %1.")
+            .arg(codeFormatNames()),
+        QStringLiteral("formát"));
+    parser.addOptions({port, open, demo, send, play, text, prepare, rounds, step, pace, orientation, quiet, listPorts,
+                       exportCode, effect, hold, blinks, font});
     // Qt's own options (-platform offscreen, -style fusion, ...) are left to QApplication;
     // known here, unlisted, so that they are no error and their values no stray arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry",
-                             "qwindowgeometry", "title", "qwindowtitle", "icon", "qwindowicon", "style",
-                             "stylesheet", "session"}) {
+    for (const char *name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "geometry", "qwindowgeometry",
+          "title", "qwindowtitle", "icon", "qwindowicon", "style", "stylesheet", "session"}) {
         QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);
@@ -202,7 +215,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         CommandLine failed;
         failed.action = CommandLine::Action::Fail;
         failed.output = programName + QStringLiteral(": ") + why + u'\n'
-            + helpPointer(usageName.isEmpty() ? programName : usageName) + u'\n';
+                        + helpPointer(usageName.isEmpty() ? programName : usageName) + u'\n';
         return failed;
     };
     if (!parser.parse(arguments))
@@ -212,7 +225,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString stray = parser.positionalArguments().first();
         // Most often a port's settings text typed without its option.
         const bool looksLikeAPort = stray.contains(u':') || stray.startsWith(QLatin1String("/dev/"))
-            || stray.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
+                                    || stray.startsWith(QLatin1String("COM"), Qt::CaseInsensitive);
         return fail(QStringLiteral("nečekaný argument „%1“").arg(stray)
                     + (looksLikeAPort ? QStringLiteral(" (nastavení portu patří za --port)") : QString()));
     }
@@ -252,8 +265,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
             forms << QStringLiteral("--%1").arg(form->names().first());
     }
     if (parser.isSet(listPorts)) {
-        for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace,
-                                                &orientation, &quiet, &exportCode, &effect, &hold, &blinks, &font}) {
+        for (const QCommandLineOption *other :
+             {&port, &open, &demo, &send, &play, &text, &prepare, &rounds, &step, &pace, &orientation, &quiet,
+              &exportCode, &effect, &hold, &blinks, &font}) {
             if (parser.isSet(*other))
                 return fail(QStringLiteral("--list-ports nebere --%1").arg(other->names().first()));
         }
@@ -264,10 +278,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (exporting) {
         const auto format = codeFormatNamed(parser.value(exportCode).trimmed());
         if (!format)
-            return fail(QStringLiteral("--export bere jedno z %1, ne „%2“").arg(codeFormatNames(), parser.value(exportCode)));
+            return fail(
+                QStringLiteral("--export bere jedno z %1, ne „%2“").arg(codeFormatNames(), parser.value(exportCode)));
         for (const QCommandLineOption *other : {&port, &open, &demo, &send, &play, &prepare, &rounds, &pace, &quiet}) {
             if (parser.isSet(*other))
-                return fail(QStringLiteral("--export port nepotřebuje a nic nepřehrává; --%1 k němu nepatří").arg(other->names().first()));
+                return fail(QStringLiteral("--export port nepotřebuje a nic nepřehrává; --%1 k němu nepatří")
+                                .arg(other->names().first()));
         }
         const QStringList files = parser.positionalArguments();
         if (parser.isSet(text) == !files.isEmpty() || files.size() > 1)
@@ -283,7 +299,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (forms.size() > 1)
             return fail(QStringLiteral("%1 nejdou spolu; jen jedno z nich").arg(forms.join(QStringLiteral(" a "))));
         if (forms.isEmpty()) {
-            for (const QCommandLineOption *option : {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks, &font}) {
+            for (const QCommandLineOption *option :
+                 {&prepare, &rounds, &step, &pace, &orientation, &quiet, &effect, &hold, &blinks, &font}) {
                 if (parser.isSet(*option))
                     return fail(QStringLiteral("--%1 patří k --send, --play nebo --text").arg(option->names().first()));
             }
@@ -294,12 +311,16 @@ CommandLine parseCommandLine(const QStringList &arguments)
         const QString form = forms.first();
         for (const QCommandLineOption *windowOnly : {&open, &demo}) {
             if (parser.isSet(*windowOnly))
-                return fail(QStringLiteral("%1 běží bez okna; --%2 k němu nepatří").arg(form, windowOnly->names().first()));
+                return fail(
+                    QStringLiteral("%1 běží bez okna; --%2 k němu nepatří").arg(form, windowOnly->names().first()));
         }
         if (!parser.isSet(port))
-            return fail(QStringLiteral("%1 potřebuje --port, port, kam posílat (třeba --port /dev/ttyUSB0:2400,N,8,1)").arg(form));
+            return fail(QStringLiteral("%1 potřebuje --port, port, kam posílat (třeba --port /dev/ttyUSB0:2400,N,8,1)")
+                            .arg(form));
         result.action = CommandLine::Action::Headless;
-        result.showing = parser.isSet(send) ? Showing::Pattern : parser.isSet(play) ? Showing::Animation : Showing::Text;
+        result.showing = parser.isSet(send)   ? Showing::Pattern
+                         : parser.isSet(play) ? Showing::Animation
+                                              : Showing::Text;
         result.input = parser.value(parser.isSet(send) ? send : parser.isSet(play) ? play : text);
         if (result.input.isEmpty())
             return fail(result.showing == Showing::Text ? QStringLiteral("--text potřebuje neprázdný text")
@@ -337,7 +358,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(effect)) {
         const auto named = textEffectNamed(parser.value(effect).trimmed());
         if (!named)
-            return fail(QStringLiteral("--effect bere jedno z %1, ne „%2“").arg(textEffectNames(), parser.value(effect)));
+            return fail(
+                QStringLiteral("--effect bere jedno z %1, ne „%2“").arg(textEffectNames(), parser.value(effect)));
         result.scroll.effect = named->effect;
         result.scroll.direction = named->direction;
     }
@@ -358,7 +380,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(blinks)) {
         const auto n = wholeNumber(parser.value(blinks), 1, maxBlinks);
         if (!n)
-            return fail(QStringLiteral("--blinks bere celé číslo od 1 do %1, ne „%2“").arg(maxBlinks).arg(parser.value(blinks)));
+            return fail(QStringLiteral("--blinks bere celé číslo od 1 do %1, ne „%2“")
+                            .arg(maxBlinks)
+                            .arg(parser.value(blinks)));
         result.scroll.blinks = *n;
     }
     if (parser.isSet(pace)) {
@@ -380,7 +404,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (parser.isSet(orientation)) {
         result.orientation = moduleWayFromName(parser.value(orientation).trimmed());
         if (!result.orientation)
-            return fail(QStringLiteral("--orientation bere jedno z %1, ne „%2“").arg(wayNames(), parser.value(orientation)));
+            return fail(
+                QStringLiteral("--orientation bere jedno z %1, ne „%2“").arg(wayNames(), parser.value(orientation)));
     }
     return result;
 }
@@ -426,12 +451,8 @@ std::optional<int> answerWithoutRunning(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-    case CommandLine::Action::ShowVersion:
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
-        return 0;
-    case CommandLine::Action::Fail:
-        std::fputs(commandLine.output.toLocal8Bit().constData(), stderr);
-        return 2;
+    case CommandLine::Action::ShowVersion: std::fputs(commandLine.output.toLocal8Bit().constData(), stdout); return 0;
+    case CommandLine::Action::Fail: std::fputs(commandLine.output.toLocal8Bit().constData(), stderr); return 2;
     case CommandLine::Action::ListPorts:
         // Without a window: reads the remembered text and writes nothing.
         readSettingsOnly();

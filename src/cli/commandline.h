@@ -33,7 +33,8 @@ enum class Showing {
 //                       | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--font FILE] [--rounds N]
 //                         [--pace MS] [--orientation WAY] [--quiet]
 //   led-matrix-terminal --list-ports
-//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--font FILE]
+//   led-matrix-terminal --export FORMAT FILE | --text TEXT [--step MS] [--effect NAME] [--hold MS] [--blinks N] [--font
+//   FILE]
 //                       [--orientation WAY]
 struct CommandLine {
     enum class Action {
@@ -55,13 +56,13 @@ struct CommandLine {
 
     // A run without a window.
     Showing showing = Showing::Pattern;
-    QString input;                     // the file of --send or --play ("-": standard input), the text of --text
-    bool prepare = false;              // "Připravit displej" first
-    int rounds = 1;                    // 0: until stopped
-    int stepMs = 0;                    // of a running text's steps
-    std::optional<double> paceMs;      // for this run only; the remembered pace otherwise
+    QString input;                        // the file of --send or --play ("-": standard input), the text of --text
+    bool prepare = false;                 // "Připravit displej" first
+    int rounds = 1;                       // 0: until stopped
+    int stepMs = 0;                       // of a running text's steps
+    std::optional<double> paceMs;         // for this run only; the remembered pace otherwise
     std::optional<ModuleWay> orientation; // likewise
-    bool quiet = false;                // no progress and no result line
+    bool quiet = false;                   // no progress and no result line
 
     // A running text's effect, its times and its font (--effect, --hold, --blinks), with
     // stepMs as its step.

@@ -43,7 +43,7 @@ EndingSignals::EndingSignals(int endsAtOnce, QObject *parent)
     g_signals = 0;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndingSignals::onSignal);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -59,7 +59,7 @@ EndingSignals::~EndingSignals()
 #ifndef Q_OS_WIN
     if (!m_notifier)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (int signo : endingSignals)

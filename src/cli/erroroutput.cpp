@@ -23,7 +23,7 @@ ErrorOutput::ErrorOutput(int fd)
 {
 #ifdef Q_OS_UNIX
     m_terminal = ::isatty(fd) == 1;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return;
     if (S_ISSOCK(st.st_mode)) {
@@ -31,7 +31,8 @@ ErrorOutput::ErrorOutput(int fd)
     } else if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
         // O_NONBLOCK on standard error itself would reach the shell that shares it; a new
         // description of the same pipe or terminal is this program's alone.
-        m_ownFd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        m_ownFd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(),
+                         O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     }
     // A regular file takes what is written without waiting on anyone.
 #endif
@@ -68,7 +69,9 @@ void ErrorOutput::writeSome()
         } else {
             // Where no description of its own could be had (a FIFO's reader went): only
             // when there is room, so at worst a write waits for a page to empty.
-            struct pollfd p {m_fd, POLLOUT, 0};
+            struct pollfd p {
+                m_fd, POLLOUT, 0
+            };
             if (::poll(&p, 1, 0) != 1 || !(p.revents & POLLOUT))
                 return;
             n = ::write(m_fd, m_pending.constData(), size_t(std::min<qsizetype>(m_pending.size(), PIPE_BUF)));
@@ -98,10 +101,13 @@ void ErrorOutput::flush(std::chrono::milliseconds most)
 #ifdef Q_OS_UNIX
     const auto until = std::chrono::steady_clock::now() + most;
     while (!m_pending.isEmpty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until
+                                                                                - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        struct pollfd p {m_ownFd >= 0 ? m_ownFd : m_fd, POLLOUT, 0};
+        struct pollfd p {
+            m_ownFd >= 0 ? m_ownFd : m_fd, POLLOUT, 0
+        };
         if (::poll(&p, 1, int(left.count())) < 0 && errno != EINTR)
             break;
         if (p.revents & (POLLERR | POLLHUP))

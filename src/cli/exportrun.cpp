@@ -19,9 +19,10 @@ int runExport(int &argc, char **argv, const CommandLine &commandLine)
     const auto say = [](const QString &line) {
         std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + line + u'\n'), stderr);
     };
-    const ExportInput input = readExportInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
+    const ExportInput input = readExportInput(commandLine.showing, commandLine.input, commandLine.scroll,
+                                              commandLine.fontFile);
     const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
-        : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")
+                         : commandLine.input == u"-"          ? QStringLiteral("standardní vstup")
                                                               : commandLine.input;
     if (input.read.frames.empty()) {
         say(name + QStringLiteral(": ") + input.read.error);
@@ -30,14 +31,16 @@ int runExport(int &argc, char **argv, const CommandLine &commandLine)
     for (const QString &note : input.read.notes)
         say(note);
     const ModuleWay way = commandLine.orientation ? *commandLine.orientation : OrientationSetting(Remember::No).way();
-    const AnimationExport code = input.still ? patternAsCode(commandLine.exportFormat, input.read.frames.front().columns, way)
-                                             : framesAsCode(commandLine.exportFormat, input.read.frames, way);
+    const AnimationExport code = input.still
+                                     ? patternAsCode(commandLine.exportFormat, input.read.frames.front().columns, way)
+                                     : framesAsCode(commandLine.exportFormat, input.read.frames, way);
     if (!code.error.isEmpty()) {
         say(name + QStringLiteral(": ") + code.error);
         return 1;
     }
     const QByteArray bytes = code.text.toUtf8();
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) || std::fflush(stdout) != 0) {
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0) {
         say(QStringLiteral("standardní výstup nelze zapsat"));
         return 1;
     }

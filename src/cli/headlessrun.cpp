@@ -47,7 +47,8 @@ constexpr std::chrono::milliseconds lastLineWait{1000};
 
 // The register writes each frame of a round sends when only changed columns go: before
 // is what the device showed when the round began (nothing known after an open).
-std::vector<FrameLoad> roundLoads(const Frames &frames, const OrientationSetting &orientation, std::optional<Pattern> before)
+std::vector<FrameLoad> roundLoads(const Frames &frames, const OrientationSetting &orientation,
+                                  std::optional<Pattern> before)
 {
     std::vector<FrameLoad> loads;
     for (const Frame &frame : frames) {
@@ -105,8 +106,7 @@ public:
         // Nobody reads the device's answers; they must not pile up in the port's buffer.
         connect(&m_serial, &ComLink::bytesWaiting, this, [this] {
             char sink[4096];
-            while (m_serial.readAvailable(sink, sizeof sink) == qsizetype(sizeof sink)) {
-            }
+            while (m_serial.readAvailable(sink, sizeof sink) == qsizetype(sizeof sink)) { }
         });
         connect(&m_driver.port(), &PortState::ended, this, [this](PortEnd reason) {
             if (reason == PortEnd::Lost) {
@@ -232,10 +232,7 @@ private:
             note(*summary);
     }
 
-    void showProgress()
-    {
-        m_progress.update(progressText(m_progressState));
-    }
+    void showProgress() { m_progress.update(progressText(m_progressState)); }
 
     void say(const QString &line) { m_out.write(programLine(line)); }
 
@@ -290,7 +287,8 @@ private:
         QString sent = sentText(m_bytes, seconds);
         // Said where the reader was behind: what it missed is not lost without a word.
         if (m_out.dropped() > 0)
-            sent += QStringLiteral(" (vynecháno řádků: %1, standardní chybový výstup nikdo nečetl)").arg(m_out.dropped());
+            sent += QStringLiteral(" (vynecháno řádků: %1, standardní chybový výstup nikdo nečetl)")
+                        .arg(m_out.dropped());
         if (m_lost) {
             m_progress.breakLine();
             say(statusText(m_commandLine.settingsText, QString::fromUtf16(lostSuffix)) + QStringLiteral("; ") + sent);
@@ -343,10 +341,11 @@ int runWithoutWindow(int &argc, char **argv, const CommandLine &commandLine)
         for (const QString &note : commandLine.notes)
             out.write(programLine(note));
     }
-    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll, commandLine.fontFile);
+    const ShowInput input = readShowInput(commandLine.showing, commandLine.input, commandLine.scroll,
+                                          commandLine.fontFile);
     if (input.frames.empty()) {
         const QString name = commandLine.showing == Showing::Text ? QStringLiteral("--text")
-            : commandLine.input == u"-"                           ? QStringLiteral("standardní vstup")
+                             : commandLine.input == u"-"          ? QStringLiteral("standardní vstup")
                                                                   : commandLine.input;
         out.write(programLine(name + QStringLiteral(": ") + input.error));
         return ended(1);
@@ -370,8 +369,9 @@ void execWindowlessRunner(char *argv[])
     if (self.isEmpty())
         return;
     const QString dir = QFileInfo(self).absolutePath();
-    for (const QString &candidate : {dir + QStringLiteral("/led-matrix-terminal-headless"),
-                                     dir + QStringLiteral("/../libexec/led-matrix-terminal/led-matrix-terminal-headless")}) {
+    for (const QString &candidate :
+         {dir + QStringLiteral("/led-matrix-terminal-headless"),
+          dir + QStringLiteral("/../libexec/led-matrix-terminal/led-matrix-terminal-headless")}) {
         const QFileInfo runner(candidate);
         if (runner.isFile() && runner.isExecutable())
             ::execv(QFile::encodeName(runner.absoluteFilePath()).constData(), argv);

@@ -16,6 +16,8 @@ int main(int argc, char *argv[])
         return ledterm::runWithoutWindow(argc, argv, commandLine);
     if (commandLine.action == ledterm::CommandLine::Action::Export)
         return ledterm::runExport(argc, argv, commandLine);
-    std::fputs("led-matrix-terminal-headless: jen --send, --play, --text, --list-ports a --export; okno otevírá led-matrix-terminal\n", stderr);
+    std::fputs("led-matrix-terminal-headless: jen --send, --play, --text, --list-ports a --export; okno otevírá "
+               "led-matrix-terminal\n",
+               stderr);
     return 2;
 }

@@ -31,7 +31,8 @@ ShowInput scrollText(const QString &text, ScrollOptions options, const QString &
     if (made.truncated)
         input.notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
     if (!made.missing.isEmpty())
-        input.notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1").arg(made.missing.join(QStringLiteral(", ")));
+        input.notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1")
+                           .arg(made.missing.join(QStringLiteral(", ")));
     return input;
 }
 
@@ -44,7 +45,8 @@ ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptio
 
     // Read once, at the largest limit (a picture's): what it is shows in its bytes.
     const ImageLimits limits;
-    const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
+    const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes)
+                                           : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {
         // The cause in Czech only: the system's English words for it add nothing.
         return refused(QStringLiteral("soubor nelze přečíst: ") + file.problem->reason());
@@ -87,7 +89,8 @@ ExportInput readExportInput(Showing showing, const QString &input, const ScrollO
     if (showing == Showing::Text)
         return {scrollText(input, scroll, fontFile), false};
     const ImageLimits limits;
-    const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes) : readRegularFile(input, limits.maxFileBytes);
+    const FileReading file = input == u"-" ? readStandardInput(limits.maxFileBytes)
+                                           : readRegularFile(input, limits.maxFileBytes);
     if (file.problem) {
         QString why = QStringLiteral("soubor nelze přečíst: ") + file.problem->reason();
         if (!file.problem->detail.isEmpty())
@@ -116,7 +119,8 @@ ExportInput readExportInput(Showing showing, const QString &input, const ScrollO
     }
     const AnimationReading animation = readAnimation(text);
     if (!animation.frames)
-        return {refused(QStringLiteral("není to obrazec (%1) ani animace (%2)").arg(pattern.error, animation.error)), false};
+        return {refused(QStringLiteral("není to obrazec (%1) ani animace (%2)").arg(pattern.error, animation.error)),
+                false};
     ShowInput read;
     read.frames = *animation.frames;
     return {read, false};

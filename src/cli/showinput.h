@@ -21,7 +21,8 @@ struct ShowInput {
 // cannot block and under the window's size limits; "-" is standard input. A picture is
 // told by its first bytes, with the window's default threshold.
 // fontFile, when given, is the running text's font, read first.
-ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile = {});
+ShowInput readShowInput(Showing showing, const QString &input, const ScrollOptions &scroll,
+                        const QString &fontFile = {});
 
 // What --export makes code of: a file is a pattern (still), an animation, or a picture (its
 // frames; one frame still); Showing::Text the running text's frames.
@@ -29,6 +30,7 @@ struct ExportInput {
     ShowInput read;
     bool still = false; // one picture that stays, no frames with times
 };
-ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll, const QString &fontFile = {});
+ExportInput readExportInput(Showing showing, const QString &input, const ScrollOptions &scroll,
+                            const QString &fontFile = {});
 
 } // namespace ledterm

@@ -12,11 +12,12 @@
 
 namespace ledterm {
 
-std::optional<QString> stretchSummary(const std::vector<FrameLoad> &loads, double paceMs, double lineByteMs, bool runningText)
+std::optional<QString> stretchSummary(const std::vector<FrameLoad> &loads, double paceMs, double lineByteMs,
+                                      bool runningText)
 {
     int stretched = 0;
-    double most = 0;       // the longest overrun
-    double longest = 0;    // the longest a frame takes
+    double most = 0;    // the longest overrun
+    double longest = 0; // the longest a frame takes
     double keepingPace = paceMaxMs;
     for (const FrameLoad &load : loads) {
         const double needed = pairsMs(load.pairs, paceMs);

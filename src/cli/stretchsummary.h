@@ -17,6 +17,7 @@ struct FrameLoad {
 // by how much at most, and what would keep time: a --pace short enough for every frame
 // (if the line carries it), and for a running text a --step long enough. Nothing when
 // every frame keeps its time. loads: one round as the player sends it.
-std::optional<QString> stretchSummary(const std::vector<FrameLoad> &loads, double paceMs, double lineByteMs, bool runningText);
+std::optional<QString> stretchSummary(const std::vector<FrameLoad> &loads, double paceMs, double lineByteMs,
+                                      bool runningText);
 
 } // namespace ledterm

@@ -19,7 +19,6 @@ struct SentByte {
     double pauseMs;
 };
 
-
 // Display on and off: the shutdown register, then its data; nothing pauses after the data.
 inline constexpr SentByte displayOnSequence[] = {{max7219::shutdownRegister, sequencePauseMs}, {1, 0}};
 inline constexpr SentByte displayOffSequence[] = {{max7219::shutdownRegister, sequencePauseMs}, {0, 0}};
@@ -45,7 +44,10 @@ void playSequence(ComLink &link, std::span<const SentByte> bytes);
 // What the designed buttons "DISPLEJ ZAP", "DISPLEJ VYP" and "VYPNOUT LED" send.
 class DeviceCommands {
 public:
-    explicit DeviceCommands(ComLink &link) : m_link(link) {}
+    explicit DeviceCommands(ComLink &link)
+        : m_link(link)
+    {
+    }
 
     void displayOn() { playSequence(m_link, displayOnSequence); }
     void displayOff() { playSequence(m_link, displayOffSequence); }

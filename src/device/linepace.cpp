@@ -12,8 +12,8 @@ double lineByteMs(const SerialSettings &settings)
         return 0;
     const double parity = settings.parity == SerialSettings::Parity::None ? 0 : 1;
     const double stop = settings.stopBits == SerialSettings::StopBits::One          ? 1
-                      : settings.stopBits == SerialSettings::StopBits::OneAndHalf ? 1.5
-                                                                                   : 2;
+                        : settings.stopBits == SerialSettings::StopBits::OneAndHalf ? 1.5
+                                                                                    : 2;
     // Milliseconds times bits first, so that a whole result (12 bits at 2400 Bd) stays whole.
     return 1000.0 * (1 + settings.dataBits + parity + stop) / settings.baud;
 }
@@ -31,11 +31,15 @@ std::optional<QString> paceProblem(double paceMs, const SerialSettings &settings
         while (decimals < 6 && czechNumber(byteMs, decimals) == czechNumber(paceMs, decimals))
             ++decimals;
         return QStringLiteral("při %1 Bd trvá bajt na lince %2 ms; tempo %3 ms je kratší")
-            .arg(settings.baud).arg(czechNumber(byteMs, decimals)).arg(czechNumber(paceMs, decimals));
+            .arg(settings.baud)
+            .arg(czechNumber(byteMs, decimals))
+            .arg(czechNumber(paceMs, decimals));
     }
     if (paceMs < paceMinMs || paceMs > paceMaxMs)
         return QStringLiteral("tempo %1 ms je mimo %2 až %3 ms")
-            .arg(czechNumber(paceMs)).arg(czechNumber(paceMinMs)).arg(czechNumber(paceMaxMs));
+            .arg(czechNumber(paceMs))
+            .arg(czechNumber(paceMinMs))
+            .arg(czechNumber(paceMaxMs));
     return std::nullopt;
 }
 

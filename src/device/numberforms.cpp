@@ -22,10 +22,10 @@ std::optional<int> digitsValue(QStringView digits, int base)
     int value = 0;
     for (QChar c : digits) {
         const char16_t u = c.unicode();
-        const int digit = (u >= u'0' && u <= u'9') ? u - u'0'
-                        : (u >= u'a' && u <= u'f') ? u - u'a' + 10
-                        : (u >= u'A' && u <= u'F') ? u - u'A' + 10
-                                                   : 99;
+        const int digit = (u >= u'0' && u <= u'9')   ? u - u'0'
+                          : (u >= u'a' && u <= u'f') ? u - u'a' + 10
+                          : (u >= u'A' && u <= u'F') ? u - u'A' + 10
+                                                     : 99;
         if (digit >= base)
             return std::nullopt;
         value = qMin(value * base + digit, 256);

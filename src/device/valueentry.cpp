@@ -23,7 +23,8 @@ std::optional<quint8> entryByte(const QString &boxText)
         window.prepend(boxText.at(i) == u'\n' ? QStringLiteral("\r\n") : QString(boxText.at(i)));
     window = window.right(3) + QStringLiteral("\r\n");
 
-    return byteOfNumber(readNumber(std::u16string_view(reinterpret_cast<const char16_t *>(window.utf16()), size_t(window.size()))));
+    return byteOfNumber(
+        readNumber(std::u16string_view(reinterpret_cast<const char16_t *>(window.utf16()), size_t(window.size()))));
 }
 
 void ValueEntry::textChanged(const QString &boxText)

@@ -18,7 +18,10 @@ std::optional<quint8> entryByte(const QString &boxText);
 // The value entry box's change handler: sends the byte for the text, then pauses.
 class ValueEntry {
 public:
-    explicit ValueEntry(ComLink &link) : m_link(link) {}
+    explicit ValueEntry(ComLink &link)
+        : m_link(link)
+    {
+    }
 
     void textChanged(const QString &boxText);
 

@@ -25,7 +25,10 @@ FileReading failed(FileProblem problem)
 // Closes the descriptor on every way out.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -80,7 +83,7 @@ FileReading readPosix(const QString &path, qint64 maxBytes)
         return failed(fileProblemFromErrno(errno, FileAccess::Reading));
     const Descriptor file(fd);
 
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         return failed(fileProblemFromErrno(errno, FileAccess::Reading));
     if (S_ISDIR(info.st_mode))

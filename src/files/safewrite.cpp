@@ -51,7 +51,7 @@ std::optional<FileProblem> writeAll(int fd, QByteArrayView bytes)
 // What the disk now holds under the temporary name, compared with what was meant.
 std::optional<FileProblem> readBack(int fd, QByteArrayView bytes)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         return fromErrno();
     if (qint64(info.st_size) != qint64(bytes.size()))
@@ -80,7 +80,8 @@ int createBeside(const QString &target, QByteArray &tempName)
     const QFileInfo info(target);
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp"));
+        tempName = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36)
+                                     + QStringLiteral(".tmp"));
         const int fd = ::open(tempName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -97,7 +98,7 @@ std::optional<FileProblem> writePosix(const QString &path, QByteArrayView bytes)
 
     // Only a regular file is replaced: renaming over a FIFO or a device would take its
     // place in the folder, not write to it.
-    struct stat old {};
+    struct stat old { };
     const bool existed = ::stat(local.constData(), &old) == 0;
     if (!existed && errno != ENOENT)
         return fromErrno();

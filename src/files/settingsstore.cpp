@@ -19,7 +19,8 @@ std::atomic_bool g_readOnly = false;
 // its organisation.
 QString oldStorePath()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Unknown Organization"), name).fileName();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Unknown Organization"), name)
+        .fileName();
 }
 
 // What that store ever held: nothing else in it is ours (a damaged file's junk among it).
@@ -48,7 +49,8 @@ void moveOldValues(QSettings &into)
         return;
     const std::unique_ptr<QSettings> old = readOld(path);
     if (!old) {
-        sayOnce(QStringLiteral("starší nastavení %1 nelze přečíst; zůstává, kde je, a nic z něj se nepřeneslo").arg(path));
+        sayOnce(
+            QStringLiteral("starší nastavení %1 nelze přečíst; zůstává, kde je, a nic z něj se nepřeneslo").arg(path));
         return;
     }
     // A value already in the new file was chosen later: it stays.

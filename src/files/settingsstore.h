@@ -36,8 +36,7 @@ enum class Remember { Yes, No };
 // One remembered value of type T under key: read with a default and a check that puts a
 // stored value right (or refuses it), written at once, since the program may end by a
 // signal or a lost display.
-template <typename T>
-class Remembered {
+template <typename T> class Remembered {
 public:
     using Check = std::function<T(const QVariant &stored, const T &fallback)>;
 

@@ -112,12 +112,12 @@ private:
     bool m_asyncRunning = false; // an asynchronous handler waits for its timers
     bool m_draining = false;     // runPending is on the stack
     bool m_tickQueued = false;
-    bool m_closeHeld = false;    // a close arrived during a handler; input held then goes first
+    bool m_closeHeld = false; // a close arrived during a handler; input held then goes first
     Work m_heldClose;
     HandlerCause m_cause;
     std::function<void()> m_flushInput;
-    std::optional<Item> m_lent;       // holds the wire now
-    bool m_lentReturning = false;     // asked to give it back
+    std::optional<Item> m_lent;   // holds the wire now
+    bool m_lentReturning = false; // asked to give it back
     bool m_lentWriting = false;
     std::optional<Item> m_lentParked; // gave it back and goes again behind what asked
     int m_reclaiming = 0;             // inside giveBack: a park waits for the asker's item

@@ -4,7 +4,6 @@
 #include "gate/pause.h"
 #include "serial/linklog.h"
 
-
 namespace ledterm {
 
 PacedLink::PacedLink(ComLink &link, QObject *parent)
@@ -37,7 +36,8 @@ void PacedLink::SENDBYTE(qint16 value)
         m_spaceNext = false;
         // The same pause as a handler's own: the window repaints, input waits its turn.
         if (const auto last = lastByteAt()) {
-            const double since = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *last).count();
+            const double since = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *last)
+                                     .count();
             pauseHandler(sequencePauseMs - since);
         }
     }

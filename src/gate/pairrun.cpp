@@ -4,8 +4,8 @@
 
 namespace ledterm {
 
-PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-                 HandlerCause cause, QObject *parent)
+PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace, HandlerCause cause,
+                 QObject *parent)
     : QObject(parent)
     , m_gate(gate)
     , m_link(link)
@@ -19,12 +19,15 @@ PairRun::PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow,
     connect(&m_link, &PacedLink::byteSent, this, [this] {
         if (!m_heldBy)
             return;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_heldBy && !m_shadow.addressWaiting()) {
-                setHeld(std::nullopt);
-                schedule();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_heldBy && !m_shadow.addressWaiting()) {
+                    setHeld(std::nullopt);
+                    schedule();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -107,15 +110,12 @@ void PairRun::sendStep(const Step &step)
     plan.frames.push_back({0, 0, {step}, true});
     m_link.writer().start(std::move(plan), [this](const WireWriter::Report &report) {
         switch (report.event) {
-        case WireWriter::Event::Byte:
-            ++m_sent;
-            return;
+        case WireWriter::Event::Byte: ++m_sent; return;
         case WireWriter::Event::WriteThrough:
             emit progress(m_sent, m_total);
             endTurn(After::Next);
             return;
-        default:
-            return;
+        default: return;
         }
     });
 }

@@ -34,8 +34,8 @@ public:
         WhenEmpty,  // the run ends when the source runs dry
     };
 
-    PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-            HandlerCause cause, QObject *parent = nullptr);
+    PairRun(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace, HandlerCause cause,
+            QObject *parent = nullptr);
 
     // Starts sending what source gives; a run under way is stopped first. totalBytes is
     // what progress counts toward (0: not known).

@@ -44,7 +44,9 @@ void PortState::end(PortEnd reason)
         return;
     m_open = false;
     qCDebug(lcLink) << "ended" << m_openedText
-                    << (reason == PortEnd::Lost ? "lost" : reason == PortEnd::Closed ? "closed" : "opened again");
+                    << (reason == PortEnd::Lost     ? "lost"
+                        : reason == PortEnd::Closed ? "closed"
+                                                    : "opened again");
     emit openChanged(false);
     emit ended(reason, m_openedText);
 }

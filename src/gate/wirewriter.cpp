@@ -9,7 +9,8 @@ namespace {
 
 WireWriter::Clock::duration milliseconds(double ms)
 {
-    return std::chrono::duration_cast<WireWriter::Clock::duration>(std::chrono::duration<double, std::milli>(std::max(0.0, ms)));
+    return std::chrono::duration_cast<WireWriter::Clock::duration>(
+        std::chrono::duration<double, std::milli>(std::max(0.0, ms)));
 }
 
 } // namespace
@@ -146,14 +147,14 @@ bool WireWriter::yieldPlan()
                 return true;
             [[fallthrough]];
         case Phase::WaitFrame:
-        case Phase::WaitEnd:
-            break;
+        case Phase::WaitEnd: break;
         }
         // What the writer's thread told and the owner has not heard yet comes first.
         reports = std::exchange(m_outbox, {});
         const bool waiting = m_phase == Phase::WaitFrame && !m_plan.frames.empty();
         // A frame taken up again and not yet gone on with is still under way.
-        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1, waiting && m_plan.frames.front().underWay);
+        letGo(reports, waiting ? m_plan.frames.front().serial : m_lastSerial + 1,
+              waiting && m_plan.frames.front().underWay);
         m_inlineTimer.stop();
     }
     deliver(reports);
@@ -220,8 +221,7 @@ std::optional<WireWriter::Clock::time_point> WireWriter::advance(std::vector<Rep
     for (;;) {
         const Clock::time_point now = Clock::now();
         switch (m_phase) {
-        case Phase::Idle:
-            return std::nullopt;
+        case Phase::Idle: return std::nullopt;
         case Phase::WaitFrame: {
             if (m_yieldAsked) {
                 letGo(out, m_plan.frames.front().serial, m_plan.frames.front().underWay);
@@ -385,7 +385,8 @@ void WireWriter::threadLoop()
             });
             if (!m_postPending && urgent) {
                 m_postPending = true;
-                QMetaObject::invokeMethod(this, [this] { deliverPosted(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { deliverPosted(); }, Qt::QueuedConnection);
             }
         }
         if (next && *next > Clock::now())

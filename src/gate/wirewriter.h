@@ -31,10 +31,10 @@ public:
 
     // One frame of a plan: its writes in order, then its time before the next frame is due.
     struct Frame {
-        qint64 serial = 0;        // counted by the planner, told back in the reports
-        double ms = 0;            // the frame's time, from when it was due
+        qint64 serial = 0; // counted by the planner, told back in the reports
+        double ms = 0;     // the frame's time, from when it was due
         std::vector<Bytes> writes;
-        bool underWay = false;    // begun before (a plan taken up again): no waiting, not told as begun
+        bool underWay = false; // begun before (a plan taken up again): no waiting, not told as begun
     };
     struct Plan {
         std::deque<Frame> frames;
@@ -132,13 +132,13 @@ private:
     size_t m_byte = 0;
     bool m_yieldAsked = false;
     bool m_anchorPending = false;
-    bool m_drained = false;      // the plan ran out of frames; more may follow
-    bool m_lastPending = false;  // a byte went inline: the last byte's time is set once it is heard
-    qint64 m_lastSerial = -1;    // the frame through last
+    bool m_drained = false;     // the plan ran out of frames; more may follow
+    bool m_lastPending = false; // a byte went inline: the last byte's time is set once it is heard
+    qint64 m_lastSerial = -1;   // the frame through last
     Clock::time_point m_due{};
     std::optional<Clock::time_point> m_lastByteAt;
     bool m_quit = false;
-    quint64 m_generation = 0; // of the plan, so that reports of one let go are not told
+    quint64 m_generation = 0;     // of the plan, so that reports of one let go are not told
     std::vector<Report> m_outbox; // from the writer's thread, for the owner's
     bool m_postPending = false;
 

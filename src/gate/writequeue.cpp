@@ -5,8 +5,7 @@
 namespace ledterm {
 namespace {
 
-template <typename Byte, typename Value>
-std::vector<Write> pairs(std::span<const Byte> bytes, Value value)
+template <typename Byte, typename Value> std::vector<Write> pairs(std::span<const Byte> bytes, Value value)
 {
     std::vector<Write> writes;
     writes.reserve((bytes.size() + 1) / 2);
@@ -62,7 +61,8 @@ WriteQueue::WriteQueue(HandlerGate &gate, PacedLink &link, const DeviceShadow &s
             m_items = std::exchange(m_afterStop, {});
             const qsizetype total = std::exchange(m_afterStopBytes, 0);
             const qsizetype writes = std::exchange(m_afterStopWrites, 0);
-            QMetaObject::invokeMethod(this, [this, total, writes] { start(total, writes); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, total, writes] { start(total, writes); }, Qt::QueuedConnection);
         }
     });
     connect(&port, &PortState::ended, this, &WriteQueue::drop);

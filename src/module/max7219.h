@@ -25,7 +25,10 @@ public:
     // no decoding, the lowest intensity. The data sheet leaves the digit registers
     // undefined at power-on; here they start blank, or as given.
     Max7219() = default;
-    explicit Max7219(const std::array<uint8_t, 8> &digitsAtPowerOn) : m_digits(digitsAtPowerOn) {}
+    explicit Max7219(const std::array<uint8_t, 8> &digitsAtPowerOn)
+        : m_digits(digitsAtPowerOn)
+    {
+    }
 
     // One 16-bit word as the serial interface takes it: D11..D8 address, D7..D0 data.
     // The address's upper four bits do not matter; 0x0D and 0x0E are not registers.

@@ -79,13 +79,11 @@ std::string stateLine(const RegisterWrite &write, const Max7219 &driver, ledterm
     char times[96];
     std::snprintf(times, sizeof times, "\"addressAtMs\":%.3f,\"dataAtMs\":%.3f", write.addressAtMs, write.dataAtMs);
     return "{\"address\":" + std::to_string(write.address) + ",\"data\":" + std::to_string(write.data)
-        + ",\"register\":\"" + registerName(write.address) + "\"," + times
-        + ",\"shutdown\":" + (driver.inShutdown() ? "true" : "false")
-        + ",\"displayTest\":" + (driver.inDisplayTest() ? "true" : "false")
-        + ",\"decodeMode\":" + std::to_string(driver.decodeMode())
-        + ",\"intensity\":" + std::to_string(driver.intensity())
-        + ",\"scanLimit\":" + std::to_string(driver.scanLimit())
-        + ",\"digits\":[" + digits + "],\"rows\":[" + rows + "]}";
+           + ",\"register\":\"" + registerName(write.address) + "\"," + times
+           + ",\"shutdown\":" + (driver.inShutdown() ? "true" : "false") + ",\"displayTest\":"
+           + (driver.inDisplayTest() ? "true" : "false") + ",\"decodeMode\":" + std::to_string(driver.decodeMode())
+           + ",\"intensity\":" + std::to_string(driver.intensity()) + ",\"scanLimit\":"
+           + std::to_string(driver.scanLimit()) + ",\"digits\":[" + digits + "],\"rows\":[" + rows + "]}";
 }
 
 } // namespace ledemu

@@ -13,7 +13,7 @@ namespace ledemu {
 enum class Echo {
     Lines, // one line per write, "D1=24" with CR LF
     None,
-    Raw,   // every received byte, as it came
+    Raw, // every received byte, as it came
 };
 
 struct RegisterWrite {
@@ -27,7 +27,10 @@ struct RegisterWrite {
 // they arrive, with no framing and no timeout, each pair written to the driver.
 class PicaxeSide {
 public:
-    explicit PicaxeSide(const Max7219 &driver = {}) : m_driver(driver) {}
+    explicit PicaxeSide(const Max7219 &driver = {})
+        : m_driver(driver)
+    {
+    }
 
     // Takes one received byte; returns the write it completes, if it completes one.
     std::optional<RegisterWrite> receive(uint8_t byte, double atMs);

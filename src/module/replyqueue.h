@@ -35,10 +35,10 @@ private:
     void dropAt(std::size_t index);
 
     std::size_t m_bound;
-    std::string m_bytes;             // the replies from m_head on, back to back
+    std::string m_bytes; // the replies from m_head on, back to back
     std::size_t m_head = 0;
     std::deque<std::size_t> m_lengths; // what is left of each reply, oldest first
-    bool m_frontBegun = false;       // part of the oldest reply has been written
+    bool m_frontBegun = false;         // part of the oldest reply has been written
     Dropped m_dropped;
     long m_droppedInAll = 0;
 };

@@ -21,7 +21,7 @@ ParsedSettings settingsOf(const QByteArray &text)
 // A frame on the wire: the start bit, the data bits, the parity bit if any, the stop bits.
 double bitsPerFrame(const SerialSettings &s)
 {
-    const double stop = s.stopBits == SerialSettings::StopBits::One ? 1.0
+    const double stop = s.stopBits == SerialSettings::StopBits::One          ? 1.0
                         : s.stopBits == SerialSettings::StopBits::OneAndHalf ? 1.5
                                                                              : 2.0;
     return 1 + s.dataBits + (s.parity == SerialSettings::Parity::None ? 0 : 1) + stop;
@@ -33,7 +33,8 @@ bool namesVirtualModule(const QByteArray &settings)
 {
     const ParsedSettings parsed = settingsOf(settings);
     const auto *read = std::get_if<SerialSettings>(&parsed);
-    return read && QString::fromStdString(read->port).compare(QLatin1String(virtualModulePort), Qt::CaseInsensitive) == 0;
+    return read
+           && QString::fromStdString(read->port).compare(QLatin1String(virtualModulePort), Qt::CaseInsensitive) == 0;
 }
 
 QList<PortSuggestion> withVirtualModule(QList<PortSuggestion> ports)

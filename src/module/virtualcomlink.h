@@ -48,8 +48,8 @@ public:
     qsizetype readAvailable(char *out, qsizetype max) override;
     void takeArrivals(qsizetype count, ReceivedRuns &runs) override;
     // The module has no modem lines, as the emulator's pseudo-terminal has none.
-    void DTR(qint16) override {}
-    void RTS(qint16) override {}
+    void DTR(qint16) override { }
+    void RTS(qint16) override { }
     void DELAY(double milliseconds) override;
 
     bool isOpen() const { return m_open; }
@@ -80,8 +80,8 @@ private:
     const Clock::time_point m_epoch = Clock::now();
     bool m_open = false;
     ledemu::PicaxeSide m_side;
-    ledemu::LinePacer m_out{2400};   // toward the module
-    ledemu::LinePacer m_back{2400};  // the replies' way
+    ledemu::LinePacer m_out{2400};  // toward the module
+    ledemu::LinePacer m_back{2400}; // the replies' way
     struct OnWire {
         quint8 byte;
         double arrivesAtMs;

@@ -27,8 +27,8 @@ public:
     void restart();
 
 private:
-    qsizetype m_open = 0;     // bytes of the last line handed on while it has no end
-    bool m_afterCr = false;   // the last line ended with CR: a LF now belongs to it
+    qsizetype m_open = 0;   // bytes of the last line handed on while it has no end
+    bool m_afterCr = false; // the last line ended with CR: a LF now belongs to it
 };
 
 } // namespace ledterm

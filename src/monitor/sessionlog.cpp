@@ -363,40 +363,33 @@ QString SessionLog::entryText(qsizetype entry) const
     const QString &text = m_strings.at(e.text);
     const QString &detail = m_strings.at(e.detail);
     switch (e.kind) {
-    case Kind::Opened:
-        return time + QStringLiteral("  port otevřen: ") + text;
+    case Kind::Opened: return time + QStringLiteral("  port otevřen: ") + text;
     case Kind::OpenFailed:
         return time + QStringLiteral("  port nelze otevřít: ") + text + QStringLiteral(" – ") + detail;
-    case Kind::Closed:
-        return time + QStringLiteral("  port zavřen: ") + text;
-    case Kind::Lost:
-        return time + QStringLiteral("  spojení ztraceno: ") + text;
+    case Kind::Closed: return time + QStringLiteral("  port zavřen: ") + text;
+    case Kind::Lost: return time + QStringLiteral("  spojení ztraceno: ") + text;
     case Kind::Received: {
         const QByteArray bytes = bytesOf(e);
         return time + QStringLiteral("  ← ") + lineText(bytes) + QStringLiteral("   [")
-            + QString::fromLatin1(bytes.toHex(' ').toUpper()) + u']';
+               + QString::fromLatin1(bytes.toHex(' ').toUpper()) + u']';
     }
-    case Kind::Note:
-        return time + QStringLiteral("  ") + text;
-    case Kind::Sent:
-        break;
+    case Kind::Note: return time + QStringLiteral("  ") + text;
+    case Kind::Sent: break;
     }
-    QString out = time + QStringLiteral("  → %1 (0x%2)").arg(e.byte).arg(QString::number(e.byte, 16).rightJustified(2, u'0').toUpper());
+    QString out = time
+                  + QStringLiteral("  → %1 (0x%2)")
+                        .arg(e.byte)
+                        .arg(QString::number(e.byte, 16).rightJustified(2, u'0').toUpper());
     if (!text.isEmpty())
         out += QStringLiteral("  [") + text + u']';
     out += QStringLiteral("  ");
     switch (e.role) {
-    case Role::NotOpen:
-        return out + QString::fromUtf16(portNotOpenWords);
-    case Role::AddressWaiting:
-        return out + QStringLiteral("adresa, čeká na data");
-    case Role::Address:
-        return out + QStringLiteral("adresa");
-    case Role::AddressUnpaired:
-        return out + QStringLiteral("adresa, data nepřišla");
+    case Role::NotOpen: return out + QString::fromUtf16(portNotOpenWords);
+    case Role::AddressWaiting: return out + QStringLiteral("adresa, čeká na data");
+    case Role::Address: return out + QStringLiteral("adresa");
+    case Role::AddressUnpaired: return out + QStringLiteral("adresa, data nepřišla");
     case Role::Data:
-    case Role::DataShifted:
-        break;
+    case Role::DataShifted: break;
     }
     out += QStringLiteral("data k adrese %1").arg(e.address);
     if (e.otherHandler && !detail.isEmpty() && detail != text)

@@ -87,7 +87,7 @@ private:
         Address,
         AddressUnpaired, // an address whose data never came before the port opened again
         Data,
-        DataShifted,     // a byte its handler meant as an address, taken as data
+        DataShifted, // a byte its handler meant as an address, taken as data
     };
     // Small and flat, as a flood fills the log with them: texts are kept once each in a
     // table, and received lines' bytes one after another in one store.
@@ -96,12 +96,12 @@ private:
         Kind kind;
         Role role = Role::NotOpen;
         quint8 byte = 0;
-        quint8 address = 0;    // the address a data byte completes
+        quint8 address = 0;        // the address a data byte completes
         bool otherHandler = false; // that address came from another handler
-        bool ended = false;    // a received line is complete
-        quint16 byteCount = 0; // a received line's bytes, from byteStart in the store
-        quint32 text = 0;      // the cause of a byte; the settings text of a port event
-        quint32 detail = 0;    // why an open failed; the cause of a data byte's address
+        bool ended = false;        // a received line is complete
+        quint16 byteCount = 0;     // a received line's bytes, from byteStart in the store
+        quint32 text = 0;          // the cause of a byte; the settings text of a port event
+        quint32 detail = 0;        // why an open failed; the cause of a data byte's address
         qint64 byteStart = 0;
     };
 
@@ -119,8 +119,8 @@ private:
     static bool isLater(int a, int b);
 
     std::deque<Entry> m_entries;
-    std::deque<char> m_bytes;  // received lines' bytes, oldest first
-    qint64 m_bytesFirst = 0;   // the store's place of m_bytes.front()
+    std::deque<char> m_bytes; // received lines' bytes, oldest first
+    qint64 m_bytesFirst = 0;  // the store's place of m_bytes.front()
     QStringList m_strings{QString()};
     QHash<QString, quint32> m_stringIds;
     qint64 m_firstSerial = 0; // the serial number of m_entries.front(); serials never repeat
@@ -134,11 +134,11 @@ private:
     qint64 m_waitingSerial = -1; // the entry of the address that waits for its data
     QString m_waitingCause;
     qint64 m_waitingHandler = -1;
-    qint64 m_handler = 0;        // counts the handlers that started
-    qint64 m_handlerBytes = 0;   // bytes the running handler sent so far
+    qint64 m_handler = 0;      // counts the handlers that started
+    qint64 m_handlerBytes = 0; // bytes the running handler sent so far
     bool m_pairsFromStart = false;
     LineSplitter m_lines;
-    qint64 m_lineSerial = -1;    // the entry of the newest received line
+    qint64 m_lineSerial = -1; // the entry of the newest received line
 
     // What the views know: rows from this serial on, this many; and the oldest entry
     // that changed in place since they last heard.

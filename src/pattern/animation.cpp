@@ -13,7 +13,10 @@ int boundedFrameMs(int ms)
     return std::clamp(ms, frameMinMs, frameMaxMs);
 }
 
-Animation::Animation() : m_frames{Frame{Pattern{}, frameDefaultMs}} {}
+Animation::Animation()
+    : m_frames{Frame{Pattern{}, frameDefaultMs}}
+{
+}
 
 bool Animation::add(const Pattern &columns, int ms)
 {
@@ -126,10 +129,8 @@ StripChange changeBetween(const Animation &before, const Animation &after)
     size_t tail = 0;
     while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
         ++tail;
-    return {int(head),
-            Frames(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail)),
-            Frames(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail)),
-            before.selected(),
+    return {int(head), Frames(a.begin() + std::ptrdiff_t(head), a.end() - std::ptrdiff_t(tail)),
+            Frames(b.begin() + std::ptrdiff_t(head), b.end() - std::ptrdiff_t(tail)), before.selected(),
             after.selected()};
 }
 
@@ -140,7 +141,10 @@ QString framesProblem(const Frames &frames)
     for (size_t i = 0; i < frames.size(); ++i) {
         if (frames[i].ms < frameMinMs || frames[i].ms > frameMaxMs)
             return QStringLiteral("snímek %1: čas %2 ms je mimo %3 až %4")
-                .arg(i + 1).arg(czechNumber(frames[i].ms)).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs));
+                .arg(i + 1)
+                .arg(czechNumber(frames[i].ms))
+                .arg(czechNumber(frameMinMs))
+                .arg(czechNumber(frameMaxMs));
     }
     return {};
 }

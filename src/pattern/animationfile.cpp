@@ -86,7 +86,9 @@ AnimationReading readAnimation(const QString &text)
             return failed(QStringLiteral("čekám čas v ms, je tu %1").arg(quoted(words[0])));
         if (*ms < frameMinMs || *ms > frameMaxMs)
             return failed(QStringLiteral("čas %1 ms je mimo %2 až %3")
-                              .arg(quoted(words[0])).arg(czechNumber(frameMinMs)).arg(czechNumber(frameMaxMs)));
+                              .arg(quoted(words[0]))
+                              .arg(czechNumber(frameMinMs))
+                              .arg(czechNumber(frameMaxMs)));
         Frame frame{Pattern{}, *ms};
         for (size_t i = 1; i < words.size(); ++i) {
             const std::optional<quint8> byte = readByte(words[i]);

@@ -56,12 +56,14 @@ QString joinedHex(const std::array<quint8, gridSize> &bytes)
 QString layoutSentence(const CodeFormat &format)
 {
     if (!format.rows)
-        return QStringLiteral("bajt 0 je sloupec 1 vlevo, bajt 7 sloupec 8 vpravo (bajt c patří do registru číslice c + 1 "
-                              "MAX7219); bit %1 je řádek 1 nahoře, bit %2 řádek 8 dole")
+        return QStringLiteral(
+                   "bajt 0 je sloupec 1 vlevo, bajt 7 sloupec 8 vpravo (bajt c patří do registru číslice c + 1 "
+                   "MAX7219); bit %1 je řádek 1 nahoře, bit %2 řádek 8 dole")
             .arg(format.highFirst ? 7 : 0)
             .arg(format.highFirst ? 0 : 7);
-    return QStringLiteral("bajt 0 je řádek 1 nahoře, bajt 7 řádek 8 dole; bit %1 je sloupec 1 vlevo, bit %2 sloupec 8 vpravo "
-                          "(sloupec c patří do registru číslice c MAX7219)")
+    return QStringLiteral(
+               "bajt 0 je řádek 1 nahoře, bajt 7 řádek 8 dole; bit %1 je sloupec 1 vlevo, bit %2 sloupec 8 vpravo "
+               "(sloupec c patří do registru číslice c MAX7219)")
         .arg(format.highFirst ? 7 : 0)
         .arg(format.highFirst ? 0 : 7);
 }
@@ -90,13 +92,16 @@ const QString preparationComment = QStringLiteral(
 QString headline(const Frames &frames, bool still, const QString &what)
 {
     return still ? QStringLiteral("Obrazec pro matici LED 8x8 s MAX7219 %1.").arg(what)
-                 : QStringLiteral("Animace pro matici LED 8x8 s MAX7219 %1, počet snímků: %2.").arg(what).arg(frames.size());
+                 : QStringLiteral("Animace pro matici LED 8x8 s MAX7219 %1, počet snímků: %2.")
+                       .arg(what)
+                       .arg(frames.size());
 }
 
 QString arduinoSketch(const Frames &frames, bool still, ModuleWay way)
 {
     const CodeFormat columns{};
-    QString out = QStringLiteral("// %1\n").arg(headline(frames, still, QStringLiteral("jako sketch pro Arduino, bez knihovny")));
+    QString out = QStringLiteral("// %1\n").arg(
+        headline(frames, still, QStringLiteral("jako sketch pro Arduino, bez knihovny")));
     out += QStringLiteral("// Bajty: %1.\n").arg(layoutSentence(columns));
     out += QStringLiteral("// %1\n").arg(waySentence(way));
     if (!still)
@@ -107,15 +112,19 @@ QString arduinoSketch(const Frames &frames, bool still, ModuleWay way)
                           "const uint8_t PIN_CLK = 13;\n"
                           "const uint8_t PIN_CS = 10;\n\n");
     if (still) {
-        out += QStringLiteral("const uint8_t OBRAZEC[8] = {%1};\n\n").arg(joinedHex(laidOut(columns, toSend(way, frames[0].columns))));
+        out += QStringLiteral("const uint8_t OBRAZEC[8] = {%1};\n\n")
+                   .arg(joinedHex(laidOut(columns, toSend(way, frames[0].columns))));
     } else {
         out += QStringLiteral("const uint16_t POCET_SNIMKU = %1;\n"
-                              "const uint16_t CASY[%1] PROGMEM = {\n").arg(frames.size());
+                              "const uint16_t CASY[%1] PROGMEM = {\n")
+                   .arg(frames.size());
         for (size_t i = 0; i < frames.size(); ++i)
             out += QStringLiteral("    %1, // snímek %2\n").arg(frames[i].ms).arg(i + 1);
         out += QStringLiteral("};\nconst uint8_t SNIMKY[%1][8] PROGMEM = {\n").arg(frames.size());
         for (size_t i = 0; i < frames.size(); ++i)
-            out += QStringLiteral("    {%1}, // snímek %2\n").arg(joinedHex(laidOut(columns, toSend(way, frames[i].columns)))).arg(i + 1);
+            out += QStringLiteral("    {%1}, // snímek %2\n")
+                       .arg(joinedHex(laidOut(columns, toSend(way, frames[i].columns))))
+                       .arg(i + 1);
         out += QStringLiteral("};\n\n");
     }
     out += QStringLiteral("// Zápis do registru MAX7219: CS dolů, adresa a hodnota nejvyšším bitem napřed, CS nahoru.\n"
@@ -166,7 +175,8 @@ QString microPython(const Frames &frames, bool still, ModuleWay way)
                           "SPI_ID = 1\n"
                           "CS_PIN = 5\n\n");
     if (still) {
-        out += QStringLiteral("OBRAZEC = bytes((%1))\n\n").arg(joinedHex(laidOut(columns, toSend(way, frames[0].columns))));
+        out += QStringLiteral("OBRAZEC = bytes((%1))\n\n")
+                   .arg(joinedHex(laidOut(columns, toSend(way, frames[0].columns))));
     } else {
         out += QStringLiteral("# (čas v ms, bajty sloupců 1 až 8)\nSNIMKY = [\n");
         for (size_t i = 0; i < frames.size(); ++i)
@@ -219,14 +229,19 @@ QString hex64Text(const Frames &frames, bool still, ModuleWay way)
 {
     QString out = QStringLiteral("# %1\n").arg(
         still ? QStringLiteral("Obrazec pro matici LED 8x8 jako jedno 64bitové číslo.")
-              : QStringLiteral("Animace pro matici LED 8x8, jedno 64bitové číslo na snímek, počet snímků: %1.").arg(frames.size()));
-    out += QStringLiteral("# Nejvyšší bajt je řádek 1 nahoře, nejnižší řádek 8 dole; v bajtu je nejvyšší bit sloupec 1 vlevo\n"
-                          "# (sloupec c patří do registru číslice c MAX7219).\n");
+              : QStringLiteral("Animace pro matici LED 8x8, jedno 64bitové číslo na snímek, počet snímků: %1.")
+                    .arg(frames.size()));
+    out += QStringLiteral(
+        "# Nejvyšší bajt je řádek 1 nahoře, nejnižší řádek 8 dole; v bajtu je nejvyšší bit sloupec 1 vlevo\n"
+        "# (sloupec c patří do registru číslice c MAX7219).\n");
     out += QStringLiteral("# %1\n").arg(waySentence(way));
     if (still)
         return out + hex64Number(toSend(way, frames[0].columns)) + u'\n';
     for (size_t i = 0; i < frames.size(); ++i)
-        out += QStringLiteral("%1  # snímek %2: %3 ms\n").arg(hex64Number(toSend(way, frames[i].columns))).arg(i + 1).arg(frames[i].ms);
+        out += QStringLiteral("%1  # snímek %2: %3 ms\n")
+                   .arg(hex64Number(toSend(way, frames[i].columns)))
+                   .arg(i + 1)
+                   .arg(frames[i].ms);
     return out;
 }
 
@@ -234,15 +249,21 @@ QString cArray(const CodeFormat &format, const Frames &frames, bool still, Modul
 {
     const QString bytesName = format.rows ? QStringLiteral("radky") : QStringLiteral("sloupce");
     QString out = QStringLiteral("// %1\n").arg(
-        still ? QStringLiteral("Obrazec pro matici LED 8x8 jako pole C, %1.").arg(format.rows ? QStringLiteral("po řádcích") : QStringLiteral("po sloupcích"))
-              : QStringLiteral("Animace pro matici LED 8x8 jako pole C, počet snímků: %1; každý má svůj čas v ms a 8 bajtů %2.")
+        still ? QStringLiteral("Obrazec pro matici LED 8x8 jako pole C, %1.")
+                    .arg(format.rows ? QStringLiteral("po řádcích") : QStringLiteral("po sloupcích"))
+              : QStringLiteral(
+                    "Animace pro matici LED 8x8 jako pole C, počet snímků: %1; každý má svůj čas v ms a 8 bajtů %2.")
                     .arg(frames.size())
                     .arg(format.rows ? QStringLiteral("po řádcích") : QStringLiteral("po sloupcích")));
     out += QStringLiteral("// Bajty: %1.\n").arg(layoutSentence(format));
     out += QStringLiteral("// %1\n#include <stdint.h>\n\n").arg(waySentence(way));
     if (still)
-        return out + QStringLiteral("const uint8_t obrazec[8] = {%1};\n").arg(joinedHex(laidOut(format, toSend(way, frames[0].columns))));
-    out += QStringLiteral("const struct { uint16_t ms; uint8_t %1[8]; } snimky[%2] = {\n").arg(bytesName).arg(frames.size());
+        return out
+               + QStringLiteral("const uint8_t obrazec[8] = {%1};\n")
+                     .arg(joinedHex(laidOut(format, toSend(way, frames[0].columns))));
+    out += QStringLiteral("const struct { uint16_t ms; uint8_t %1[8]; } snimky[%2] = {\n")
+               .arg(bytesName)
+               .arg(frames.size());
     for (size_t i = 0; i < frames.size(); ++i)
         out += QStringLiteral("    {%1, {%2}}, // snímek %3\n")
                    .arg(frames[i].ms)

@@ -25,11 +25,11 @@ enum class CodeKind {
 // sketch and the MicroPython module keep the chip's columns, the 64-bit number its rows.
 struct CodeFormat {
     CodeKind kind = CodeKind::CArray;
-    bool rows = false;     // a byte per row (else per column)
-    bool highFirst = false; // bit 7 (else bit 0) is the top row of a column, the left column of a row
-    const char *name = "";  // on the command line: "arduino", "c-rows-msb", …
+    bool rows = false;             // a byte per row (else per column)
+    bool highFirst = false;        // bit 7 (else bit 0) is the top row of a column, the left column of a row
+    const char *name = "";         // on the command line: "arduino", "c-rows-msb", …
     const char16_t *caption = u""; // in the menus: "Arduino (MAX7219)", "pole C po řádcích, bit 7 vlevo", …
-    const char *suffix = ""; // of the file it is saved as
+    const char *suffix = "";       // of the file it is saved as
 
     QString captionText() const { return QString::fromUtf16(caption); }
 };

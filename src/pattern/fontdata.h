@@ -14,7 +14,7 @@ struct FontEntry {
 };
 
 struct FontTable {
-    int cellWidth; // the columns each character takes in the font itself, 8 at most
+    int cellWidth;                      // the columns each character takes in the font itself, 8 at most
     std::span<const FontEntry> entries; // sorted by character
 };
 

@@ -13,8 +13,8 @@ namespace ledterm {
 // reads its two (tools/fontgen), into the same table.
 struct FontFile {
     QString path;
-    QString name;   // the file's name, as the dialog shows it
-    int height = 0; // rows of the font's cell, 8 at most
+    QString name;                   // the file's name, as the dialog shows it
+    int height = 0;                 // rows of the font's cell, 8 at most
     std::vector<FontEntry> entries; // sorted by character
 
     FontTable table() const { return {cellWidth, entries}; }

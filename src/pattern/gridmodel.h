@@ -23,7 +23,10 @@ enum class GridChange {
 class GridModel : public QObject {
     Q_OBJECT
 public:
-    explicit GridModel(QObject *parent = nullptr) : QObject(parent) {}
+    explicit GridModel(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // The lit cells as column bytes.
     const Pattern &pattern() const { return m_lit; }

@@ -353,12 +353,15 @@ ImageReading readImageBytes(const QByteArray &bytes, const ImageLimits &limits)
                              .arg(kept);
     else if (gif.brokenOff && reading.notes.isEmpty())
         // Qt's reader takes what there is of a cut-off GIF's frames without a word.
-        reading.notes << (kept == 1 ? damaged() + QStringLiteral(", obrázek nemusí být celý")
-                                    : damaged() + QStringLiteral(", %1. snímek nemusí být celý a další chybí").arg(kept));
+        reading.notes << (kept == 1
+                              ? damaged() + QStringLiteral(", obrázek nemusí být celý")
+                              : damaged() + QStringLiteral(", %1. snímek nemusí být celý a další chybí").arg(kept));
     // A still picture's time means nothing, so only an animation's given delays are told.
     if (reading.frames.size() > 1 && delaysGiven > 0)
         reading.notes << QStringLiteral("snímkům bez vlastní doby trvání (%1 z %2) je dána doba %3 ms")
-                             .arg(delaysGiven).arg(reading.frames.size()).arg(defaultFrameMs);
+                             .arg(delaysGiven)
+                             .arg(reading.frames.size())
+                             .arg(defaultFrameMs);
     return reading;
 }
 
@@ -403,8 +406,7 @@ constexpr qint64 seenScale = 32 * 255;
 
 // Calls rowFn(y, const QRgb *) for each row as straight (not premultiplied) ARGB, a strip
 // converted at a time so that a large picture in another format is never copied whole.
-template <typename RowFn>
-void forEachRow(const QImage &image, RowFn rowFn)
+template <typename RowFn> void forEachRow(const QImage &image, RowFn rowFn)
 {
     const bool direct = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
     constexpr int strip = 64;

@@ -129,7 +129,8 @@ QSize sheetSize(int frameCount)
     const SheetLayout layout = sheetLayout(frameCount);
     const int rows = (frameCount + layout.perRow - 1) / layout.perRow;
     const int across = std::min(frameCount, layout.perRow);
-    return {layout.gap + across * (layout.frameSide() + layout.gap), layout.gap + rows * (layout.frameSide() + layout.gap)};
+    return {layout.gap + across * (layout.frameSide() + layout.gap),
+            layout.gap + rows * (layout.frameSide() + layout.gap)};
 }
 
 QImage sheetPicture(const Frames &frames)
@@ -157,7 +158,7 @@ std::optional<bool> litAt(const QImage &picture, QPoint at)
     const QRgb seen = picture.pixel(at);
     const auto near = [seen](QRgb colour) {
         return std::abs(qRed(seen) - qRed(colour)) <= 24 && std::abs(qGreen(seen) - qGreen(colour)) <= 24
-            && std::abs(qBlue(seen) - qBlue(colour)) <= 24;
+               && std::abs(qBlue(seen) - qBlue(colour)) <= 24;
     };
     if (near(ledLitColour))
         return true;
@@ -313,7 +314,8 @@ PictureBytes animationAsGif(const Frames &frames, const GoOn &goOn)
         || EGifPutExtensionBlock(gif, 11, gifMarkerApplication) == GIF_ERROR)
         return failed();
     for (qsizetype at = 0; at < text.size(); at += 255)
-        if (EGifPutExtensionBlock(gif, int(std::min<qsizetype>(255, text.size() - at)), text.constData() + at) == GIF_ERROR)
+        if (EGifPutExtensionBlock(gif, int(std::min<qsizetype>(255, text.size() - at)), text.constData() + at)
+            == GIF_ERROR)
             return failed();
     if (EGifPutExtensionTrailer(gif) == GIF_ERROR)
         return failed();
@@ -353,8 +355,9 @@ PictureBytes pictureAsPng(const QImage &picture, const std::optional<PictureMark
     if (marker)
         writer.setText(QString::fromLatin1(pngMarkerKey), QString::fromLatin1(markerText(*marker)));
     if (picture.isNull() || !writer.write(picture))
-        return {{}, QStringLiteral("PNG nelze vytvořit: %1").arg(picture.isNull() ? QStringLiteral("žádný obrázek")
-                                                                                     : writer.errorString())};
+        return {{},
+                QStringLiteral("PNG nelze vytvořit: %1")
+                    .arg(picture.isNull() ? QStringLiteral("žádný obrázek") : writer.errorString())};
     return {out, {}};
 }
 

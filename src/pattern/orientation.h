@@ -25,7 +25,7 @@ enum class ModuleWay {
 
 // Every way, in the order of the enum: the four turns, then the same mirrored.
 inline constexpr std::array<ModuleWay, 8> allModuleWays = {
-    ModuleWay::Normal, ModuleWay::Cw90,   ModuleWay::Cw180,      ModuleWay::Cw270,
+    ModuleWay::Normal, ModuleWay::Cw90,       ModuleWay::Cw180,       ModuleWay::Cw270,
     ModuleWay::Mirror, ModuleWay::MirrorCw90, ModuleWay::MirrorCw180, ModuleWay::MirrorCw270,
 };
 

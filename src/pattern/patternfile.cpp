@@ -7,7 +7,8 @@ namespace ledterm {
 
 std::optional<FileProblem> savePatternFile(const QString &path, const Pattern &p)
 {
-    const QString text = QStringLiteral("# Obrazec LED matice 8x8: sloupce 1 až 8, bit r - 1 je řádek r\n") + asNumbers(p) + u'\n';
+    const QString text = QStringLiteral("# Obrazec LED matice 8x8: sloupce 1 až 8, bit r - 1 je řádek r\n")
+                         + asNumbers(p) + u'\n';
     return writeFileWhole(path, text.toUtf8());
 }
 

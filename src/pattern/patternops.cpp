@@ -158,7 +158,8 @@ QString asCArray(const Pattern &p)
     QString out = QStringLiteral("// Prvek c je sloupec c + 1, bit r - 1 je řádek r (bit 0 je řádek 1 nahoře).\n"
                                  "const uint8_t obrazec[8] = {\n");
     for (size_t c = 0; c < size; ++c)
-        out += QStringLiteral("    %1, // sloupec %2: %3\n").arg(hex(p[c])).arg(c + 1).arg(p[c], 8, 2, QLatin1Char('0'));
+        out +=
+            QStringLiteral("    %1, // sloupec %2: %3\n").arg(hex(p[c])).arg(c + 1).arg(p[c], 8, 2, QLatin1Char('0'));
     return out + QStringLiteral("};\n");
 }
 
@@ -189,8 +190,7 @@ PatternReading readPattern(const QString &text)
             continue;
         }
         const qsizetype start = i;
-        for (++i; i < body.size() && isWordChar(body[i]); ++i) {
-        }
+        for (++i; i < body.size() && isWordChar(body[i]); ++i) { }
         const QStringView word = QStringView(body).mid(start, i - start);
         const NumberForm form = numberForm(word, true);
         const std::optional<int> value = digitsValue(form.digits, form.base);
@@ -199,7 +199,8 @@ PatternReading readPattern(const QString &text)
         if (start > 0 && (body[start - 1] == u'-' || body[start - 1] == QChar(0x2212)))
             return {std::nullopt, QStringLiteral("záporné číslo -%1").arg(word)};
         if (i + 1 < body.size() && body[i] == u'.' && body[i + 1].isDigit() && form.base == 10)
-            return {std::nullopt, QStringLiteral("%1 není celé číslo").arg(QStringView(body).mid(start, i + 2 - start))};
+            return {std::nullopt,
+                    QStringLiteral("%1 není celé číslo").arg(QStringView(body).mid(start, i + 2 - start))};
         if (*value > 255)
             return {std::nullopt, QStringLiteral("číslo %1 je větší než 255").arg(word)};
         numbers.push_back(quint8(*value));

@@ -44,7 +44,7 @@ QString asPicaxe(const Pattern &p);
 
 struct PatternReading {
     std::optional<Pattern> pattern;
-    QString error; // why there is no pattern, in the user's words
+    QString error;       // why there is no pattern, in the user's words
     QString detail = {}; // the system's words when a file could not be read, for a tooltip
 };
 

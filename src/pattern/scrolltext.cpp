@@ -201,9 +201,7 @@ ScrollText makeScrollFrames(const QString &text, const ScrollOptions &options)
         else
             scrollAcross(all, options, ms, frames);
         break;
-    case TextEffect::PauseScroll:
-        scrollAcross(all, options, ms, frames);
-        break;
+    case TextEffect::PauseScroll: scrollAcross(all, options, ms, frames); break;
     case TextEffect::Wipe:
         for (const Pattern &page : pagesOf(glyphs, gap)) {
             // In from the left a column a step, the whole page standing; then out the same way.

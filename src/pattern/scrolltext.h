@@ -31,7 +31,7 @@ enum class TextEffect {
 };
 
 struct ScrollOptions {
-    int stepMs = 100;  // how long each one-column step stays; at least 1
+    int stepMs = 100;                                         // how long each one-column step stays; at least 1
     ScrollDirection direction = ScrollDirection::RightToLeft; // of the scroll
     int letterGap = 1; // dark columns (rows, up or down) between two letters, 0 to maxLetterGap
     FontChoice font;

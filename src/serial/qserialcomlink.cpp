@@ -78,7 +78,7 @@ QString devicePath(const std::string &port)
 // whether the device is there at all is asked first.
 bool deviceMissing(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     const QByteArray local = QFile::encodeName(path);
     return ::stat(local.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG);
 }
@@ -89,7 +89,7 @@ bool deviceMissing(const QString &path)
 // replace what they cannot do (a baud rate beyond their clock, mark parity) without an error.
 std::optional<SettingsField> settingNotTaken(int fd, const SerialSettings &asked, QSerialPort::StopBits stopBits)
 {
-    struct termios2 held {};
+    struct termios2 held { };
     if (::ioctl(fd, TCGETS2, &held) != 0)
         return std::nullopt; // nothing to compare with; the open stands
     // A UART's clock divisor may only come close to the rate; 1 % keeps the bits in step.
@@ -250,7 +250,8 @@ void QSerialComLink::SENDBYTE(qint16 value)
     }
     m_unsent.append(byte);
     if (!std::exchange(m_roomAsked, true))
-        QMetaObject::invokeMethod(this, [this] { armRoom(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { armRoom(); }, Qt::QueuedConnection);
 #else
     if (!m_port.isOpen() || m_closeQueued)
         return;
@@ -405,12 +406,15 @@ void QSerialComLink::onError(QSerialPort::SerialPortError error)
     if (!m_port.isOpen() || m_closeQueued)
         return;
     m_closeQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_closeQueued)
-            return; // closed meanwhile, and perhaps opened again
-        closePort();
-        emit linkLost();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_closeQueued)
+                return; // closed meanwhile, and perhaps opened again
+            closePort();
+            emit linkLost();
+        },
+        Qt::QueuedConnection);
 }
 
 void QSerialComLink::closePort()

@@ -14,10 +14,9 @@ namespace {
 // U+202F, U+205F, U+3000) and the zero-width ones (U+200B, U+FEFF), in UTF-8, spelled out
 // as bytes so that no compiler's execution character set changes them.
 constexpr std::string_view wideBlanks[] = {
-    "\xc2\x85", "\xc2\xa0", "\xe1\x9a\x80", "\xe2\x80\x80", "\xe2\x80\x81", "\xe2\x80\x82",
-    "\xe2\x80\x83", "\xe2\x80\x84", "\xe2\x80\x85", "\xe2\x80\x86", "\xe2\x80\x87", "\xe2\x80\x88",
-    "\xe2\x80\x89", "\xe2\x80\x8a", "\xe2\x80\x8b", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
-    "\xe2\x81\x9f", "\xe3\x80\x80", "\xef\xbb\xbf",
+    "\xc2\x85",     "\xc2\xa0",     "\xe1\x9a\x80", "\xe2\x80\x80", "\xe2\x80\x81", "\xe2\x80\x82", "\xe2\x80\x83",
+    "\xe2\x80\x84", "\xe2\x80\x85", "\xe2\x80\x86", "\xe2\x80\x87", "\xe2\x80\x88", "\xe2\x80\x89", "\xe2\x80\x8a",
+    "\xe2\x80\x8b", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf", "\xe2\x81\x9f", "\xe3\x80\x80", "\xef\xbb\xbf",
 };
 
 bool asciiBlank(char c)
@@ -137,8 +136,8 @@ std::string systemPortName(std::string_view port, PortNaming naming)
 {
     if (naming == PortNaming::Unix && port.size() > 3) {
         const bool com = std::toupper(static_cast<unsigned char>(port[0])) == 'C'
-            && std::toupper(static_cast<unsigned char>(port[1])) == 'O'
-            && std::toupper(static_cast<unsigned char>(port[2])) == 'M';
+                         && std::toupper(static_cast<unsigned char>(port[1])) == 'O'
+                         && std::toupper(static_cast<unsigned char>(port[2])) == 'M';
         const auto number = com ? wholeNumber(port.substr(3)) : std::nullopt;
         if (number && *number >= 1)
             return "/dev/ttyS" + std::to_string(*number - 1);

@@ -33,7 +33,8 @@ HANDLE handleOf(void *h)
 QString systemMessage(DWORD error)
 {
     wchar_t *text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
     QString message = n ? QString::fromWCharArray(text, int(n)).trimmed() : QStringLiteral("chyba %1").arg(error);
     if (text)
@@ -176,7 +177,8 @@ void Win32ComLink::SENDBYTE(qint16 value)
     if (QThread::currentThread() == thread())
         lose();
     else
-        QMetaObject::invokeMethod(this, [this] { lose(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { lose(); }, Qt::QueuedConnection);
 }
 
 bool Win32ComLink::takeFromPort()
@@ -194,7 +196,8 @@ bool Win32ComLink::takeFromPort()
     const qsizetype room = readBufferBytes - before;
     m_received.resize(before + qMin<qsizetype>(room, 4096));
     DWORD got = 0;
-    const BOOL ok = ReadFile(handleOf(m_handle), m_received.data() + before, DWORD(m_received.size() - before), &got, nullptr);
+    const BOOL ok = ReadFile(handleOf(m_handle), m_received.data() + before, DWORD(m_received.size() - before), &got,
+                             nullptr);
     m_received.resize(before + qsizetype(got));
     if (!ok) {
         lose();
@@ -286,12 +289,15 @@ void Win32ComLink::lose()
     m_lost = true;
     m_poll.stop();
     // Deferred: the failure may come from inside a handler's SENDBYTE or READBYTE.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!m_lost)
-            return; // closed meanwhile, and perhaps opened again
-        closePort();
-        emit linkLost();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_lost)
+                return; // closed meanwhile, and perhaps opened again
+            closePort();
+            emit linkLost();
+        },
+        Qt::QueuedConnection);
 }
 
 void Win32ComLink::closePort()

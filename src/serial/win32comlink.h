@@ -48,7 +48,7 @@ private:
     void closePort();
 
     Pause m_pause;
-    void *m_handle;    // a HANDLE; INVALID_HANDLE_VALUE while closed
+    void *m_handle; // a HANDLE; INVALID_HANDLE_VALUE while closed
     QTimer m_poll;
     QByteArray m_received; // taken from the driver, not yet handed out
     qsizetype m_receivedPos = 0;

@@ -21,8 +21,8 @@ constexpr int highestComPort = 256;
 bool equalLetters(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 } // namespace
@@ -33,7 +33,8 @@ std::optional<std::string> win32DevicePath(std::string_view port)
         const std::string_view digits = port.substr(3);
         if (std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
             const auto first = digits.find_first_not_of('0');
-            const std::string_view significant = first == std::string_view::npos ? std::string_view() : digits.substr(first);
+            const std::string_view significant = first == std::string_view::npos ? std::string_view()
+                                                                                 : digits.substr(first);
             if (significant.empty() || significant.size() > 3)
                 return std::nullopt;
             const int number = std::stoi(std::string(significant));
@@ -54,15 +55,12 @@ OpenFailure win32OpenFailure(std::uint32_t error, bool isFolder)
     case errorPathNotFound:
     case errorInvalidName:
     case errorBadPathname:
-    case errorFilenameTooLong:
-        return OpenFailure::NotFound;
+    case errorFilenameTooLong: return OpenFailure::NotFound;
     case errorAccessDenied:
         // Windows has no group that grants ports: a denied port is one another program holds.
         return isFolder ? OpenFailure::Directory : OpenFailure::InUse;
-    case errorSharingViolation:
-        return OpenFailure::InUse;
-    default:
-        return OpenFailure::Other;
+    case errorSharingViolation: return OpenFailure::InUse;
+    default: return OpenFailure::Other;
     }
 }
 

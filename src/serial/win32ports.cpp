@@ -42,16 +42,17 @@ void addFriendlyNames(HDEVINFO set, QHash<QString, QString> &names)
         wchar_t port[256];
         DWORD portBytes = sizeof port;
         DWORD type = 0;
-        const bool hasPort = RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE *>(port), &portBytes)
-                == ERROR_SUCCESS
-            && type == REG_SZ;
+        const bool hasPort = RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE *>(port),
+                                              &portBytes)
+                                 == ERROR_SUCCESS
+                             && type == REG_SZ;
         RegCloseKey(key);
         if (!hasPort)
             continue;
         wchar_t friendly[512];
         DWORD friendlyBytes = 0;
-        if (!SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_FRIENDLYNAME, &type, reinterpret_cast<BYTE *>(friendly),
-                                               sizeof friendly, &friendlyBytes)
+        if (!SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_FRIENDLYNAME, &type,
+                                               reinterpret_cast<BYTE *>(friendly), sizeof friendly, &friendlyBytes)
             || type != REG_SZ)
             continue;
         const QString name = registryText(friendly, friendlyBytes);
@@ -80,7 +81,8 @@ QList<RegisteredPort> registeredPorts()
 {
     QList<RegisteredPort> ports;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key)
+        != ERROR_SUCCESS)
         return ports;
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
@@ -88,7 +90,8 @@ QList<RegisteredPort> registeredPorts()
         wchar_t data[256];
         DWORD dataBytes = sizeof data;
         DWORD type = 0;
-        const LONG status = RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE *>(data), &dataBytes);
+        const LONG status = RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE *>(data),
+                                          &dataBytes);
         if (status == ERROR_NO_MORE_ITEMS)
             break;
         if (status != ERROR_SUCCESS || type != REG_SZ)

@@ -44,13 +44,16 @@ AnimationPlayer::AnimationPlayer(HandlerGate &gate, PacedLink &link, const Devic
     connect(&link, &PacedLink::byteSent, this, [this] {
         if (!m_waitingForPair)
             return;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_waitingForPair && !m_shadow.addressWaiting()) {
-                m_waitingForPair = false;
-                if (m_playing)
-                    submit();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_waitingForPair && !m_shadow.addressWaiting()) {
+                    m_waitingForPair = false;
+                    if (m_playing)
+                        submit();
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -109,9 +112,9 @@ void AnimationPlayer::submit()
     if (m_submitted || m_done)
         return;
     m_submitted = true;
-    m_gate.submitLent({HandlerCause::Kind::Animation, playCause},
-                      [this](std::function<void(bool)> done) { take(std::move(done)); },
-                      [this] { giveBack(); });
+    m_gate.submitLent(
+        {HandlerCause::Kind::Animation, playCause}, [this](std::function<void(bool)> done) { take(std::move(done)); },
+        [this] { giveBack(); });
 }
 
 void AnimationPlayer::take(std::function<void(bool again)> done)
@@ -249,9 +252,7 @@ void AnimationPlayer::frameBegun(qint64 serial)
 void AnimationPlayer::heard(const WireWriter::Report &report)
 {
     switch (report.event) {
-    case WireWriter::Event::Byte:
-        ++m_frameBytes;
-        return;
+    case WireWriter::Event::Byte: ++m_frameBytes; return;
     case WireWriter::Event::FrameBegun:
         if (m_playing)
             frameBegun(report.serial);

@@ -31,8 +31,8 @@ namespace ledterm {
 class AnimationPlayer : public QObject {
     Q_OBJECT
 public:
-    AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-                    PortState &port, const OrientationSetting &orientation, QObject *parent = nullptr);
+    AnimationPlayer(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace, PortState &port,
+                    const OrientationSetting &orientation, QObject *parent = nullptr);
 
     // Plays frames rounds times (0: until stopped); a play under way starts over. Nothing
     // happens for no frames.
@@ -89,16 +89,16 @@ private:
     Frames m_frames;
     int m_rounds = 0;
     bool m_playing = false;
-    bool m_stopping = false;     // stopped, and the write under way not yet through
+    bool m_stopping = false; // stopped, and the write under way not yet through
     // The gate's turn: queued, or held (done is set), and why the writer is let go.
     bool m_submitted = false;
     std::function<void(bool)> m_done;
-    bool m_givingBack = false;   // the gate wants the wire
-    bool m_fresh = false;        // a new play: where the last one stood counts for nothing
+    bool m_givingBack = false;     // the gate wants the wire
+    bool m_fresh = false;          // a new play: where the last one stood counts for nothing
     bool m_waitingForPair = false; // an address typed by hand waits for its data
     // Where the play stands, as the writer tells it: frames are counted over the rounds.
-    qint64 m_next = 0;           // the first frame not through
-    bool m_inFrame = false;      // it has begun, and the rest of it is sent when taken up again
+    qint64 m_next = 0;                      // the first frame not through
+    bool m_inFrame = false;                 // it has begun, and the rest of it is sent when taken up again
     std::optional<Clock::time_point> m_due; // when it is due; none: with the play's first byte
     // What has been planned: frames up to m_planned, each frame's pairs, and the columns the
     // device will show after them.

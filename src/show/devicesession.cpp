@@ -29,7 +29,8 @@ DeviceSession::DeviceSession(ComLink &link, Remember remember, QObject *parent)
     , m_orientation(remember)
     , m_tools(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::GridTool, {}})
     , m_sendLine(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::SendLine, QStringLiteral("Odeslat")})
-    , m_live(m_gate, m_link, m_shadow, m_pace, m_port, {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
+    , m_live(m_gate, m_link, m_shadow, m_pace, m_port,
+             {HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
     , m_player(m_gate, m_link, m_shadow, m_pace, m_port, m_orientation)
 {
     connect(&m_link, &PacedLink::byteSent, this, [this](quint8 byte) { m_shadow.feed(byte); });
@@ -57,12 +58,14 @@ DeviceSession::DeviceSession(ComLink &link, Remember remember, QObject *parent)
     });
     // The lane drops what waits when the port's session ends.
     connect(&m_port, &PortState::ended, this, [this] { m_queuedCommands.clear(); });
-    connect(&m_live, &LiveSender::held, this, [this](std::optional<quint8> address) { emit laneHeld(Lane::Live, address); });
+    connect(&m_live, &LiveSender::held, this,
+            [this](std::optional<quint8> address) { emit laneHeld(Lane::Live, address); });
     connect(&m_live.run(), &PairRun::progress, this,
             [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Live, sent, total); });
     connect(&m_player, &AnimationPlayer::progress, this,
             [this](qsizetype sent, qsizetype total) { emit laneProgress(Lane::Player, sent, total); });
-    connect(&m_player, &AnimationPlayer::finished, this, [this](bool stopped) { emit laneFinished(Lane::Player, stopped); });
+    connect(&m_player, &AnimationPlayer::finished, this,
+            [this](bool stopped) { emit laneFinished(Lane::Player, stopped); });
 }
 
 void DeviceSession::relay(WriteQueue &queue, Lane lane)
@@ -70,10 +73,12 @@ void DeviceSession::relay(WriteQueue &queue, Lane lane)
     connect(&queue, &WriteQueue::progress, this,
             [this, lane](qsizetype sent, qsizetype total) { emit laneProgress(lane, sent, total); });
     connect(&queue, &WriteQueue::started, this, [this, lane] { emit laneStarted(lane); });
-    connect(&queue, &WriteQueue::writeStarting, this, [this, lane](const Write &write) { emit laneWriteStarting(lane, write); });
+    connect(&queue, &WriteQueue::writeStarting, this,
+            [this, lane](const Write &write) { emit laneWriteStarting(lane, write); });
     connect(&queue, &WriteQueue::refused, this, [this, lane](const QString &text) { emit laneRefused(lane, text); });
     connect(&queue, &WriteQueue::finished, this, [this, lane](bool stopped) { emit laneFinished(lane, stopped); });
-    connect(&queue, &WriteQueue::held, this, [this, lane](std::optional<quint8> address) { emit laneHeld(lane, address); });
+    connect(&queue, &WriteQueue::held, this,
+            [this, lane](std::optional<quint8> address) { emit laneHeld(lane, address); });
 }
 
 Command DeviceSession::prepareDisplayCommand()
@@ -144,15 +149,9 @@ void DeviceSession::stop(Lane lane)
             m_queuedCommands.clear();
         m_tools.stop();
         return;
-    case Lane::SendLine:
-        m_sendLine.stop();
-        return;
-    case Lane::Live:
-        m_live.setEnabled(false);
-        return;
-    case Lane::Player:
-        m_player.stop();
-        return;
+    case Lane::SendLine: m_sendLine.stop(); return;
+    case Lane::Live: m_live.setEnabled(false); return;
+    case Lane::Player: m_player.stop(); return;
     }
 }
 
@@ -164,13 +163,9 @@ void DeviceSession::drop(Lane lane)
         m_queuedCommands.clear();
         m_tools.drop();
         return;
-    case Lane::SendLine:
-        m_sendLine.drop();
-        return;
+    case Lane::SendLine: m_sendLine.drop(); return;
     case Lane::Live:
-    case Lane::Player:
-        stop(lane);
-        return;
+    case Lane::Player: stop(lane); return;
     }
 }
 

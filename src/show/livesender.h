@@ -28,8 +28,8 @@ public:
     // The eight column bytes to send now (the grid's pattern through the orientation).
     using Wanted = std::function<Pattern()>;
 
-    LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace,
-               const PortState &port, HandlerCause cause, QObject *parent = nullptr);
+    LiveSender(HandlerGate &gate, PacedLink &link, const DeviceShadow &shadow, const Pace &pace, const PortState &port,
+               HandlerCause cause, QObject *parent = nullptr);
 
     // What it follows; nothing is sent while there is none.
     void setWanted(Wanted wanted) { m_wanted = std::move(wanted); }

@@ -7,11 +7,12 @@ namespace ledterm {
 
 PaceSetting::PaceSetting(Remember remember, QObject *parent)
     : Pace(parent)
-    , m_stored(settingKeys::paceMs, paceDefaultMs, [](const QVariant &stored, double fallback) {
-        bool ok = false;
-        const double ms = stored.toDouble(&ok);
-        return Pace::bounded(ok ? ms : fallback);
-    })
+    , m_stored(settingKeys::paceMs, paceDefaultMs,
+               [](const QVariant &stored, double fallback) {
+                   bool ok = false;
+                   const double ms = stored.toDouble(&ok);
+                   return Pace::bounded(ok ? ms : fallback);
+               })
     , m_lineSpeedStored(settingKeys::atLineSpeed, false)
 {
     setMs(m_stored.load());

@@ -14,7 +14,8 @@ namespace ledterm {
 
 QString codeFileFilter(const CodeFormat &format)
 {
-    return QStringLiteral("%1 (*.%2);;Všechny soubory (*)").arg(format.captionText(), QString::fromLatin1(format.suffix));
+    return QStringLiteral("%1 (*.%2);;Všechny soubory (*)")
+        .arg(format.captionText(), QString::fromLatin1(format.suffix));
 }
 
 CodeMenu::CodeMenu(QWidget *window, Words words, Make make, Tell tell)
@@ -23,7 +24,8 @@ CodeMenu::CodeMenu(QWidget *window, Words words, Make make, Tell tell)
     , m_make(std::move(make))
     , m_tell(std::move(tell))
     , m_choose([](QWidget *parent, const QString &caption, const QString &directory, const CodeFormat &format) {
-        return askForTextFileToSave(parent, caption, directory, codeFileFilter(format), QString::fromLatin1(format.suffix));
+        return askForTextFileToSave(parent, caption, directory, codeFileFilter(format),
+                                    QString::fromLatin1(format.suffix));
     })
 {
 }
@@ -39,7 +41,8 @@ void CodeMenu::addCopyEntries(QMenu *menu, const QString &namePrefix)
 void CodeMenu::addSaveEntries(QMenu *menu, const QString &namePrefix)
 {
     for (const CodeFormat &format : codeFormats()) {
-        QAction *action = menu->addAction(format.captionText() + QStringLiteral("…"), menu, [this, format] { save(format); });
+        QAction *action = menu->addAction(format.captionText() + QStringLiteral("…"), menu,
+                                          [this, format] { save(format); });
         action->setObjectName(namePrefix + QString::fromLatin1(format.name));
     }
 }
@@ -53,7 +56,10 @@ void CodeMenu::copy(const CodeFormat &format)
         return;
     }
     QGuiApplication::clipboard()->setText(code.text);
-    m_tell({true, QStringLiteral("%1 je ve schránce jako %2.").arg(m_words.what.left(1).toUpper() + m_words.what.mid(1), format.captionText()), {}});
+    m_tell({true,
+            QStringLiteral("%1 je ve schránce jako %2.")
+                .arg(m_words.what.left(1).toUpper() + m_words.what.mid(1), format.captionText()),
+            {}});
 }
 
 void CodeMenu::save(const CodeFormat &format)
@@ -70,7 +76,8 @@ void CodeMenu::save(const CodeFormat &format)
         return;
     }
     if (const auto problem = writeFileWhole(path, code.text.toUtf8())) {
-        m_tell({false, QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(as, name, problem->reason()), problem->detail});
+        m_tell({false, QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(as, name, problem->reason()),
+                problem->detail});
         return;
     }
     m_tell({true, QStringLiteral("%1 jako %2 do „%3“.").arg(m_words.saved, format.captionText(), name), {}});

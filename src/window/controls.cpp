@@ -79,7 +79,14 @@ QStringList buildTabOrder()
         order << columnBoxName(c);
     }
     cells(41, 64);
-    order << "Text10" << "Text11" << "Text12" << "Command2" << "Command5" << "Command6" << "Command7" << "Text4";
+    order << "Text10"
+          << "Text11"
+          << "Text12"
+          << "Command2"
+          << "Command5"
+          << "Command6"
+          << "Command7"
+          << "Text4";
     return order;
 }
 

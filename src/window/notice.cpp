@@ -38,10 +38,10 @@ Notice::Notice(QWidget *window, Room room)
     : QObject(window)
     , m_window(window)
     , m_room(room)
-    , m_frame(room == Room::Inside ? new NoticeFrame(window)
-                                   : new NoticeFrame(window, Qt::ToolTip | Qt::FramelessWindowHint
-                                                            | Qt::WindowDoesNotAcceptFocus
-                                                            | Qt::WindowTransparentForInput))
+    , m_frame(room == Room::Inside
+                  ? new NoticeFrame(window)
+                  : new NoticeFrame(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                                                | Qt::WindowTransparentForInput))
     , m_label(new QLabel(m_frame))
 {
     // A frame round the text: the window's own labels stay the ones it was designed with.
@@ -222,8 +222,9 @@ bool Notice::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
             place();
         // A notice outside its window goes with it, rather than float over another.
-        if (m_room == Room::Outside && (event->type() == QEvent::Hide || (event->type() == QEvent::WindowStateChange
-                                                                          && m_window->isMinimized())))
+        if (m_room == Room::Outside
+            && (event->type() == QEvent::Hide
+                || (event->type() == QEvent::WindowStateChange && m_window->isMinimized())))
             hide();
     }
     if (m_waitsForAction && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {

@@ -40,7 +40,10 @@ public:
 
     private:
         friend class Notice;
-        explicit Shown(quint64 serial) : m_serial(serial) {}
+        explicit Shown(quint64 serial)
+            : m_serial(serial)
+        {
+        }
         quint64 m_serial = 0; // 0: nothing shown
     };
 
@@ -79,9 +82,9 @@ private:
     QString m_resultAfter; // came while a refusal or an error stood
     quint64 m_shown = 0;   // the showing that stands, 0 for none
     quint64 m_shows = 0;   // showings so far, each one's serial
-    QTimer m_timer;          // a result's time, or an error's least time
+    QTimer m_timer;        // a result's time, or an error's least time
     bool m_waitsForAction = false;
-    bool m_acted = false;    // the user acted while an error's least time ran
+    bool m_acted = false; // the user acted while an error's least time ran
 };
 
 } // namespace ledterm

@@ -41,7 +41,7 @@ private:
     GridModel &m_model;
     Cells m_cells;
     ColumnBoxes m_boxes;
-    bool m_showing = false; // the cells are being set from the model
+    bool m_showing = false;  // the cells are being set from the model
     quint8 m_pending = 0xFF; // bit c: column c changed since the boxes were written
 };
 

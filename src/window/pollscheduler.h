@@ -42,7 +42,7 @@ private:
     QElapsedTimer m_sincePollStart; // the grid's origin
     bool m_sleeping = false;
     bool m_receivedSinceSleep = false;
-    QTimer m_trimTimer;             // gives freed heap back once a burst is well over
+    QTimer m_trimTimer; // gives freed heap back once a burst is well over
 };
 
 } // namespace ledterm

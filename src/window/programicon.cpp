@@ -19,7 +19,10 @@ constexpr QRgb red = qRgb(255, 0, 0);
 constexpr QRgb darkRed = qRgb(128, 0, 0);
 constexpr QRgb black = qRgb(0, 0, 0);
 
-bool lit(int row, int column) { return heart[size_t(row)][size_t(column)] == '#'; }
+bool lit(int row, int column)
+{
+    return heart[size_t(row)][size_t(column)] == '#';
+}
 
 // Dots at 16 and 32 pixels: a 2x2 dot inside each 4-pixel cell, a single pixel in each
 // 2-pixel cell.

@@ -22,10 +22,7 @@ public:
     bool drain();
     void clear();
     void releaseBuffers() { m_log.releaseBuffers(); }
-    void setReceivedListener(ReceiveLog::ReceivedListener listener)
-    {
-        m_log.setReceivedListener(std::move(listener));
-    }
+    void setReceivedListener(ReceiveLog::ReceivedListener listener) { m_log.setReceivedListener(std::move(listener)); }
     qint16 receivedCode() const { return m_log.receivedCode(); }
 
 private:

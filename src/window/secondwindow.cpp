@@ -269,7 +269,8 @@ void WindowPlace::put(const QWidget *mainWindow, Beside where, int preferredWidt
     own = own.expandedTo(m_window->minimumSize()).boundedTo(m_window->maximumSize());
     request.preferred = own + frame;
     request.least = fixed ? request.preferred
-                          : (m_window->minimumSizeHint().expandedTo(m_window->minimumSize()) + frame).boundedTo(request.preferred);
+                          : (m_window->minimumSizeHint().expandedTo(m_window->minimumSize()) + frame)
+                                .boundedTo(request.preferred);
     request.where = where;
     const QRect place = placeSecondWindow(request);
     m_window->resize(place.size() - frame);
@@ -289,7 +290,8 @@ QRect WindowPlace::putMain(const QPoint &designedClient)
     if (screen) {
         const QRect room = screen->availableGeometry();
         const QRect designed(room.topLeft() + at, size);
-        const bool roomy = room.right() - designed.right() >= size.width() && room.bottom() - designed.bottom() >= size.height();
+        const bool roomy = room.right() - designed.right() >= size.width()
+                           && room.bottom() - designed.bottom() >= size.height();
         at = roomy ? designed.topLeft() : room.topLeft();
     }
     m_window->move(at);

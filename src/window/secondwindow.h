@@ -14,13 +14,13 @@ enum class Beside { Right, Below };
 // What a second window's place is chosen from; every rectangle is a window's frame, on the
 // screen's coordinates.
 struct PlaceRequest {
-    QRect screen;          // the available part of the main window's screen
-    QRect main;            // the main window
-    int underMain = 0;     // the room its notice takes just under it
+    QRect screen;           // the available part of the main window's screen
+    QRect main;             // the main window
+    int underMain = 0;      // the room its notice takes just under it
     QList<QRect> keepClear; // another program's window beside ours (the emulator's)
-    QList<QRect> others;   // the program's other windows up
-    QSize preferred;       // the window's own size
-    QSize least;           // the smallest it is still of use at (preferred when it cannot shrink)
+    QList<QRect> others;    // the program's other windows up
+    QSize preferred;        // the window's own size
+    QSize least;            // the smallest it is still of use at (preferred when it cannot shrink)
     Beside where = Beside::Right;
 };
 

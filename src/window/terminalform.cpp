@@ -19,8 +19,7 @@ namespace {
 
 QRect pixelRect(const ControlRow &row)
 {
-    return {row.left / twipsPerPixel, row.top / twipsPerPixel, row.width / twipsPerPixel,
-            row.height / twipsPerPixel};
+    return {row.left / twipsPerPixel, row.top / twipsPerPixel, row.width / twipsPerPixel, row.height / twipsPerPixel};
 }
 
 // A caption wider than its label wraps at word boundaries as far as the label's height
@@ -53,12 +52,8 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         widget = button;
         break;
     }
-    case ControlKind::CheckBox:
-        widget = new QCheckBox(row.text, parent);
-        break;
-    case ControlKind::Label:
-        widget = new QLabel(row.text, parent);
-        break;
+    case ControlKind::CheckBox: widget = new QCheckBox(row.text, parent); break;
+    case ControlKind::Label: widget = new QLabel(row.text, parent); break;
     case ControlKind::TextBox:
         if (row.multiLine) {
             // The value entry box bounds what a paste adds to a line.

@@ -4,8 +4,8 @@
 
 namespace ledterm {
 
-QString askForTextFileToSave(QWidget *parent, const QString &caption, const QString &directory,
-                             const QString &filter, const QString &suffix)
+QString askForTextFileToSave(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                             const QString &suffix)
 {
     QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -27,13 +27,15 @@ private slots:
         const QList<std::pair<const char *, QString>> works{
             // Ctrl+L, then Alt+B to the send line; ten pairs. (No window manager gives a new
             // window the focus here: xdotool does.)
-            {"send line", QStringLiteral("key ctrl+l search --sync --name 'komunikace$' windowfocus --sync %1 key alt+b type --delay 5 '1 0 2 1 3 2 4 3 5 4 6 5 7 6 "
+            {"send line", QStringLiteral("key ctrl+l search --sync --name 'komunikace$' windowfocus --sync %1 key "
+                                         "alt+b type --delay 5 '1 0 2 1 3 2 4 3 5 4 6 5 7 6 "
                                          "8 7 1 8 2 9' && xdotool key Return")},
             // "Odeslat obrazec do displeje": eight column writes.
             {"grid tool F5", QStringLiteral("key F5")},
             // The animation window, a click on "Přehrát" (Alt+R is also "Doprava"'s): its frame's
             // eight columns.
-            {"player", QStringLiteral("key ctrl+shift+a search --sync --name '^Animace$' mousemove --window %1 51 148 click 1")},
+            {"player",
+             QStringLiteral("key ctrl+shift+a search --sync --name '^Animace$' mousemove --window %1 51 148 click 1")},
         };
         // Around the beats of the default pace (400 ms) after the first write came: the
         // beat that ends a write and starts the next, and the one between address and data.
@@ -55,18 +57,20 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(LEDTERM_PATH), {QStringLiteral("--port"), emulator.settings, QStringLiteral("--open")});
+        program.start(QStringLiteral(LEDTERM_PATH),
+                      {QStringLiteral("--port"), emulator.settings, QStringLiteral("--open")});
         QVERIFY(program.waitForStarted(5000));
         const std::optional<WId> window = mainWindow(program);
         QVERIFY(window);
         QTest::qWait(500); // the port opened, the focus given
 
         // The grid's first cell clicked twice: the pointer, and so the keys, over the window.
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                 QStringLiteral("xdotool mousemove --window %1 24 192 click 1 sleep 0.2 click 1 "
-                                                                "sleep 0.2 ")
-                                                         .arg(*window)
-                                                     + keys});
+        QProcess::execute(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("xdotool mousemove --window %1 24 192 click 1 sleep 0.2 click 1 "
+                                                  "sleep 0.2 ")
+                                           .arg(*window)
+                                       + keys});
         QVERIFY2(QTest::qWaitFor([&] { return !emulator.writes.empty(); }, 10000), "nothing reached the emulator");
         QElapsedTimer sinceFirst;
         sinceFirst.start();
@@ -96,9 +100,9 @@ private:
     {
         for (int i = 0; i < 100; ++i) {
             QProcess search;
-            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
-                                                     QString::number(program.processId()), QStringLiteral("--name"),
-                                                     QStringLiteral("PICAXE")});
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(program.processId()),
+                          QStringLiteral("--name"), QStringLiteral("PICAXE")});
             search.waitForFinished(5000);
             const QList<QByteArray> ids = search.readAllStandardOutput().split('\n');
             bool ok = false;

@@ -14,9 +14,11 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("why");
-        QTest::newRow("no such program") << "/nonexistent/led-matrix-emulator"
-                                         << "/nonexistent/led-matrix-emulator nelze spustit (chybí, nebo chybí právo ho spustit)";
-        QTest::newRow("one that ends at once") << "/bin/false" << "emulátor skončil se stavem 1 dřív, než byl jeho port připraven";
+        QTest::newRow("no such program")
+            << "/nonexistent/led-matrix-emulator"
+            << "/nonexistent/led-matrix-emulator nelze spustit (chybí, nebo chybí právo ho spustit)";
+        QTest::newRow("one that ends at once") << "/bin/false"
+                                               << "emulátor skončil se stavem 1 dřív, než byl jeho port připraven";
     }
     void saysWhyItCannotStart()
     {

@@ -72,8 +72,10 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         test::xdotool(QStringLiteral("xdotool key F5"));
-        QTRY_VERIFY2(window.notice().text().contains(QStringLiteral("Emulátor skončil")), qPrintable(window.notice().text()));
-        QVERIFY2(window.notice().text().contains(QStringLiteral("port není otevřen")), qPrintable(window.notice().text()));
+        QTRY_VERIFY2(window.notice().text().contains(QStringLiteral("Emulátor skončil")),
+                     qPrintable(window.notice().text()));
+        QVERIFY2(window.notice().text().contains(QStringLiteral("port není otevřen")),
+                 qPrintable(window.notice().text()));
         QTRY_VERIFY(restart->offer() && restart->offer()->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(restart->offer()));
 
@@ -85,7 +87,8 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         test::xdotool(QStringLiteral("xdotool key F6"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QPlainTextEdit *>("Text4")->toPlainText().contains(QStringLiteral("SHUTDOWN=1")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window.findChild<QPlainTextEdit *>("Text4")->toPlainText().contains(QStringLiteral("SHUTDOWN=1")), 15000);
     }
 
     // A port the user closed before the emulator ended stays "ZAVŘEN": no line broke. The
@@ -136,8 +139,11 @@ private slots:
         QTRY_COMPARE(status->text(), emulator.settingsText() + QString::fromUtf16(openedSuffix));
 
         QProcess close;
-        close.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-            QStringLiteral("xdotool search --sync --name 'Emulátor LED matice' windowactivate --sync && xdotool key alt+F4")});
+        close.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "xdotool search --sync --name 'Emulátor LED matice' windowactivate --sync && xdotool key alt+F4")});
         QVERIFY(close.waitForFinished(15000));
         QCOMPARE(close.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!emulator.isRunning(), 10000);

@@ -144,10 +144,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config()));
         QVERIFY2(store().startsWith(config()), qPrintable(store()));
     }
-    void init()
-    {
-        QDir(config()).removeRecursively();
-    }
+    void init() { QDir(config()).removeRecursively(); }
 
     // Prepared, then the pattern file: the registers as "Připravit displej" leaves them and
     // the matrix as the file draws it; a result line and nothing else on a pipe.
@@ -155,7 +152,8 @@ private slots:
     {
         EmulatorStream emulator;
         QVERIFY(emulator.start());
-        const QString path = file(QStringLiteral("figure.txt"), "# a figure\n0x81 0x02 0x04 0x18 0x00 0x60 0x40 0x81\n");
+        const QString path = file(QStringLiteral("figure.txt"),
+                                  "# a figure\n0x81 0x02 0x04 0x18 0x00 0x60 0x40 0x81\n");
         const Ended ended = run({"--port", emulator.settings, "--prepare", "--send", path, "--pace", "5"});
         QCOMPARE(ended.status, 0);
         QVERIFY2(ended.err.contains(resultLine(26)), qPrintable(ended.err));
@@ -228,7 +226,8 @@ private slots:
         const bool gif = kind == u"gif";
         EmulatorStream emulator;
         QVERIFY(emulator.start());
-        const Frames frames{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
+        const Frames frames{
+            {{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
         QString path;
         if (gif) {
             // Black lights, white does not; each frame's time in hundredths.
@@ -240,7 +239,8 @@ private slots:
                         indices += char(f.columns[size_t(c)] & (1u << r) ? 0 : 1);
                 pictures.push_back({QSize(8, 8), indices, f.ms / 10});
             }
-            path = file(QStringLiteral("three.gif"), test::gifFile(QSize(8, 8), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, pictures));
+            path = file(QStringLiteral("three.gif"),
+                        test::gifFile(QSize(8, 8), {qRgb(0, 0, 0), qRgb(255, 255, 255)}, pictures));
         } else if (kind == u"our gif") {
             path = file(QStringLiteral("ours.gif"), animationAsGif(frames).bytes);
         } else if (kind == u"our png") {
@@ -263,8 +263,10 @@ private slots:
         // (less what a late wake-up of the emulator's reader takes off the gap it sees).
         const size_t starts[] = {0, 8, 9, 13, 17, 18};
         for (size_t k = 0; k + 1 < std::size(starts); ++k) {
-            const double gap = emulator.writes[starts[k + 1]][u"addressAtMs"].toDouble() - emulator.writes[starts[k]][u"addressAtMs"].toDouble();
-            QVERIFY2(gap >= frames[k % 3].ms - double(test::readerWakeUp.count()), qPrintable(QStringLiteral("frame %1: %2 ms").arg(k).arg(gap)));
+            const double gap = emulator.writes[starts[k + 1]][u"addressAtMs"].toDouble()
+                               - emulator.writes[starts[k]][u"addressAtMs"].toDouble();
+            QVERIFY2(gap >= frames[k % 3].ms - double(test::readerWakeUp.count()),
+                     qPrintable(QStringLiteral("frame %1: %2 ms").arg(k).arg(gap)));
         }
         QCOMPARE(digitsOf(emulator.writes.back()), frames.back().columns);
     }
@@ -279,7 +281,8 @@ private slots:
         options.stepMs = 10;
         const ScrollText text = makeScrollFrames(QStringLiteral("Kůň"), options);
         QVERIFY(text.missing.isEmpty());
-        const Ended ended = run({"--port", emulator.settings, "--text", "Kůň", "--step", "10", "--pace", "5", "--quiet"});
+        const Ended ended = run(
+            {"--port", emulator.settings, "--text", "Kůň", "--step", "10", "--pace", "5", "--quiet"});
         QCOMPARE(ended.status, 0);
         const auto expected = changedColumns(text.frames, 1);
         QVERIFY(waitForWrites(emulator, expected.size()));
@@ -294,11 +297,13 @@ private slots:
         QTest::addColumn<int>("effect");
         QTest::addColumn<int>("direction");
         QTest::addColumn<int>("holdMs");
-        QTest::newRow("blink twice") << QStringList{"--effect", "blink", "--blinks", "2", "--hold", "20"} << int(TextEffect::Blink)
-                                     << int(ScrollDirection::RightToLeft) << 20;
-        QTest::newRow("up") << QStringList{"--effect", "up"} << int(TextEffect::Scroll) << int(ScrollDirection::Up) << ScrollOptions{}.holdMs;
-        QTest::newRow("stand, then to the left") << QStringList{"--effect", "pause-left", "--hold", "30"} << int(TextEffect::PauseScroll)
-                                                 << int(ScrollDirection::RightToLeft) << 30;
+        QTest::newRow("blink twice") << QStringList{"--effect", "blink", "--blinks", "2", "--hold", "20"}
+                                     << int(TextEffect::Blink) << int(ScrollDirection::RightToLeft) << 20;
+        QTest::newRow("up") << QStringList{"--effect", "up"} << int(TextEffect::Scroll) << int(ScrollDirection::Up)
+                            << ScrollOptions{}.holdMs;
+        QTest::newRow("stand, then to the left")
+            << QStringList{"--effect", "pause-left", "--hold", "30"} << int(TextEffect::PauseScroll)
+            << int(ScrollDirection::RightToLeft) << 30;
     }
     void runsATextEffect()
     {
@@ -315,7 +320,9 @@ private slots:
         options.blinks = 2;
         options.holdMs = holdMs;
         const ScrollText text = makeScrollFrames(QStringLiteral("Ok"), options);
-        const Ended ended = run(QStringList{"--port", emulator.settings, "--text", "Ok", "--step", "10", "--pace", "5", "--quiet"} + arguments);
+        const Ended ended = run(
+            QStringList{"--port", emulator.settings, "--text", "Ok", "--step", "10", "--pace", "5", "--quiet"}
+            + arguments);
         QCOMPARE(ended.status, 0);
         const auto expected = changedColumns(text.frames, 1);
         QVERIFY(waitForWrites(emulator, expected.size()));
@@ -347,7 +354,8 @@ private slots:
         const QString path = file(QStringLiteral("figure.txt"), "129 2 4 24 0 96 64 129\n");
         QStringList arguments{"--port", emulator.settings, "--prepare", "--send", path};
         if (!remembered)
-            arguments << "--orientation" << way << "--pace" << "7";
+            arguments << "--orientation" << way << "--pace"
+                      << "7";
         const Ended ended = run(arguments);
         QCOMPARE(ended.status, 0);
         QVERIFY(waitForWrites(emulator, 5 + 8));
@@ -357,7 +365,8 @@ private slots:
         QCOMPARE(settings.value("sending/paceMs").toDouble(), 5.0);
         // The remembered pace held: thirteen writes at the default 400 ms would take over ten seconds.
         if (remembered)
-            QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+            QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble()
+                    < 5000);
     }
 
     // A run without a window, and --list-ports, write no settings: an older build's file is
@@ -380,7 +389,8 @@ private slots:
         QVERIFY(waitForWrites(emulator, 5 + 8));
         // The old file's way and pace held: thirteen writes at the default 400 ms take over ten seconds.
         QCOMPARE(rowsOf(emulator.writes.back()), rowsOf(figure));
-        QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble() < 5000);
+        QVERIFY(emulator.writes.back()[u"dataAtMs"].toDouble() - emulator.writes.front()[u"addressAtMs"].toDouble()
+                < 5000);
         QCOMPARE(run({"--list-ports"}).status, 0);
         QVERIFY2(!QFile::exists(store()), qPrintable(store()));
         QFile kept(old);
@@ -395,34 +405,42 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // {port} stands for the pty's settings text
         QTest::addColumn<QString>("saying");
         const QString pattern = file(QStringLiteral("fine.txt"), "1 2 3 4 5 6 7 8\n");
-        QTest::newRow("no such port") << QStringList{"--port", m_dir.filePath("nothing/here") + ":2400,N,8,1", "--send", pattern}
-                                      << m_dir.filePath("nothing/here") + ":2400,N,8,1 : NELZE OTEVŘÍT (port neexistuje)";
+        QTest::newRow("no such port") << QStringList{
+            "--port", m_dir.filePath("nothing/here") + ":2400,N,8,1", "--send",
+            pattern} << m_dir.filePath("nothing/here") + ":2400,N,8,1 : NELZE OTEVŘÍT (port neexistuje)";
         QTest::newRow("a bad parity") << QStringList{"--port", "{tty}:2400,X,8,1", "--send", pattern}
                                       << ":2400,X,8,1 : NELZE OTEVŘÍT (chybná parita, platí N, E, O, M, S)";
-        QTest::newRow("a colon and no line settings") << QStringList{"--port", "{tty}:", "--send", pattern}
-                                                      << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
-        QTest::newRow("the virtual module") << QStringList{"--port", "virtual:2400,N,8,1", "--send", pattern}
-                                            << "virtual:2400,N,8,1 : NELZE OTEVŘÍT (virtuální modul je jen v okně programu: "
-                                               "led-matrix-terminal --port VIRTUAL:2400,N,8,1 --open)";
+        QTest::newRow("a colon and no line settings")
+            << QStringList{"--port", "{tty}:", "--send", pattern}
+            << " : NELZE OTEVŘÍT (za dvojtečkou má stát rychlost,parita,data,stop)";
+        QTest::newRow("the virtual module")
+            << QStringList{"--port", "virtual:2400,N,8,1", "--send", pattern}
+            << "virtual:2400,N,8,1 : NELZE OTEVŘÍT (virtuální modul je jen v okně programu: "
+               "led-matrix-terminal --port VIRTUAL:2400,N,8,1 --open)";
         QTest::newRow("a missing file") << QStringList{"--port", "{port}", "--send", m_dir.filePath("missing.txt")}
                                         << "missing.txt: soubor nelze přečíst: soubor neexistuje";
-        QTest::newRow("a folder") << QStringList{"--port", "{port}", "--play", m_dir.path()} << ": soubor nelze přečíst: je to složka";
+        QTest::newRow("a folder") << QStringList{"--port", "{port}", "--play", m_dir.path()}
+                                  << ": soubor nelze přečíst: je to složka";
         QTest::newRow("a bad animation line")
-            << QStringList{"--port", "{port}", "--play", file(QStringLiteral("bad.txt"), "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 256\n")}
+            << QStringList{"--port", "{port}", "--play",
+                           file(QStringLiteral("bad.txt"), "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 256\n")}
             << "bad.txt: řádek 2: ";
-        QTest::newRow("no pattern in the file") << QStringList{"--port", "{port}", "--send", file(QStringLiteral("words.txt"), "ahoj\n")}
-                                                << "words.txt: ";
+        QTest::newRow("no pattern in the file")
+            << QStringList{"--port", "{port}", "--send", file(QStringLiteral("words.txt"), "ahoj\n")} << "words.txt: ";
         QTest::newRow("a pattern file far too big")
             << QStringList{"--port", "{port}", "--send", file(QStringLiteral("big.txt"), QByteArray(65 * 1024, '1'))}
             << "big.txt: soubor je na obrazec příliš velký";
-        QTest::newRow("a broken picture") << QStringList{"--port", "{port}", "--send", file(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "junk")}
-                                          << "broken.png: soubor je poškozený nebo neúplný";
+        QTest::newRow("a broken picture")
+            << QStringList{"--port", "{port}", "--send",
+                           file(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + "junk")}
+            << "broken.png: soubor je poškozený nebo neúplný";
         const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
         QFile::remove(fifo);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QTest::newRow("a FIFO") << QStringList{"--port", "{port}", "--send", fifo} << "fifo: soubor nelze přečíst: ";
-        QTest::newRow("a remembered pace the line cannot carry") << QStringList{"--port", "{tty}:1200,N,8,1", "--text", "A", "{pace 5}"}
-                                                                 << "Tempo odesílání: při 1200 Bd trvá bajt na lince 8,33 ms; tempo 5 ms je kratší";
+        QTest::newRow("a remembered pace the line cannot carry")
+            << QStringList{"--port", "{tty}:1200,N,8,1", "--text", "A", "{pace 5}"}
+            << "Tempo odesílání: při 1200 Bd trvá bajt na lince 8,33 ms; tempo 5 ms je kratší";
     }
     void failsBeforeAByteGoes()
     {
@@ -489,10 +507,12 @@ private slots:
         QVERIFY2(!mapped.contains("libQt6Widgets"), "the widget library was loaded");
         const qsizetype atSignal = wire.size();
         ::kill(pid_t(program.processId()), signo);
-        QVERIFY(QTest::qWaitFor([&] {
-            wire += pty.read(10);
-            return program.state() == QProcess::NotRunning;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                wire += pty.read(10);
+                return program.state() == QProcess::NotRunning;
+            },
+            10000));
         wire += pty.read(200);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 128 + signo);
@@ -500,8 +520,10 @@ private slots:
         for (qsizetype i = 0; i < wire.size(); i += 2)
             QVERIFY2(wire[i] >= 1 && wire[i] <= 8, qPrintable(QStringLiteral("byte %1 is no column's address").arg(i)));
         const QString err = QString::fromUtf8(program.readAllStandardError());
-        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("přerušeno signálem %1: odesláno %2 B za \\d+,\\d s\\n$").arg(name).arg(wire.size()))),
-                 qPrintable(err));
+        QVERIFY2(
+            err.contains(QRegularExpression(
+                QStringLiteral("přerušeno signálem %1: odesláno %2 B za \\d+,\\d s\\n$").arg(name).arg(wire.size()))),
+            qPrintable(err));
         const QStringList told = err.split(u'\n').filter(QRegularExpression(QStringLiteral("^ledterm\\.session: ")));
         QCOMPARE(told, (QStringList{"ledterm.session: player: 2 frames, 0 rounds", "ledterm.session: stop: tools",
                                     "ledterm.session: stop: player"}));
@@ -542,8 +564,10 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(wire, QByteArray::fromHex("01010202030304040505060607070808"));
         const QString err = QString::fromUtf8(program.readAllStandardError());
-        QVERIFY2(err.startsWith(QStringLiteral("led-matrix-terminal: --port %1 neuvádí nastavení linky: platí 2400,N,8,1").arg(pty.slavePath())),
-                 qPrintable(err));
+        QVERIFY2(
+            err.startsWith(QStringLiteral("led-matrix-terminal: --port %1 neuvádí nastavení linky: platí 2400,N,8,1")
+                               .arg(pty.slavePath())),
+            qPrintable(err));
     }
 
     // What the program tells never holds the wire: standard error a pipe nobody reads (full
@@ -582,8 +606,7 @@ private slots:
             const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
             QVERIFY(writer >= 0);
             const QByteArray fill(4096, 'x');
-            while (::write(writer, fill.constData(), size_t(fill.size())) > 0) {
-            }
+            while (::write(writer, fill.constData(), size_t(fill.size())) > 0) { }
             QCOMPARE(errno, EAGAIN);
             ::close(writer);
             program.setStandardErrorFile(fifo, QIODevice::Append);
@@ -591,7 +614,8 @@ private slots:
             QVERIFY(terminal.isValid());
             program.setStandardErrorFile(terminal.slavePath());
         }
-        program.setArguments({"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--play", path, "--pace", "1"});
+        program.setArguments(
+            {"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--play", path, "--pace", "1"});
         program.start();
         QVERIFY(program.waitForStarted());
         QByteArray wire;
@@ -606,10 +630,12 @@ private slots:
             atSignal = wire.size();
             ::kill(pid_t(program.processId()), SIGINT);
         }
-        QVERIFY(QTest::qWaitFor([&] {
-            wire += wirePty.read(5);
-            return program.state() == QProcess::NotRunning;
-        }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                wire += wirePty.read(5);
+                return program.state() == QProcess::NotRunning;
+            },
+            60000));
         wire += wirePty.read(200);
         if (fifoReader >= 0)
             ::close(fifoReader);
@@ -617,7 +643,8 @@ private slots:
         if (signal) {
             QVERIFY(atSignal > 0);
             QCOMPARE(program.exitCode(), 128 + SIGINT);
-            QVERIFY2(wire.size() % 2 == 0 && wire.size() < qsizetype(8 * 2 + 299 * 8 * 2), qPrintable(QString::number(wire.size())));
+            QVERIFY2(wire.size() % 2 == 0 && wire.size() < qsizetype(8 * 2 + 299 * 8 * 2),
+                     qPrintable(QString::number(wire.size())));
         } else {
             QCOMPARE(program.exitCode(), 0);
             QCOMPARE(wire.size(), qsizetype(8 * 2 + 299 * 8 * 2));
@@ -649,16 +676,19 @@ private slots:
         ::kill(pid_t(program.processId()), SIGTERM);
         QTest::qWait(50);
         ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(QTest::qWaitFor([&] {
-            wire += pty.read(10);
-            return program.state() == QProcess::NotRunning;
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                wire += pty.read(10);
+                return program.state() == QProcess::NotRunning;
+            },
+            10000));
         wire += pty.read(200);
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 128 + SIGTERM);
         QCOMPARE(wire.size(), atSignal + 1);
         const QString err = QString::fromUtf8(program.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("přerušeno signálem SIGTERM: odesláno %1 B").arg(wire.size())), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("přerušeno signálem SIGTERM: odesláno %1 B").arg(wire.size())),
+                 qPrintable(err));
     }
 
     // Stretched frames: on a terminal one line before the play, with what would keep time;
@@ -694,24 +724,30 @@ private slots:
         prepare(program);
         if (onTerminal)
             program.setStandardErrorFile(terminal.slavePath());
-        program.setArguments({"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--text", "Ahoj", "--step", "10", "--pace", "1"});
+        program.setArguments({"--port", wirePty.settingsText(QStringLiteral("115200,N,8,1")), "--text", "Ahoj",
+                              "--step", "10", "--pace", "1"});
         program.start();
         QVERIFY(program.waitForStarted());
         QString shown;
-        QVERIFY(QTest::qWaitFor([&] {
-            wirePty.read(5);
-            shown += QString::fromUtf8(terminal.read(1));
-            return program.state() == QProcess::NotRunning;
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                wirePty.read(5);
+                shown += QString::fromUtf8(terminal.read(1));
+                return program.state() == QProcess::NotRunning;
+            },
+            30000));
         QCOMPARE(program.exitCode(), 0);
         shown += QString::fromUtf8(terminal.read(200));
         if (!onTerminal) {
             const QString err = QString::fromUtf8(program.readAllStandardError());
-            QVERIFY2(QRegularExpression(QStringLiteral("^odesláno \\d+ B za \\d+,\\d s\\n$")).match(err).hasMatch(), qPrintable(err));
+            QVERIFY2(QRegularExpression(QStringLiteral("^odesláno \\d+ B za \\d+,\\d s\\n$")).match(err).hasMatch(),
+                     qPrintable(err));
             return;
         }
         QCOMPARE(shown.count(QStringLiteral("protáh")), 1);
-        QVERIFY2(shown.contains(QStringLiteral("led-matrix-terminal: protáhne se %1 snímků (všech je %2), nejvíc o ").arg(stretched).arg(text.frames.size())),
+        QVERIFY2(shown.contains(QStringLiteral("led-matrix-terminal: protáhne se %1 snímků (všech je %2), nejvíc o ")
+                                    .arg(stretched)
+                                    .arg(text.frames.size())),
                  qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("; čas udrží --step 16;")), qPrintable(shown));
         QVERIFY2(!shown.contains(QStringLiteral("se protáhne na")), qPrintable(shown));
@@ -725,14 +761,20 @@ private slots:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("bytes");
-        QTest::newRow("a play") << "--play" << "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 9\n100 1 0 3 0 5 0 7 0\n"
-                                << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
-                                               "\rsnímek 1/3 · zápis 0/13\x1b[K", "\rsnímek 1/3 · zápis 8/13\x1b[K",
-                                               "\rsnímek 2/3 · zápis 9/13\x1b[K", "\rsnímek 3/3 · zápis 13/13\x1b[K"}
+        QTest::newRow("a play") << "--play"
+                                << "100 1 2 3 4 5 6 7 8\n100 1 2 3 4 5 6 7 9\n100 1 0 3 0 5 0 7 0\n"
+                                << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K",
+                                               "\rpříprava displeje · zápis 5/5\x1b[K",
+                                               "\rsnímek 1/3 · zápis 0/13\x1b[K",
+                                               "\rsnímek 1/3 · zápis 8/13\x1b[K",
+                                               "\rsnímek 2/3 · zápis 9/13\x1b[K",
+                                               "\rsnímek 3/3 · zápis 13/13\x1b[K"}
                                 << 36;
-        QTest::newRow("a pattern") << "--send" << "1 2 3 4 5 6 7 8\n"
-                                   << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K", "\rpříprava displeje · zápis 5/5\x1b[K",
-                                                  "\rzápis 0/8\x1b[K", "\rzápis 1/8\x1b[K", "\rzápis 8/8\x1b[K"}
+        QTest::newRow("a pattern") << "--send"
+                                   << "1 2 3 4 5 6 7 8\n"
+                                   << QStringList{"\rpříprava displeje · zápis 0/5\x1b[K",
+                                                  "\rpříprava displeje · zápis 5/5\x1b[K", "\rzápis 0/8\x1b[K",
+                                                  "\rzápis 1/8\x1b[K", "\rzápis 8/8\x1b[K"}
                                    << 26;
     }
 
@@ -758,7 +800,9 @@ private slots:
         const QString shown = QString::fromUtf8(terminal.read(200));
         for (const QString &line : lines)
             QVERIFY2(shown.contains(line), qPrintable(shown.toUtf8().toPercentEncoding(" /·")));
-        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("\\rodesláno %1 B za \\d+,\\d s\\x1b\\[K\\n$").arg(bytes))), qPrintable(shown));
+        QVERIFY2(shown.contains(
+                     QRegularExpression(QStringLiteral("\\rodesláno %1 B za \\d+,\\d s\\x1b\\[K\\n$").arg(bytes))),
+                 qPrintable(shown));
         QVERIFY2(!shown.contains(u'\n') || shown.indexOf(u'\n') == shown.size() - 1, qPrintable(shown));
     }
 };

@@ -18,7 +18,8 @@ private slots:
         QTest::newRow("a pattern") << Progress{false, 1, 1, 0, 0, 3, 8} << "zápis 3/8";
         QTest::newRow("preparing") << Progress{true, 1, 2, 0, 40, 2, 5} << "příprava displeje · zápis 2/5";
         QTest::newRow("one round") << Progress{false, 1, 1, 3, 40, 12, 96} << "snímek 3/40 · zápis 12/96";
-        QTest::newRow("of three rounds") << Progress{false, 2, 3, 40, 40, 96, 96} << "kolo 2/3 · snímek 40/40 · zápis 96/96";
+        QTest::newRow("of three rounds") << Progress{false, 2, 3, 40, 40, 96, 96}
+                                         << "kolo 2/3 · snímek 40/40 · zápis 96/96";
         QTest::newRow("without end") << Progress{false, 5, 0, 1, 7, 0, 30} << "kolo 5 · snímek 1/7 · zápis 0/30";
     }
     void tellsWhereTheRunStands()
@@ -36,7 +37,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing") << qsizetype(0) << 0.0 << "odesláno 0 B za 0 s";
         QTest::newRow("a pattern") << qsizetype(16) << 0.16 << "odesláno 16 B za 0,2 s";
-        QTest::newRow("thousands") << qsizetype(123456) << 3725.04 << QStringLiteral("odesláno 123\u00a0456 B za 3\u00a0725 s");
+        QTest::newRow("thousands") << qsizetype(123456) << 3725.04
+                                   << QStringLiteral("odesláno 123\u00a0456 B za 3\u00a0725 s");
     }
     void tellsWhatWasSent()
     {

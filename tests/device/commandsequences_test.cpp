@@ -28,7 +28,9 @@ private slots:
         DeviceCommands commands(link);
         QStringList once;
         for (int digit = 1; digit <= 8; ++digit)
-            once << QStringLiteral("SENDBYTE %1").arg(digit) << "DELAY 400" << "SENDBYTE 0" << "DELAY 400";
+            once << QStringLiteral("SENDBYTE %1").arg(digit) << "DELAY 400"
+                 << "SENDBYTE 0"
+                 << "DELAY 400";
         commands.allLedsOff();
         QCOMPARE(link.calls, once);
         commands.allLedsOff();
@@ -44,7 +46,8 @@ private slots:
         QTest::newRow("prepare the display")
             << std::vector<SentByte>(std::begin(prepareDisplaySequence), std::end(prepareDisplaySequence))
             << QList<int>{15, 0, 9, 0, 11, 7, 10, 7, 12, 1};
-        QTest::newRow("the pattern, column by column") << columnWrites({14, 31, 63, 126, 0, 255, 1, 128})
+        QTest::newRow("the pattern, column by column")
+            << columnWrites({14, 31, 63, 126, 0, 255, 1, 128})
             << QList<int>{1, 14, 2, 31, 3, 63, 4, 126, 5, 0, 6, 255, 7, 1, 8, 128};
         const auto intensity = [](int level) {
             const auto write = intensityWrite(level);

@@ -34,7 +34,8 @@ private slots:
         // The chip ignores the address's upper four bits: 28 switches the display as 12 does.
         QTest::newRow("upper bits ignored") << 28 << 1 << "adresa 28 se čte jako 12: vypnutí: 1 (displej zapnut)";
         QTest::newRow("upper bits to a column") << 0x93 << 24 << "adresa 147 se čte jako 3: sloupec 3 = 24 (00011000)";
-        QTest::newRow("upper bits to no register") << 0xFE << 1 << "adresa 254 se čte jako 14: adresa 14 není registr (data 1)";
+        QTest::newRow("upper bits to no register")
+            << 0xFE << 1 << "adresa 254 se čte jako 14: adresa 14 není registr (data 1)";
     }
     void names()
     {

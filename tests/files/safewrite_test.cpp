@@ -27,7 +27,7 @@ QStringList namesIn(const QString &folder)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(namesIn(m_dir->path()), before);
         QCOMPARE(readPlainFile(m_dir->filePath(QStringLiteral("file"))), QByteArray("keep"));
         QCOMPARE(namesIn(m_dir->filePath(QStringLiteral("folder"))), QStringList());
-        struct stat fifo {};
+        struct stat fifo { };
         QCOMPARE(::stat(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo"))).constData(), &fifo), 0);
         QVERIFY(S_ISFIFO(fifo.st_mode));
     }

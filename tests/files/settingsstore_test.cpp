@@ -124,15 +124,15 @@ private slots:
         QTest::addColumn<QString>("damage"); // "": none; "unreadable"; "no new folder"
         QTest::addColumn<bool>("moved");
         QTest::addColumn<QString>("saying");
-        QTest::newRow("known keys among junk")
-            << QByteArray("[General]\n%U00FFFD%U00FFFD=@String(\\0\\0)\nstray=1\n[sending]\npaceMs=20\n[module]\norientation=mirror\n"
-                          "[port]\nlastOpened=/dev/ttyS9:50,N,5,1\n")
-            << QString() << true << QString();
+        QTest::newRow("known keys among junk") << QByteArray(
+            "[General]\n%U00FFFD%U00FFFD=@String(\\0\\0)\nstray=1\n[sending]\npaceMs=20\n[module]\norientation=mirror\n"
+            "[port]\nlastOpened=/dev/ttyS9:50,N,5,1\n")
+                                               << QString() << true << QString();
         QTest::newRow("nothing known") << QByteArray("[General]\njunk=yes\n") << QString() << true << QString();
         QTest::newRow("an old file nobody may read") << QByteArray("[sending]\npaceMs=20\n") << "unreadable" << false
                                                      << "nelze přečíst; zůstává, kde je, a nic z něj se nepřeneslo";
-        QTest::newRow("a new file that cannot be written") << QByteArray("[sending]\npaceMs=20\n") << "no new folder" << false
-                                                           << "nelze přenést do ";
+        QTest::newRow("a new file that cannot be written")
+            << QByteArray("[sending]\npaceMs=20\n") << "no new folder" << false << "nelze přenést do ";
     }
     void theWindowMovesTheOldFileWholeOrNotAtAll()
     {
@@ -145,12 +145,15 @@ private slots:
         const QString newPath = config.filePath(QStringLiteral("led-matrix-terminal/led-matrix-terminal.conf"));
         writeFile(oldPath, old);
         QStringList command{QStringLiteral(LEDTERM_PATH), QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                            QStringLiteral("--port"), config.filePath(QStringLiteral("none")) + QStringLiteral(":2400,N,8,1")};
+                            QStringLiteral("--port"),
+                            config.filePath(QStringLiteral("none")) + QStringLiteral(":2400,N,8,1")};
         if (damage == u"unreadable") {
             QCOMPARE(::chmod(QFile::encodeName(oldPath).constData(), 0), 0);
             // Root reads any file; without these two capabilities it reads as anyone does.
-            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
-                                  QStringLiteral("--inh-caps=-dac_override,-dac_read_search")} + command;
+            command = QStringList{QStringLiteral("setpriv"),
+                                  QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                                  QStringLiteral("--inh-caps=-dac_override,-dac_read_search")}
+                      + command;
         } else if (damage == u"no new folder") {
             writeFile(config.filePath(QStringLiteral("led-matrix-terminal")), "a file where the folder goes");
         }

@@ -11,12 +11,12 @@
 
 using namespace ledterm;
 using namespace std::chrono;
-using ledterm::test::readerWakeUp;
 using ledterm::test::clickAt;
+using ledterm::test::readerWakeUp;
 using ledterm::test::TerminalOnPty;
 using ledterm::test::TerminalOnPtyTest;
-using ledterm::test::xdotool;
 using ledterm::test::WireRecorder;
+using ledterm::test::xdotool;
 
 // While a handler pauses, clicks, keys and the poll tick wait, and follow in order after it.
 class DeferralTest : public TerminalOnPtyTest {
@@ -27,8 +27,7 @@ private slots:
     {
         auto *log = m_f->window.findChild<QPlainTextEdit *>("Text4");
         // Click "VYPNOUT LED", then "DISPLEJ ZAP" a second into its 6.4 s.
-        xdotool(clickAt(button("Command7")) + "; sleep 1; "
-                + clickAt(button("Command5")));
+        xdotool(clickAt(button("Command7")) + "; sleep 1; " + clickAt(button("Command5")));
         // The device answers once the sequence has begun; while it runs (the handler's
         // pause lets timers such as this sampler fire) the box must not show the answer.
         std::thread device([this] {
@@ -73,8 +72,9 @@ private slots:
             }
         });
         sampler.start(10);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 2,
-                                  qPrintable("box holds \"" + entry->toPlainText() + "\", wire " + m_f->wire->bytes().toHex()), 8000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_f->wire->arrivals().size() >= 2,
+            qPrintable("box holds \"" + entry->toPlainText() + "\", wire " + m_f->wire->bytes().toHex()), 8000);
         QCOMPARE(m_f->wire->bytes(), QByteArray("\x01\x02"));
         const auto arrivals = m_f->wire->arrivals();
         QVERIFY(arrivals[1].at - arrivals[0].at >= milliseconds(500) - readerWakeUp);
@@ -84,7 +84,6 @@ private slots:
 
 private:
     QPushButton *button(const char *name) const { return m_f->button(name); }
-
 };
 
 QTEST_MAIN(DeferralTest)

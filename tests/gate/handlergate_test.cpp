@@ -79,7 +79,10 @@ private slots:
         bool held = true;
         gate.setInputFlush([&] {
             if (std::exchange(held, false))
-                gate.submit(button("DISPLEJ ZAP"), [&] { order << "DISPLEJ ZAP"; commands.displayOn(); });
+                gate.submit(button("DISPLEJ ZAP"), [&] {
+                    order << "DISPLEJ ZAP";
+                    commands.displayOn();
+                });
         });
         bool requested = false;
         link.onDelay = [&](double) {
@@ -89,7 +92,10 @@ private slots:
             gate.requestClose([&] { order << "close"; });
             QCOMPARE(gate.state(), HandlerGate::State::CloseRequested);
         };
-        gate.submit(button("DISPLEJ VYP"), [&] { order << "DISPLEJ VYP"; commands.displayOff(); });
+        gate.submit(button("DISPLEJ VYP"), [&] {
+            order << "DISPLEJ VYP";
+            commands.displayOff();
+        });
         QCOMPARE(order, (QStringList{"DISPLEJ VYP", "DISPLEJ ZAP", "close"}));
         QCOMPARE(link.sent, (std::vector<qint16>{12, 0, 12, 1}));
         QCOMPARE(gate.state(), HandlerGate::State::Ended);
@@ -175,15 +181,18 @@ private slots:
         std::function<void(bool)> done;
         int giveBacks = 0;
         bool underWay = writing;
-        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
-            order << QStringLiteral("play");
-            done = std::move(d);
-            gate.setLentWriting(underWay);
-        }, [&] {
-            ++giveBacks;
-            if (!underWay)
-                std::exchange(done, {})(true);
-        });
+        gate.submitLent(
+            playCause,
+            [&](std::function<void(bool)> d) {
+                order << QStringLiteral("play");
+                done = std::move(d);
+                gate.setLentWriting(underWay);
+            },
+            [&] {
+                ++giveBacks;
+                if (!underWay)
+                    std::exchange(done, {})(true);
+            });
         QCOMPARE(order, QStringList{"play"});
         QVERIFY(gate.lent());
         QCOMPARE(gate.busy(), writing);
@@ -219,11 +228,14 @@ private slots:
         gate.setInputFlush([] {});
         QStringList order;
         std::function<void(bool)> done;
-        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
-            order << QStringLiteral("play");
-            done = std::move(d);
-            gate.setLentWriting(true);
-        }, [&] { order << QStringLiteral("give back"); });
+        gate.submitLent(
+            playCause,
+            [&](std::function<void(bool)> d) {
+                order << QStringLiteral("play");
+                done = std::move(d);
+                gate.setLentWriting(true);
+            },
+            [&] { order << QStringLiteral("give back"); });
         gate.requestClose([&] { order << QStringLiteral("close"); });
         QCOMPARE(order, (QStringList{"play", "give back"}));
         std::exchange(done, {})(true);
@@ -256,16 +268,19 @@ private slots:
         std::function<void(bool)> done;
         bool underWay = true;
         int plays = 0;
-        gate.submitLent(playCause, [&](std::function<void(bool)> d) {
-            order << QStringLiteral("play");
-            done = std::move(d);
-            underWay = ++plays == 1 || writing;
-            gate.setLentWriting(underWay);
-        }, [&] {
-            order << QStringLiteral("give back");
-            if (!underWay)
-                std::exchange(done, {})(true);
-        });
+        gate.submitLent(
+            playCause,
+            [&](std::function<void(bool)> d) {
+                order << QStringLiteral("play");
+                done = std::move(d);
+                underWay = ++plays == 1 || writing;
+                gate.setLentWriting(underWay);
+            },
+            [&] {
+                order << QStringLiteral("give back");
+                if (!underWay)
+                    std::exchange(done, {})(true);
+            });
         gate.submit(button("DISPLEJ VYP"), [&] {
             order << QStringLiteral("VYP");
             // Made during this handler's pause.
@@ -289,7 +304,8 @@ private slots:
             return;
         }
         // The play goes on behind the click, and holds the wire until asked again.
-        QCOMPARE(order, expected << "ZAP" << "play");
+        QCOMPARE(order, expected << "ZAP"
+                                 << "play");
         QVERIFY(gate.lent());
         std::exchange(done, {})(false);
         QVERIFY(gate.settled());

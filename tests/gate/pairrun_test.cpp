@@ -45,7 +45,10 @@ struct Fixture {
             return s;
         };
     }
-    bool settles() { return QTest::qWaitFor([this] { return gate.settled() && !run.busy(); }, 10000); }
+    bool settles()
+    {
+        return QTest::qWaitFor([this] { return gate.settled() && !run.busy(); }, 10000);
+    }
     double minGapMs() const
     {
         double least = 1e9;
@@ -194,13 +197,15 @@ private slots:
     {
         Fixture f;
         auto queue = std::make_shared<std::deque<PairRun::Step>>();
-        f.run.start([queue]() -> std::optional<PairRun::Step> {
-            if (queue->empty())
-                return std::nullopt;
-            PairRun::Step s = queue->front();
-            queue->pop_front();
-            return s;
-        }, PairRun::Ending::Continuous);
+        f.run.start(
+            [queue]() -> std::optional<PairRun::Step> {
+                if (queue->empty())
+                    return std::nullopt;
+                PairRun::Step s = queue->front();
+                queue->pop_front();
+                return s;
+            },
+            PairRun::Ending::Continuous);
         QVERIFY(f.settles());
         QVERIFY(f.run.running());
         QVERIFY(f.recorder.sent.empty());

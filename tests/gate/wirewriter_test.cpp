@@ -53,7 +53,10 @@ struct Heard {
             }
         };
     }
-    bool ended() const { return !events.isEmpty() && (events.last().startsWith(u'D') || events.last().startsWith(u'Y')); }
+    bool ended() const
+    {
+        return !events.isEmpty() && (events.last().startsWith(u'D') || events.last().startsWith(u'Y'));
+    }
 };
 
 // In an event loop of its own: QTest::qWaitFor's 10 ms sleeps would make every byte late.
@@ -160,7 +163,8 @@ private slots:
         QCOMPARE(heard.events.filter(QStringLiteral("B")).join(u' '),
                  QStringLiteral("B1 B16 B2 B32 B3 B48 B4 B64 B5 B80 B6 B96 B7 B112 B8 B128"));
         QCOMPARE(heard.events.last(), QStringLiteral("D0"));
-        QCOMPARE(wire.bytes(), QByteArray::fromHex("0110022003300440055006600770" "0880"));
+        QCOMPARE(wire.bytes(), QByteArray::fromHex("0110022003300440055006600770"
+                                                   "0880"));
     }
 };
 

@@ -32,9 +32,15 @@ struct Fixture {
         });
         port.open(QStringLiteral("/dev/recorded:9600,N,8,1"));
     }
-    bool settles() { return QTest::qWaitFor([this] { return gate.settled() && !queue.run().busy(); }, 10000); }
+    bool settles()
+    {
+        return QTest::qWaitFor([this] { return gate.settled() && !queue.run().busy(); }, 10000);
+    }
     // Until the first byte of the queue's run has gone.
-    bool started() { return QTest::qWaitFor([this] { return !recorder.sent.empty(); }, 10000); }
+    bool started()
+    {
+        return QTest::qWaitFor([this] { return !recorder.sent.empty(); }, 10000);
+    }
 
     RecordingComLink recorder;
     PacedLink link;
@@ -122,11 +128,12 @@ private slots:
         QStringList done;
         QVERIFY(f.queue.send(QStringLiteral("Připravit displej"), {{9, quint8(0)}, {11, quint8(7)}},
                              [&] { done << QStringLiteral("prepare after %1").arg(f.recorder.sent.size()); }));
-        QVERIFY(f.queue.send(QString(), {{12, quint8(1)}}, [&] { done << QStringLiteral("own after %1").arg(f.recorder.sent.size()); }));
+        QVERIFY(f.queue.send(QString(), {{12, quint8(1)}},
+                             [&] { done << QStringLiteral("own after %1").arg(f.recorder.sent.size()); }));
         QVERIFY(f.settles());
         QCOMPARE(f.recorder.sent, bytes({9, 0, 11, 7, 12, 1}));
-        QCOMPARE(f.names, (QStringList{"Připravit displej", "Připravit displej", "Připravit displej", "Připravit displej",
-                                       "Nástroj", "Nástroj"}));
+        QCOMPARE(f.names, (QStringList{"Připravit displej", "Připravit displej", "Připravit displej",
+                                       "Připravit displej", "Nástroj", "Nástroj"}));
         QCOMPARE(done, (QStringList{"prepare after 4", "own after 6"}));
     }
 
@@ -135,7 +142,8 @@ private slots:
     {
         Fixture f;
         std::vector<std::pair<qsizetype, qsizetype>> seen;
-        QObject::connect(&f.queue, &WriteQueue::progress, [&](qsizetype sent, qsizetype total) { seen.emplace_back(sent, total); });
+        QObject::connect(&f.queue, &WriteQueue::progress,
+                         [&](qsizetype sent, qsizetype total) { seen.emplace_back(sent, total); });
         QVERIFY(f.queue.send({}, {{1, quint8(1)}, {2, quint8(2)}}));
         QVERIFY(f.queue.send({}, {{3, std::nullopt}}));
         QVERIFY(f.settles());
@@ -237,7 +245,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !held.isEmpty(); }, 5000));
         QCOMPARE(f.recorder.sent, bytes({8}));
         Write lone{255, std::nullopt, false};
-        WriteQueue line(f.gate, f.link, f.shadow, f.pace, f.port, {HandlerCause::Kind::SendLine, QStringLiteral("Odeslat")});
+        WriteQueue line(f.gate, f.link, f.shadow, f.pace, f.port,
+                        {HandlerCause::Kind::SendLine, QStringLiteral("Odeslat")});
         QVERIFY(line.send({}, {lone}));
         QVERIFY(f.settles());
         QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() == 4; }, 5000));

@@ -93,12 +93,14 @@ private slots:
             const std::size_t n = line.due(now, waiting);
             // A nanosecond for the rounding of sums of byte times.
             for (std::size_t k = sent; k < sent + n; ++k)
-                QVERIFY2(now + 1e-6 >= double(k) * byteMs, qPrintable(QStringLiteral("byte %1 at %2 ms").arg(k).arg(now)));
+                QVERIFY2(now + 1e-6 >= double(k) * byteMs,
+                         qPrintable(QStringLiteral("byte %1 at %2 ms").arg(k).arg(now)));
             line.sent(n, now);
             sent += n;
             waiting -= n;
             if (waiting > 0)
-                QVERIFY2(double(sent) * byteMs > now - 2 - LinePacer::slackMs, qPrintable(QStringLiteral("%1 bytes by %2 ms").arg(sent).arg(now)));
+                QVERIFY2(double(sent) * byteMs > now - 2 - LinePacer::slackMs,
+                         qPrintable(QStringLiteral("%1 bytes by %2 ms").arg(sent).arg(now)));
         }
     }
 };

@@ -53,15 +53,15 @@ private slots:
             << Writes{{1, 2}, {15, 1}} << QByteArray(8, char(0xFF)) << true << 31;
         QTest::newRow("display test off restores what was there")
             << Writes{{12, 1}, {1, 2}, {15, 1}, {15, 0}} << bytesOf({2, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
-        QTest::newRow("intensity: D3..D0, duty (2n+1)/32")
-            << Writes{{10, 0xF3}} << dark << true << 7;
+        QTest::newRow("intensity: D3..D0, duty (2n+1)/32") << Writes{{10, 0xF3}} << dark << true << 7;
         QTest::newRow("intensity 15") << Writes{{10, 15}} << dark << true << 31;
         QTest::newRow("address: the upper four bits do not matter")
             << Writes{{0x5C, 1}, {0xF1, 0xAA}} << bytesOf({0xAA, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
-        QTest::newRow("no-op, 0x0D and 0x0E change nothing")
-            << Writes{{12, 1}, {1, 3}, {0, 0xFF}, {13, 0}, {14, 0xFF}} << bytesOf({3, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
+        QTest::newRow("no-op, 0x0D and 0x0E change nothing") << Writes{{12, 1}, {1, 3}, {0, 0xFF}, {13, 0}, {14, 0xFF}}
+                                                             << bytesOf({3, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
         QTest::newRow("Code B on digit 0 only: 8 lights A..G, digit 1 raw")
-            << Writes{{12, 1}, {11, 1}, {9, 0x01}, {1, 0x08}, {2, 0x08}} << bytesOf({0x7F, 0x08, 0, 0, 0, 0, 0, 0}) << false << 1;
+            << Writes{{12, 1}, {11, 1}, {9, 0x01}, {1, 0x08}, {2, 0x08}} << bytesOf({0x7F, 0x08, 0, 0, 0, 0, 0, 0})
+            << false << 1;
         QTest::newRow("Code B blank with decimal point; upper data bits but D7 ignored")
             << Writes{{12, 1}, {9, 0xFF}, {1, 0xFF}} << bytesOf({0x80, 0, 0, 0, 0, 0, 0, 0}) << false << 1;
     }
@@ -150,7 +150,8 @@ private slots:
         QVERIFY2(line.contains(u"\"register\":\"D1\""), qPrintable(line));
         QVERIFY2(line.contains(u"\"addressAtMs\":1.500,\"dataAtMs\":2.250"), qPrintable(line));
         QVERIFY2(line.contains(u"\"shutdown\":false"), qPrintable(line));
-        QVERIFY2(line.contains(u"\"rows\":[\"10000000\",\"00000000\",\"00000000\",\"00000000\",\"00000000\",\"00000000\",\"00000000\",\"10000000\"]"),
+        QVERIFY2(line.contains(u"\"rows\":[\"10000000\",\"00000000\",\"00000000\",\"00000000\",\"00000000\","
+                               u"\"00000000\",\"00000000\",\"10000000\"]"),
                  qPrintable(line));
     }
 };

@@ -30,14 +30,16 @@ private slots:
         QTest::addColumn<int>("droppedReplies");
         QTest::addColumn<int>("droppedBytes");
 
-        QTest::newRow("within the bound nothing goes") << 20 << QStringList{"+aaaa", "+bbbb"} << QByteArray("aaaabbbb") << 0 << 0;
-        QTest::newRow("over it the oldest goes") << 10 << QStringList{"+aaaa", "+bbbb", "+cccc"} << QByteArray("bbbbcccc") << 1 << 4;
+        QTest::newRow("within the bound nothing goes")
+            << 20 << QStringList{"+aaaa", "+bbbb"} << QByteArray("aaaabbbb") << 0 << 0;
+        QTest::newRow("over it the oldest goes")
+            << 10 << QStringList{"+aaaa", "+bbbb", "+cccc"} << QByteArray("bbbbcccc") << 1 << 4;
         QTest::newRow("the one on its way out stays whole, the next goes")
             << 10 << QStringList{"+aaaa", "+bbbb", "-2", "+cccc", "+dddd"} << QByteArray("aaaaccccdddd") << 1 << 4;
-        QTest::newRow("a long reply pushes out several") << 10 << QStringList{"+aa", "+bb", "+cc", "+dd", "+eeeeeeee"}
-                                                          << QByteArray("ddeeeeeeee") << 3 << 6;
-        QTest::newRow("the newest stays, even alone over the bound") << 4 << QStringList{"+aa", "+bbbbbbbb"} << QByteArray("bbbbbbbb")
-                                                                     << 1 << 2;
+        QTest::newRow("a long reply pushes out several")
+            << 10 << QStringList{"+aa", "+bb", "+cc", "+dd", "+eeeeeeee"} << QByteArray("ddeeeeeeee") << 3 << 6;
+        QTest::newRow("the newest stays, even alone over the bound")
+            << 4 << QStringList{"+aa", "+bbbbbbbb"} << QByteArray("bbbbbbbb") << 1 << 2;
         QTest::newRow("written out whole, the next may go")
             << 8 << QStringList{"+aaaa", "-4", "+bbbb", "+cccc", "+dddd"} << QByteArray("aaaaccccdddd") << 1 << 4;
         QTest::newRow("a write across replies: the one cut into stays")

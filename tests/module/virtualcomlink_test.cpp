@@ -106,7 +106,8 @@ private slots:
         // The first answer starts once the second byte is in, two frames after the send;
         // every byte after it a frame later than the one before, the second answer behind
         // the first without a gap of its own (the line back is slower than the writes).
-        QVERIFY2(msBetween(sentAt, heard.at[0]) >= 2 * frameMs - 0.01, qPrintable(QString::number(msBetween(sentAt, heard.at[0]))));
+        QVERIFY2(msBetween(sentAt, heard.at[0]) >= 2 * frameMs - 0.01,
+                 qPrintable(QString::number(msBetween(sentAt, heard.at[0]))));
         for (size_t i = 1; i < heard.at.size(); ++i)
             QVERIFY2(std::abs(msBetween(heard.at[i - 1], heard.at[i]) - frameMs) < 0.01,
                      qPrintable(QStringLiteral("byte %1: %2 ms").arg(i).arg(msBetween(heard.at[i - 1], heard.at[i]))));
@@ -175,7 +176,8 @@ private slots:
                  qPrintable(QString::number(heard.bytes.size())));
         QVERIFY2(heard.bytes.endsWith("D1=9\r\n"), heard.bytes.right(40).constData());
         for (const QByteArray &line : heard.bytes.split('\n')) // whole lines only
-            QVERIFY2(line.isEmpty() || (line.startsWith("D1=") && line.size() == 5 && line.endsWith('\r')), line.constData());
+            QVERIFY2(line.isEmpty() || (line.startsWith("D1=") && line.size() == 5 && line.endsWith('\r')),
+                     line.constData());
     }
 
     // On a thread of its own, as the link may live: its timer and its tells run there, and what
@@ -198,13 +200,17 @@ private slots:
         connect(link, &ComLink::bytesWaiting, link, [link, &back] {
             char buffer[64];
             const qsizetype n = link->readAvailable(buffer, sizeof buffer);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [&back, got = QByteArray(buffer, n)] { back += got; });
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [&back, got = QByteArray(buffer, n)] { back += got; });
         });
-        QMetaObject::invokeMethod(link, [link] {
-            link->OPENCOM("VIRTUAL:2400,N,8,1");
-            for (qint16 b : {0x02, 0x81})
-                link->SENDBYTE(b);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            link,
+            [link] {
+                link->OPENCOM("VIRTUAL:2400,N,8,1");
+                for (qint16 b : {0x02, 0x81})
+                    link->SENDBYTE(b);
+            },
+            Qt::BlockingQueuedConnection);
         QTRY_COMPARE(back, QByteArray("D2=129\r\n"));
         QVERIFY(!heard.isEmpty());
         QCOMPARE(heard.last().driver().digit(2), 0x81);

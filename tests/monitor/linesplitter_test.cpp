@@ -53,8 +53,7 @@ private slots:
             << QByteArrayList{"D1", "=2", "4\r\n"} << QStringList{"44 31 3d 32 34 0d 0a+"};
         QTest::newRow("an open line ended by a LF in the next batch")
             << QByteArrayList{"ab", "\n"} << QStringList{"61 62 0a+"};
-        QTest::newRow("empty batches change nothing")
-            << QByteArrayList{"", "x", ""} << QStringList{"78…"};
+        QTest::newRow("empty batches change nothing") << QByteArrayList{"", "x", ""} << QStringList{"78…"};
         QTest::newRow("NUL and high bytes are line bytes")
             << QByteArrayList{QByteArray("\0\xff\r", 3)} << QStringList{"00 ff 0d+"};
     }

@@ -17,7 +17,10 @@ namespace {
 // Hands out `count` bytes of a repeating line "0123456789...\r\n" without storing them.
 class EndlessLines : public RecordingComLink {
 public:
-    explicit EndlessLines(qint64 count) : m_left(count) {}
+    explicit EndlessLines(qint64 count)
+        : m_left(count)
+    {
+    }
     qint16 READBYTE() override
     {
         if (m_left == 0)
@@ -35,13 +38,11 @@ private:
     qint64 m_pos = 0;
 };
 
-
 // The characters a document was given to lay out, however many it kept.
 struct InsertCount {
     explicit InsertCount(QTextDocument *doc)
     {
-        QObject::connect(doc, &QTextDocument::contentsChange, doc,
-                         [this](int, int, int added) { chars += added; });
+        QObject::connect(doc, &QTextDocument::contentsChange, doc, [this](int, int, int added) { chars += added; });
     }
     qint64 chars = 0;
 };
@@ -61,7 +62,8 @@ private slots:
         QTest::newRow("LF then CR") << QByteArray("\n\r") << "\n";
         QTest::newRow("bell and tab kept") << QByteArray("\x07\t") << "\x07\t";
         QTest::newRow("code page 1250") << QByteArray("\x8a\xe8\xf8\xe1") << QStringLiteral("Ščřá");
-        QTest::newRow("undefined and NUL show U+FFFD") << QByteArray("\x81\x00\x98", 3) << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("undefined and NUL show U+FFFD")
+            << QByteArray("\x81\x00\x98", 3) << QStringLiteral("\uFFFD\uFFFD\uFFFD");
         QTest::newRow("ASCII") << QByteArray(" ~") << " ~";
     }
     void drainTurnsBytesIntoText()

@@ -79,9 +79,10 @@ private slots:
                            "→ 24 (0x18)  [ZADÁNÍ HODNOTY]  data k adrese 1 ⇒ sloupec 1 = 24 (00011000)"};
         QTest::newRow("an address typed, then a pair from the send line")
             << QStringList{"open", "entry 11", "Odeslat: 7", "Odeslat: 9 0"}
-            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 11 (0x0B)  [ZADÁNÍ HODNOTY]  adresa",
-                           "→ 7 (0x07)  [Odeslat]  data k adrese 11 z [ZADÁNÍ HODNOTY] ⇒ počet sloupců: 7 (sloupce 1–8)",
-                           "→ 9 (0x09)  [Odeslat]  adresa", "→ 0 (0x00)  [Odeslat]  data k adrese 9 ⇒ dekódování: 0"};
+            << QStringList{
+                   "port otevřen: COM1:2400,N,8,1", "→ 11 (0x0B)  [ZADÁNÍ HODNOTY]  adresa",
+                   "→ 7 (0x07)  [Odeslat]  data k adrese 11 z [ZADÁNÍ HODNOTY] ⇒ počet sloupců: 7 (sloupce 1–8)",
+                   "→ 9 (0x09)  [Odeslat]  adresa", "→ 0 (0x00)  [Odeslat]  data k adrese 9 ⇒ dekódování: 0"};
         QTest::newRow("the display prepared")
             << QStringList{"open", "Připravit displej: 15 0 9 0 11 7 10 7 12 1"}
             << QStringList{"port otevřen: COM1:2400,N,8,1",
@@ -106,8 +107,10 @@ private slots:
                            "→ 5 (0x05)  [ZADÁNÍ HODNOTY]  port není otevřen, nic neodešlo"};
         QTest::newRow("the pairing starts again at each open")
             << QStringList{"open", "entry 1", "lost", "open", "DISPLEJ VYP: 12 0"}
-            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa, data nepřišla",
-                           "spojení ztraceno: COM1:2400,N,8,1", "port otevřen: COM1:2400,N,8,1",
+            << QStringList{"port otevřen: COM1:2400,N,8,1",
+                           "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa, data nepřišla",
+                           "spojení ztraceno: COM1:2400,N,8,1",
+                           "port otevřen: COM1:2400,N,8,1",
                            "→ 12 (0x0C)  [DISPLEJ VYP]  adresa",
                            "→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"};
         QTest::newRow("a failed open leaves no port open")
@@ -117,10 +120,13 @@ private slots:
         // The sequence itself ends with an address waiting, so the next one shifts again.
         QTest::newRow("a sequence clicked while an address waits shifts every pair")
             << QStringList{"open", "entry 7", "DISPLEJ ZAP: 12 1", "DISPLEJ VYP: 12 0"}
-            << QStringList{"port otevřen: COM1:2400,N,8,1", "→ 7 (0x07)  [ZADÁNÍ HODNOTY]  adresa",
-                           "→ 12 (0x0C)  [DISPLEJ ZAP]  data k adrese 7 z [ZADÁNÍ HODNOTY] ⇒ sloupec 7 = 12 (00001100) – páry posunuty",
+            << QStringList{"port otevřen: COM1:2400,N,8,1",
+                           "→ 7 (0x07)  [ZADÁNÍ HODNOTY]  adresa",
+                           "→ 12 (0x0C)  [DISPLEJ ZAP]  data k adrese 7 z [ZADÁNÍ HODNOTY] ⇒ sloupec 7 = 12 (00001100) "
+                           "– páry posunuty",
                            "→ 1 (0x01)  [DISPLEJ ZAP]  adresa",
-                           "→ 12 (0x0C)  [DISPLEJ VYP]  data k adrese 1 z [DISPLEJ ZAP] ⇒ sloupec 1 = 12 (00001100) – páry posunuty",
+                           "→ 12 (0x0C)  [DISPLEJ VYP]  data k adrese 1 z [DISPLEJ ZAP] ⇒ sloupec 1 = 12 (00001100) – "
+                           "páry posunuty",
                            "→ 0 (0x00)  [DISPLEJ VYP]  adresa, čeká na data"};
     }
     void pairsAndNamesTheBytesSent()
@@ -158,11 +164,13 @@ private slots:
         SessionLog log;
         log.setClock(fixedTime);
         play(log, {"open", "entry 1", "VYPNOUT LED: 1 0 2 0 3 0 4 0 5 0 6 0 7 0 8 0"});
-        QStringList expected{"port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa",
-                             "→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 (00000001) – páry posunuty"};
+        QStringList expected{
+            "port otevřen: COM1:2400,N,8,1", "→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa",
+            "→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 (00000001) – páry posunuty"};
         for (int digit = 2; digit <= 8; ++digit)
-            expected << "→ 0 (0x00)  [VYPNOUT LED]  adresa"
-                     << QStringLiteral("→ %1 (0x0%1)  [VYPNOUT LED]  data k adrese 0 ⇒ no-op – páry posunuty").arg(digit);
+            expected
+                << "→ 0 (0x00)  [VYPNOUT LED]  adresa"
+                << QStringLiteral("→ %1 (0x0%1)  [VYPNOUT LED]  data k adrese 0 ⇒ no-op – páry posunuty").arg(digit);
         expected << "→ 0 (0x00)  [VYPNOUT LED]  adresa, čeká na data";
         QCOMPARE(entries(log), expected);
         QCOMPARE(log.entryText(1), QStringLiteral("12:34:56.789  → 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa"));
@@ -193,7 +201,8 @@ private slots:
     {
         SessionLog log;
         log.setClock(fixedTime);
-        log.byteSent(1, QStringLiteral("Animace: Přehrát"), true, std::chrono::steady_clock::now() - std::chrono::milliseconds(1500));
+        log.byteSent(1, QStringLiteral("Animace: Přehrát"), true,
+                     std::chrono::steady_clock::now() - std::chrono::milliseconds(1500));
         QCOMPARE(log.size(), 1);
         const QString time = log.entryText(0).left(12);
         QVERIFY2(time >= u"12:34:55.200" && time <= u"12:34:55.289", qPrintable(log.entryText(0)));
@@ -252,7 +261,8 @@ private slots:
         QCOMPARE(log.rowCount(), 2);
         QCOMPARE(log.index(1).data().toString().mid(14), QStringLiteral("← ab   [61 62]"));
         log.bytesReceived(QByteArray("\x8e\x9a\x1b\x00\r", 5)); // Ž š in code page 1250, ESC, NUL
-        QCOMPARE(entries(log), QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛\uFFFD   [61 62 8E 9A 1B 00 0D]"}));
+        QCOMPARE(entries(log),
+                 QStringList({"← D1=24   [44 31 3D 32 34 0D 0A]", "← abŽš␛\uFFFD   [61 62 8E 9A 1B 00 0D]"}));
         // The open line grew in place: its row changes, by the timer, and no row is added.
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
@@ -310,7 +320,8 @@ private slots:
         QVERIFY(tail.endsWith(QByteArray::fromHex(hex.toLatin1())));
         // The data for the address dropped long ago still pairs with it.
         play(log, {"entry 9"});
-        QCOMPARE(entries(log).back(), QStringLiteral("→ 9 (0x09)  [ZADÁNÍ HODNOTY]  data k adrese 5 ⇒ sloupec 5 = 9 (00001001)"));
+        QCOMPARE(entries(log).back(),
+                 QStringLiteral("→ 9 (0x09)  [ZADÁNÍ HODNOTY]  data k adrese 5 ⇒ sloupec 5 = 9 (00001001)"));
         QCOMPARE(log.text().section(u'\n', 0, 0), QStringLiteral("(vynecháno %1 starších záznamů)").arg(log.dropped()));
     }
 
@@ -341,10 +352,13 @@ private slots:
         QCOMPARE(log.text(), QString());
         log.bytesReceived("ne\r");
         play(log, {"entry 0"});
-        QCOMPARE(entries(log), QStringList({"← ne   [6E 65 0D]",
-                                            "→ 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"}));
-        QCOMPARE(log.text(), QStringLiteral("12:34:56.789  ← ne   [6E 65 0D]\n"
-                                            "12:34:56.789  → 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)\n"));
+        QCOMPARE(entries(log),
+                 QStringList({"← ne   [6E 65 0D]",
+                              "→ 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"}));
+        QCOMPARE(log.text(),
+                 QStringLiteral(
+                     "12:34:56.789  ← ne   [6E 65 0D]\n"
+                     "12:34:56.789  → 0 (0x00)  [ZADÁNÍ HODNOTY]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)\n"));
     }
 };
 

@@ -87,25 +87,34 @@ private slots:
         QTest::addColumn<QString>("results");
         QTest::addColumn<QString>("expected");
         QTest::newRow("add goes after the selected frame and selects the new one")
-            << QStringList{"add 1", "add 2", "sel 0", "add 3"} << "tttt" << "0 [3] 1 2";
+            << QStringList{"add 1", "add 2", "sel 0", "add 3"} << "tttt"
+            << "0 [3] 1 2";
         QTest::newRow("duplicate copies the selected frame right after it")
-            << QStringList{"add 1", "add 2", "sel 1", "set 7", "dup"} << "ttttt" << "0 7 [7] 2";
+            << QStringList{"add 1", "add 2", "sel 1", "set 7", "dup"} << "ttttt"
+            << "0 7 [7] 2";
         QTest::newRow("delete selects the frame that took the place")
-            << QStringList{"add 1", "add 2", "sel 1", "del"} << "tttt" << "0 [2]";
-        QTest::newRow("delete of the last frame selects the new last")
-            << QStringList{"add 1", "add 2", "del"} << "ttt" << "0 [1]";
-        QTest::newRow("the only frame stays") << QStringList{"del"} << "f" << "[0]";
-        QTest::newRow("delete down to one, then no further")
-            << QStringList{"add 1", "sel 0", "del", "del"} << "tttf" << "[1]";
+            << QStringList{"add 1", "add 2", "sel 1", "del"} << "tttt"
+            << "0 [2]";
+        QTest::newRow("delete of the last frame selects the new last") << QStringList{"add 1", "add 2", "del"} << "ttt"
+                                                                       << "0 [1]";
+        QTest::newRow("the only frame stays") << QStringList{"del"} << "f"
+                                              << "[0]";
+        QTest::newRow("delete down to one, then no further") << QStringList{"add 1", "sel 0", "del", "del"} << "tttf"
+                                                             << "[1]";
         QTest::newRow("move left walks to the start and stops")
-            << QStringList{"add 1", "add 2", "left", "left", "left"} << "ttttf" << "[2] 0 1";
+            << QStringList{"add 1", "add 2", "left", "left", "left"} << "ttttf"
+            << "[2] 0 1";
         QTest::newRow("move right walks to the end and stops")
-            << QStringList{"add 1", "add 2", "sel 0", "right", "right", "right"} << "tttttf" << "1 2 [0]";
-        QTest::newRow("a single frame moves nowhere") << QStringList{"left", "right"} << "ff" << "[0]";
+            << QStringList{"add 1", "add 2", "sel 0", "right", "right", "right"} << "tttttf"
+            << "1 2 [0]";
+        QTest::newRow("a single frame moves nowhere") << QStringList{"left", "right"} << "ff"
+                                                      << "[0]";
         QTest::newRow("select outside the strip keeps the selection")
-            << QStringList{"add 1", "add 2", "sel 0", "sel 3", "sel -1"} << "tttff" << "[0] 1 2";
+            << QStringList{"add 1", "add 2", "sel 0", "sel 3", "sel -1"} << "tttff"
+            << "[0] 1 2";
         QTest::newRow("set changes only the selected frame")
-            << QStringList{"add 1", "add 2", "sel 1", "set 9"} << "tttt" << "0 [9] 2";
+            << QStringList{"add 1", "add 2", "sel 1", "set 9"} << "tttt"
+            << "0 [9] 2";
     }
     void editing()
     {
@@ -204,7 +213,8 @@ private slots:
         QTest::newRow("a move") << five << QStringList{"right"} << 2 << 2 << 2;
         QTest::newRow("a selection only") << five << QStringList{"sel 4"} << 5 << 0 << 0;
         QTest::newRow("every frame, fewer, the first ones kept") << five << QStringList{"all 3"} << 3 << 2 << 0;
-        QTest::newRow("every frame, none kept") << QStringList{"all 5", "sel 4", "set 9", "sel 0", "set 8"} << QStringList{"all 3"} << 0 << 5 << 3;
+        QTest::newRow("every frame, none kept")
+            << QStringList{"all 5", "sel 4", "set 9", "sel 0", "set 8"} << QStringList{"all 3"} << 0 << 5 << 3;
         QTest::newRow("every frame, the first ones kept") << five << QStringList{"all 7"} << 5 << 0 << 2;
     }
     void aChangeHoldsWhatItTouched()

@@ -30,16 +30,17 @@ private slots:
     {
         const AnimationExport out = animationAsCArray(twoFrames);
         QCOMPARE(out.error, QString());
-        QCOMPARE(out.text, QStringLiteral(
-            "// Animace pro matici LED 8x8, počet snímků: 2. Každý má svůj čas v ms a bajty sloupců.\n"
-            "// Bajt c (od 0) patří do registru číslice c + 1 MAX7219, tedy sloupci c + 1;\n"
-            "// bit 0 je řádek 1 nahoře.\n"
-            "#include <stdint.h>\n"
-            "\n"
-            "const struct { uint16_t ms; uint8_t sloupce[8]; } snimky[2] = {\n"
-            "    {200, {0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C}},\n"
-            "    {500, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81}},\n"
-            "};\n"));
+        QCOMPARE(
+            out.text,
+            QStringLiteral("// Animace pro matici LED 8x8, počet snímků: 2. Každý má svůj čas v ms a bajty sloupců.\n"
+                           "// Bajt c (od 0) patří do registru číslice c + 1 MAX7219, tedy sloupci c + 1;\n"
+                           "// bit 0 je řádek 1 nahoře.\n"
+                           "#include <stdint.h>\n"
+                           "\n"
+                           "const struct { uint16_t ms; uint8_t sloupce[8]; } snimky[2] = {\n"
+                           "    {200, {0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C}},\n"
+                           "    {500, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81}},\n"
+                           "};\n"));
     }
 
     // A C compiler takes the array as it stands and reads back the bytes and times.
@@ -62,8 +63,8 @@ private slots:
         source.close();
         const QString program = dir.filePath(QStringLiteral("snimky"));
         QProcess compiler;
-        compiler.start(QStringLiteral(LEDTERM_CXX), {"-x", "c", "-std=c99", "-Wall", "-Werror", "-pedantic",
-                                                     source.fileName(), "-o", program});
+        compiler.start(QStringLiteral(LEDTERM_CXX),
+                       {"-x", "c", "-std=c99", "-Wall", "-Werror", "-pedantic", source.fileName(), "-o", program});
         QVERIFY(compiler.waitForFinished(60000));
         QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
         QProcess run;
@@ -77,50 +78,52 @@ private slots:
     {
         const AnimationExport out = animationAsPicaxe(twoFrames);
         QCOMPARE(out.error, QString());
-        QCOMPARE(out.text, QStringLiteral(
-            "' Animace pro matici LED 8x8 přes MAX7219, počet snímků: 2; tabulka zabírá 20 z 256 bajtů EEPROM.\n"
-            "' Snímek v tabulce: čas v ms (dolní bajt, pak horní), pak bajty sloupců 1 až 8;\n"
-            "' bajt sloupce c patří do registru číslice c, tedy sloupci c; bit 0 je řádek 1 nahoře.\n"
-            "' Podprogram zapis posílá do registru adresa bajt hodnota: doplňte ho pro své piny.\n"
-            "\n"
-            "symbol cas = w0 ' b0 je jeho dolní bajt, b1 horní\n"
-            "symbol adresa = b2\n"
-            "symbol hodnota = b3\n"
-            "symbol misto = b4\n"
-            "symbol snimek = b5\n"
-            "symbol sloupec = b6\n"
-            "\n"
-            "EEPROM 0, (200, 0, 60, 66, 165, 129, 165, 153, 66, 60) ' snímek 1\n"
-            "EEPROM 10, (244, 1, 129, 0, 0, 0, 0, 0, 0, 129) ' snímek 2\n"
-            "\n"
-            "' Test vypnut, bez dekódování, všech 8 sloupců, jas 7, displej zapnut.\n"
-            "adresa = $0F\nhodnota = 0\ngosub zapis\n"
-            "adresa = $09\nhodnota = 0\ngosub zapis\n"
-            "adresa = $0B\nhodnota = 7\ngosub zapis\n"
-            "adresa = $0A\nhodnota = 7\ngosub zapis\n"
-            "adresa = $0C\nhodnota = 1\ngosub zapis\n"
-            "\n"
-            "hlavni:\n"
-            "    misto = 0\n"
-            "    for snimek = 1 to 2\n"
-            "        read misto, b0\n"
-            "        misto = misto + 1\n"
-            "        read misto, b1\n"
-            "        misto = misto + 1\n"
-            "        for sloupec = 1 to 8\n"
-            "            read misto, hodnota\n"
-            "            misto = misto + 1\n"
-            "            adresa = sloupec\n"
-            "            gosub zapis\n"
-            "        next sloupec\n"
-            "        pause cas\n"
-            "    next snimek\n"
-            "    goto hlavni\n"
-            "\n"
-            "zapis:\n"
-            "    ' Sem patří zápis do MAX7219 po jeho sériovém rozhraní: LOAD dolů, 16 bitů\n"
-            "    ' (adresa, pak hodnota, nejvyšší bit první) na DIN, každý s pulzem CLK, LOAD nahoru.\n"
-            "    return\n"));
+        QCOMPARE(
+            out.text,
+            QStringLiteral(
+                "' Animace pro matici LED 8x8 přes MAX7219, počet snímků: 2; tabulka zabírá 20 z 256 bajtů EEPROM.\n"
+                "' Snímek v tabulce: čas v ms (dolní bajt, pak horní), pak bajty sloupců 1 až 8;\n"
+                "' bajt sloupce c patří do registru číslice c, tedy sloupci c; bit 0 je řádek 1 nahoře.\n"
+                "' Podprogram zapis posílá do registru adresa bajt hodnota: doplňte ho pro své piny.\n"
+                "\n"
+                "symbol cas = w0 ' b0 je jeho dolní bajt, b1 horní\n"
+                "symbol adresa = b2\n"
+                "symbol hodnota = b3\n"
+                "symbol misto = b4\n"
+                "symbol snimek = b5\n"
+                "symbol sloupec = b6\n"
+                "\n"
+                "EEPROM 0, (200, 0, 60, 66, 165, 129, 165, 153, 66, 60) ' snímek 1\n"
+                "EEPROM 10, (244, 1, 129, 0, 0, 0, 0, 0, 0, 129) ' snímek 2\n"
+                "\n"
+                "' Test vypnut, bez dekódování, všech 8 sloupců, jas 7, displej zapnut.\n"
+                "adresa = $0F\nhodnota = 0\ngosub zapis\n"
+                "adresa = $09\nhodnota = 0\ngosub zapis\n"
+                "adresa = $0B\nhodnota = 7\ngosub zapis\n"
+                "adresa = $0A\nhodnota = 7\ngosub zapis\n"
+                "adresa = $0C\nhodnota = 1\ngosub zapis\n"
+                "\n"
+                "hlavni:\n"
+                "    misto = 0\n"
+                "    for snimek = 1 to 2\n"
+                "        read misto, b0\n"
+                "        misto = misto + 1\n"
+                "        read misto, b1\n"
+                "        misto = misto + 1\n"
+                "        for sloupec = 1 to 8\n"
+                "            read misto, hodnota\n"
+                "            misto = misto + 1\n"
+                "            adresa = sloupec\n"
+                "            gosub zapis\n"
+                "        next sloupec\n"
+                "        pause cas\n"
+                "    next snimek\n"
+                "    goto hlavni\n"
+                "\n"
+                "zapis:\n"
+                "    ' Sem patří zápis do MAX7219 po jeho sériovém rozhraní: LOAD dolů, 16 bitů\n"
+                "    ' (adresa, pak hodnota, nejvyšší bit první) na DIN, každý s pulzem CLK, LOAD nahoru.\n"
+                "    return\n"));
     }
 
     // The table fills the EEPROM from address 0 without a gap: its last line at 240 ends
@@ -131,7 +134,8 @@ private slots:
         QCOMPARE(out.error, QString());
         QVERIFY(out.text.startsWith(QStringLiteral(
             "' Animace pro matici LED 8x8 přes MAX7219, počet snímků: 25; tabulka zabírá 250 z 256 bajtů EEPROM.\n")));
-        QVERIFY(out.text.contains(QStringLiteral("\nEEPROM 240, (100, 0, 60, 66, 165, 129, 165, 153, 66, 60) ' snímek 25\n")));
+        QVERIFY(out.text.contains(
+            QStringLiteral("\nEEPROM 240, (100, 0, 60, 66, 165, 129, 165, 153, 66, 60) ' snímek 25\n")));
         QVERIFY(!out.text.contains(QStringLiteral("EEPROM 250")));
         QVERIFY(out.text.contains(QStringLiteral("    for snimek = 1 to 25\n")));
     }
@@ -142,12 +146,15 @@ private slots:
         QTest::addColumn<bool>("cToo");
         QTest::addColumn<QString>("error");
         QTest::newRow("no frame") << Frames{} << true << QStringLiteral("animace nemá žádný snímek");
-        QTest::newRow("a time that does not fit two bytes") << Frames{{smiley, 200}, {smiley, 70000}} << true
+        QTest::newRow("a time that does not fit two bytes")
+            << Frames{{smiley, 200}, {smiley, 70000}} << true
             << QStringLiteral("snímek 2: čas 70\u00A0000 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("a time below the bound") << Frames{{smiley, 0}} << true
-            << QStringLiteral("snímek 1: čas 0 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("one frame more than the EEPROM holds") << framesOf(picaxeMaxFrames + 1) << false
-            << QStringLiteral("do EEPROM PICAXE (256 bajtů) se vejde nejvýš 25 snímků, animace jich má 26 a zabrala by 260 bajtů");
+        QTest::newRow("a time below the bound")
+            << Frames{{smiley, 0}} << true << QStringLiteral("snímek 1: čas 0 ms je mimo 10 až 60\u00A0000");
+        QTest::newRow("one frame more than the EEPROM holds")
+            << framesOf(picaxeMaxFrames + 1) << false
+            << QStringLiteral(
+                   "do EEPROM PICAXE (256 bajtů) se vejde nejvýš 25 snímků, animace jich má 26 a zabrala by 260 bajtů");
     }
     void refused()
     {
@@ -168,7 +175,8 @@ private slots:
         const AnimationExport out = animationAsCArray(framesOf(1000));
         QCOMPARE(out.error, QString());
         QVERIFY(out.text.contains(QStringLiteral("snimky[1000] = {\n")));
-        QCOMPARE(out.text.count(QStringLiteral("    {100, {0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C}},\n")), 1000);
+        QCOMPARE(out.text.count(QStringLiteral("    {100, {0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C}},\n")),
+                 1000);
     }
 };
 

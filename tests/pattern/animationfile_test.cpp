@@ -54,9 +54,9 @@ private slots:
         QTest::newRow("dollar hex and binary in three spellings")
             << "200 $3C %01000010 0b10100101 B10000001 $a5 $99 $42 $3c" << one;
         QTest::newRow("commas and tabs") << "200,\t0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C," << one;
-        QTest::newRow("comments, blank lines, CRLF, a byte order mark")
-            << QStringLiteral("\uFEFF# úsměv\r\n\r\n   \t\r\n200 0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C # oči\r\n#konec")
-            << one;
+        QTest::newRow("comments, blank lines, CRLF, a byte order mark") << QStringLiteral(
+            "\uFEFF# úsměv\r\n\r\n   \t\r\n200 0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C # oči\r\n#konec")
+                                                                        << one;
         QTest::newRow("no line end after the last frame")
             << "200 0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C\n10 0x81 0 0 0 0 0 0 0x81"
             << Frames{{smiley, 200}, {corners, 10}};
@@ -79,32 +79,49 @@ private slots:
         const QString good = "200 0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C\n";
         QTest::newRow("one byte short") << "# a\n" + good + "100 1 2 3 4 5 6 7\n" + good
                                         << "řádek 3: čekám 8 bajtů, je jich 7";
-        QTest::newRow("one byte too many") << good + "100 1 2 3 4 5 6 7 8 9" << "řádek 2: čekám 8 bajtů, je jich 9";
-        QTest::newRow("a time alone") << "100" << "řádek 1: čekám 8 bajtů, je jich 0";
+        QTest::newRow("one byte too many") << good + "100 1 2 3 4 5 6 7 8 9"
+                                           << "řádek 2: čekám 8 bajtů, je jich 9";
+        QTest::newRow("a time alone") << "100"
+                                      << "řádek 1: čekám 8 bajtů, je jich 0";
         QTest::newRow("a comment does not count as a byte") << "100 1 2 3 4 5 6 7 # 8"
                                                             << "řádek 1: čekám 8 bajtů, je jich 7";
-        QTest::newRow("time zero") << "#\n#\n#\n" + good + "0 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 5: čas 0 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("time just below") << "9 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 1: čas 9 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("time just above") << "60001 1 2 3 4 5 6 7 8" << QStringLiteral("řádek 1: čas 60001 ms je mimo 10 až 60\u00A0000");
-        QTest::newRow("time far beyond any integer") << "99999999999999999999999 1 2 3 4 5 6 7 8"
+        QTest::newRow("time zero") << "#\n#\n#\n" + good + "0 1 2 3 4 5 6 7 8"
+                                   << QStringLiteral("řádek 5: čas 0 ms je mimo 10 až 60\u00A0000");
+        QTest::newRow("time just below") << "9 1 2 3 4 5 6 7 8"
+                                         << QStringLiteral("řádek 1: čas 9 ms je mimo 10 až 60\u00A0000");
+        QTest::newRow("time just above") << "60001 1 2 3 4 5 6 7 8"
+                                         << QStringLiteral("řádek 1: čas 60001 ms je mimo 10 až 60\u00A0000");
+        QTest::newRow("time far beyond any integer")
+            << "99999999999999999999999 1 2 3 4 5 6 7 8"
             << QStringLiteral("řádek 1: čas 99999999999999999999999 ms je mimo 10 až 60\u00A0000");
         QTest::newRow("the time forgotten") << "0x3C 0x42 0xA5 0x81 0xA5 0x99 0x42 0x3C"
                                             << "řádek 1: čekám čas v ms, je tu 0x3C";
-        QTest::newRow("a negative time") << "-200 1 2 3 4 5 6 7 8" << "řádek 1: čekám čas v ms, je tu -200";
-        QTest::newRow("a decimal time") << "2.5 1 2 3 4 5 6 7 8" << "řádek 1: čekám čas v ms, je tu 2.5";
-        QTest::newRow("above 255") << good + "300 300 1 2 3 4 5 6 7" << "řádek 2: 300 není bajt";
-        QTest::newRow("hex above 255") << "300 0x100 1 2 3 4 5 6 7" << "řádek 1: 0x100 není bajt";
-        QTest::newRow("a bad byte before a short count") << "300 1 0xG1" << "řádek 1: 0xG1 není bajt";
-        QTest::newRow("a negative byte") << "300 1 2 3 -4 5 6 7 8" << "řádek 1: -4 není bajt";
-        QTest::newRow("a word") << "300 1 2 3 four 5 6 7 8" << "řádek 1: four není bajt";
+        QTest::newRow("a negative time") << "-200 1 2 3 4 5 6 7 8"
+                                         << "řádek 1: čekám čas v ms, je tu -200";
+        QTest::newRow("a decimal time") << "2.5 1 2 3 4 5 6 7 8"
+                                        << "řádek 1: čekám čas v ms, je tu 2.5";
+        QTest::newRow("above 255") << good + "300 300 1 2 3 4 5 6 7"
+                                   << "řádek 2: 300 není bajt";
+        QTest::newRow("hex above 255") << "300 0x100 1 2 3 4 5 6 7"
+                                       << "řádek 1: 0x100 není bajt";
+        QTest::newRow("a bad byte before a short count") << "300 1 0xG1"
+                                                         << "řádek 1: 0xG1 není bajt";
+        QTest::newRow("a negative byte") << "300 1 2 3 -4 5 6 7 8"
+                                         << "řádek 1: -4 není bajt";
+        QTest::newRow("a word") << "300 1 2 3 four 5 6 7 8"
+                                << "řádek 1: four není bajt";
         QTest::newRow("a NUL in a byte is shown, not the message's end")
             << QStringLiteral("300 1 2 3 4") + QChar(0) + QStringLiteral("x 5 6 7 8") << "řádek 1: 4\uFFFDx není bajt";
-        QTest::newRow("a prefix without digits") << "300 1 2 3 0x 5 6 7 8" << "řádek 1: 0x není bajt";
-        QTest::newRow("a long word is quoted cut short") << "300 1 2 3 " + QString(1000, u'7') + " 5 6 7 8"
+        QTest::newRow("a prefix without digits") << "300 1 2 3 0x 5 6 7 8"
+                                                 << "řádek 1: 0x není bajt";
+        QTest::newRow("a long word is quoted cut short")
+            << "300 1 2 3 " + QString(1000, u'7') + " 5 6 7 8"
             << QStringLiteral("řádek 1: %1\u2026 není bajt").arg(QString(23, u'7'));
-        QTest::newRow("a long time is quoted cut short") << QString(30, u'9') + " 1 2 3 4 5 6 7 8"
+        QTest::newRow("a long time is quoted cut short")
+            << QString(30, u'9') + " 1 2 3 4 5 6 7 8"
             << QStringLiteral("řádek 1: čas %1\u2026 ms je mimo 10 až 60\u00A0000").arg(QString(23, u'9'));
-        QTest::newRow("empty") << "" << "soubor neobsahuje žádný snímek";
+        QTest::newRow("empty") << ""
+                               << "soubor neobsahuje žádný snímek";
         QTest::newRow("only comments and blanks") << "# jen komentář\n\n   \n#200 1 2 3 4 5 6 7 8\n"
                                                   << "soubor neobsahuje žádný snímek";
     }
@@ -128,8 +145,8 @@ private slots:
         // Two header lines, then the frames: the one past the bound stands on line bound + 3.
         const AnimationReading past = readAnimation(full + "# navíc\n" + animationToText({f}));
         QVERIFY(!past.frames);
-        QCOMPARE(past.error, QStringLiteral("řádek %1: animace smí mít nejvýš 10\u00A0000 snímků")
-                                 .arg(animationMaxFrames + 6));
+        QCOMPARE(past.error,
+                 QStringLiteral("řádek %1: animace smí mít nejvýš 10\u00A0000 snímků").arg(animationMaxFrames + 6));
     }
 };
 

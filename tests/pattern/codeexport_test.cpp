@@ -53,7 +53,8 @@ QByteArray expectedTrace(const Frames &frames, ModuleWay way, bool still)
 {
     QByteArray out;
     for (size_t i = 0; i + 1 < std::size(prepareDisplaySequence); i += 2)
-        out += QByteArray::number(prepareDisplaySequence[i].value) + ' ' + QByteArray::number(prepareDisplaySequence[i + 1].value) + '\n';
+        out += QByteArray::number(prepareDisplaySequence[i].value) + ' '
+               + QByteArray::number(prepareDisplaySequence[i + 1].value) + '\n';
     for (const Frame &f : frames) {
         const Pattern sent = toSend(way, f.columns);
         for (int c = 0; c < gridSize; ++c)
@@ -137,9 +138,9 @@ private slots:
         const QString sketch = writeFile(dir, QStringLiteral("animace.ino"), out.text);
         const QString program = dir.filePath(QStringLiteral("animace"));
         QString error;
-        run(QStringLiteral(LEDTERM_CXX), {"-x", "c++", "-std=c++17", "-Wall", "-Werror", "-include", "Arduino.h",
-                                          "-I", LEDTERM_ARDUINO_STUBS, sketch, "-x", "none",
-                                          QStringLiteral(LEDTERM_ARDUINO_STUBS "/core.cpp"), "-o", program},
+        run(QStringLiteral(LEDTERM_CXX),
+            {"-x", "c++", "-std=c++17", "-Wall", "-Werror", "-include", "Arduino.h", "-I", LEDTERM_ARDUINO_STUBS,
+             sketch, "-x", "none", QStringLiteral(LEDTERM_ARDUINO_STUBS "/core.cpp"), "-o", program},
             &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QByteArray trace = run(program, {QString::number(frames.size())}, &error);
@@ -211,13 +212,17 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<Pattern>("first");
         QTest::newRow("one, upper case") << QStringLiteral("0xC000800000000001") << 1 << lopsided;
-        QTest::newRow("leading zeros left out: row 4, column 8") << QStringLiteral("0x100000000") << 1 << Pattern{0, 0, 0, 0, 0, 0, 0, 0x08};
+        QTest::newRow("leading zeros left out: row 4, column 8")
+            << QStringLiteral("0x100000000") << 1 << Pattern{0, 0, 0, 0, 0, 0, 0, 0x08};
         QTest::newRow("bare sixteen digits") << QStringLiteral("c000800000000001\n") << 1 << lopsided;
         QTest::newRow("a list with commas and comments")
-            << QStringLiteral("# 0xFFFFFFFFFFFFFFFF is a comment\nconst uint64_t images[] = {\n  0xC000800000000001, // one\n  0x0000000000000001\n};")
+            << QStringLiteral("# 0xFFFFFFFFFFFFFFFF is a comment\nconst uint64_t images[] = {\n  0xC000800000000001, "
+                              "// one\n  0x0000000000000001\n};")
             << 2 << lopsided;
-        QTest::newRow("short numbers are another form") << QStringLiteral("0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C") << 0 << Pattern{};
-        QTest::newRow("seventeen digits are no 64-bit number") << QStringLiteral("0x1C000800000000001") << 0 << Pattern{};
+        QTest::newRow("short numbers are another form")
+            << QStringLiteral("0x3C, 0x42, 0xA5, 0x81, 0xA5, 0x99, 0x42, 0x3C") << 0 << Pattern{};
+        QTest::newRow("seventeen digits are no 64-bit number")
+            << QStringLiteral("0x1C000800000000001") << 0 << Pattern{};
         QTest::newRow("nothing") << QString() << 0 << Pattern{};
     }
     void readingHex64()
@@ -239,14 +244,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("comment");
-        QTest::newRow("columns, bit 0 at the top") << QStringLiteral("c-columns") << QByteArray("5 1 0 0 0 0 0 128")
-            << QStringLiteral("// Bajty: bajt 0 je sloupec 1 vlevo, bajt 7 sloupec 8 vpravo (bajt c patří do registru číslice c + 1 MAX7219); bit 0 je řádek 1 nahoře, bit 7 řádek 8 dole.\n");
-        QTest::newRow("columns, bit 7 at the top") << QStringLiteral("c-columns-msb") << QByteArray("160 128 0 0 0 0 0 1")
+        QTest::newRow("columns, bit 0 at the top")
+            << QStringLiteral("c-columns") << QByteArray("5 1 0 0 0 0 0 128")
+            << QStringLiteral("// Bajty: bajt 0 je sloupec 1 vlevo, bajt 7 sloupec 8 vpravo (bajt c patří do registru "
+                              "číslice c + 1 MAX7219); bit 0 je řádek 1 nahoře, bit 7 řádek 8 dole.\n");
+        QTest::newRow("columns, bit 7 at the top")
+            << QStringLiteral("c-columns-msb") << QByteArray("160 128 0 0 0 0 0 1")
             << QStringLiteral("bit 7 je řádek 1 nahoře, bit 0 řádek 8 dole");
-        QTest::newRow("rows, bit 0 at the left") << QStringLiteral("c-rows") << QByteArray("3 0 1 0 0 0 0 128")
-            << QStringLiteral("// Bajty: bajt 0 je řádek 1 nahoře, bajt 7 řádek 8 dole; bit 0 je sloupec 1 vlevo, bit 7 sloupec 8 vpravo");
+        QTest::newRow("rows, bit 0 at the left")
+            << QStringLiteral("c-rows") << QByteArray("3 0 1 0 0 0 0 128")
+            << QStringLiteral("// Bajty: bajt 0 je řádek 1 nahoře, bajt 7 řádek 8 dole; bit 0 je sloupec 1 vlevo, bit "
+                              "7 sloupec 8 vpravo");
         QTest::newRow("rows, bit 7 at the left") << QStringLiteral("c-rows-msb") << QByteArray("192 0 128 0 0 0 0 1")
-            << QStringLiteral("bit 7 je sloupec 1 vlevo, bit 0 sloupec 8 vpravo");
+                                                 << QStringLiteral("bit 7 je sloupec 1 vlevo, bit 0 sloupec 8 vpravo");
     }
     void cArrayLayouts()
     {
@@ -257,19 +267,25 @@ private slots:
         QVERIFY(format);
         QTemporaryDir dir;
         for (const bool still : {false, true}) {
-            const AnimationExport out = still ? patternAsCode(*format, lopsided) : framesAsCode(*format, {{lopsided, 500}});
+            const AnimationExport out = still ? patternAsCode(*format, lopsided)
+                                              : framesAsCode(*format, {{lopsided, 500}});
             QCOMPARE(out.error, QString());
             QVERIFY2(out.text.contains(comment), qPrintable(out.text));
             QVERIFY(out.text.contains(QStringLiteral("// Natočení modulu: bez otočení.\n")));
             const QString field = format->rows ? QStringLiteral("radky") : QStringLiteral("sloupce");
-            const QString print = still ? QStringLiteral("for (int i = 0; i < 8; ++i) printf(i ? \" %u\" : \"%u\", (unsigned)obrazec[i]);\n")
-                                        : QStringLiteral("printf(\"%u:\", (unsigned)snimky[0].ms);\n"
-                                                         "for (int i = 0; i < 8; ++i) printf(\" %u\", (unsigned)snimky[0].%1[i]);\n").arg(field);
-            const QString source = writeFile(dir, QStringLiteral("pole.c"),
-                                             out.text + QStringLiteral("#include <stdio.h>\nint main(void) {\n%1return 0;\n}\n").arg(print));
+            const QString print =
+                still ? QStringLiteral(
+                    "for (int i = 0; i < 8; ++i) printf(i ? \" %u\" : \"%u\", (unsigned)obrazec[i]);\n")
+                      : QStringLiteral("printf(\"%u:\", (unsigned)snimky[0].ms);\n"
+                                       "for (int i = 0; i < 8; ++i) printf(\" %u\", (unsigned)snimky[0].%1[i]);\n")
+                            .arg(field);
+            const QString source = writeFile(
+                dir, QStringLiteral("pole.c"),
+                out.text + QStringLiteral("#include <stdio.h>\nint main(void) {\n%1return 0;\n}\n").arg(print));
             const QString program = dir.filePath(QStringLiteral("pole"));
             QString error;
-            run(QStringLiteral(LEDTERM_CXX), {"-x", "c", "-std=c99", "-Wall", "-Werror", "-pedantic", source, "-o", program}, &error);
+            run(QStringLiteral(LEDTERM_CXX),
+                {"-x", "c", "-std=c99", "-Wall", "-Werror", "-pedantic", source, "-o", program}, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             const QByteArray printed = run(program, {}, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -287,7 +303,8 @@ private slots:
         QStringList bytes;
         for (quint8 b : sent)
             bytes << QStringLiteral("0x") + QString::number(b, 16).rightJustified(2, u'0').toUpper();
-        QVERIFY2(out.text.contains(QStringLiteral("    {200, {%1}}, // snímek 1\n").arg(bytes.join(u", "))), qPrintable(out.text));
+        QVERIFY2(out.text.contains(QStringLiteral("    {200, {%1}}, // snímek 1\n").arg(bytes.join(u", "))),
+                 qPrintable(out.text));
         QVERIFY(out.text.contains(QStringLiteral("// Natočení modulu: %1;").arg(moduleWayCaption(ModuleWay::Cw90))));
     }
 
@@ -296,15 +313,18 @@ private slots:
     {
         for (const CodeFormat &format : codeFormats()) {
             const QString text = framesAsCode(format, twoFrames, ModuleWay::Mirror).text;
-            const QString comment = format.kind == CodeKind::MicroPython || format.kind == CodeKind::Hex64 ? QStringLiteral("#")
-                                                                                                           : QStringLiteral("//");
+            const QString comment = format.kind == CodeKind::MicroPython || format.kind == CodeKind::Hex64
+                                        ? QStringLiteral("#")
+                                        : QStringLiteral("//");
             const QStringList lines = text.split(u'\n');
             QVERIFY2(lines.size() > 3, format.name);
             for (int i = 0; i < 3; ++i)
                 QVERIFY2(lines[i].startsWith(comment), format.name);
             const QString head = lines.mid(0, 4).join(u'\n');
-            QVERIFY2(head.contains(QStringLiteral("řádek 1")) && head.contains(QStringLiteral("sloupec 1")), format.name);
-            QVERIFY2(head.contains(QStringLiteral("Natočení modulu: ") + moduleWayCaption(ModuleWay::Mirror)), format.name);
+            QVERIFY2(head.contains(QStringLiteral("řádek 1")) && head.contains(QStringLiteral("sloupec 1")),
+                     format.name);
+            QVERIFY2(head.contains(QStringLiteral("Natočení modulu: ") + moduleWayCaption(ModuleWay::Mirror)),
+                     format.name);
         }
     }
 

@@ -9,8 +9,7 @@ using namespace ledterm;
 Q_DECLARE_METATYPE(ledterm::Glyph)
 Q_DECLARE_METATYPE(ledterm::FontChoice)
 
-template <>
-inline char *QTest::toString(const ledterm::Glyph &g)
+template <> inline char *QTest::toString(const ledterm::Glyph &g)
 {
     QStringList bytes;
     for (quint8 c : g.columns)
@@ -52,7 +51,8 @@ private slots:
         QTest::addColumn<Glyph>("expected");
         QTest::newRow("8x8 H: the empty right column trimmed")
             << wide << uint('H') << Glyph{{0x7f, 0x7f, 0x08, 0x08, 0x08, 0x7f, 0x7f}};
-        QTest::newRow("8x8 H in its cell") << wideCells << uint('H') << Glyph{{0x7f, 0x7f, 0x08, 0x08, 0x08, 0x7f, 0x7f, 0}};
+        QTest::newRow("8x8 H in its cell")
+            << wideCells << uint('H') << Glyph{{0x7f, 0x7f, 0x08, 0x08, 0x08, 0x7f, 0x7f, 0}};
         QTest::newRow("8x8 !: trimmed on both sides") << wide << uint('!') << Glyph{{0x06, 0x5f, 0x5f, 0x06}};
         QTest::newRow("8x8 ! in its cell") << wideCells << uint('!') << Glyph{{0, 0, 0x06, 0x5f, 0x5f, 0x06, 0, 0}};
         QTest::newRow("8x8 ž: the caron in rows 1 and 2")
@@ -126,7 +126,8 @@ private slots:
     {
         QTest::addColumn<FontChoice>("font");
         QTest::addColumn<uint>("character");
-        for (const auto &[name, font] : {std::pair{"8x8", wide}, std::pair{"5x8", narrow}, std::pair{"5x8 cells", narrowCells}}) {
+        for (const auto &[name, font] :
+             {std::pair{"8x8", wide}, std::pair{"5x8", narrow}, std::pair{"5x8 cells", narrowCells}}) {
             const auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name, what); };
             row("snowman") << font << uint(0x2603);
             row("outside the basic plane") << font << uint(0x1F600);

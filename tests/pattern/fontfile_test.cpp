@@ -18,20 +18,29 @@ namespace {
 QByteArray bdf(int height = 5, bool unicode = true)
 {
     QByteArray f = "STARTFONT 2.1\n"
-                   "FONT -test-tiny-medium-r-normal--" + QByteArray::number(height) + "-50-75-75-c-40-iso10646-1\n"
-                   "SIZE " + QByteArray::number(height) + " 75 75\n"
-                   "FONTBOUNDINGBOX 3 " + QByteArray::number(height) + " 0 0\n"
-                   "STARTPROPERTIES 4\n"
-                   "FONT_ASCENT " + QByteArray::number(height) + "\n"
-                   "FONT_DESCENT 0\n" +
-                   (unicode ? QByteArray("CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n")
-                            : QByteArray("CHARSET_REGISTRY \"FONTSPECIFIC\"\nCHARSET_ENCODING \"0\"\n")) +
-                   "ENDPROPERTIES\nCHARS 2\n";
+                   "FONT -test-tiny-medium-r-normal--"
+                   + QByteArray::number(height)
+                   + "-50-75-75-c-40-iso10646-1\n"
+                     "SIZE "
+                   + QByteArray::number(height)
+                   + " 75 75\n"
+                     "FONTBOUNDINGBOX 3 "
+                   + QByteArray::number(height)
+                   + " 0 0\n"
+                     "STARTPROPERTIES 4\n"
+                     "FONT_ASCENT "
+                   + QByteArray::number(height)
+                   + "\n"
+                     "FONT_DESCENT 0\n"
+                   + (unicode ? QByteArray("CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n")
+                              : QByteArray("CHARSET_REGISTRY \"FONTSPECIFIC\"\nCHARSET_ENCODING \"0\"\n"))
+                   + "ENDPROPERTIES\nCHARS 2\n";
     const auto glyph = [&](const char *name, int code, QList<QByteArray> rows) {
         while (rows.size() < height)
             rows.prepend("00");
-        f += QByteArray("STARTCHAR ") + name + "\nENCODING " + QByteArray::number(code) +
-             "\nSWIDTH 600 0\nDWIDTH 4 0\nBBX 3 " + QByteArray::number(height) + " 0 0\nBITMAP\n" + rows.join('\n') + "\nENDCHAR\n";
+        f += QByteArray("STARTCHAR ") + name + "\nENCODING " + QByteArray::number(code)
+             + "\nSWIDTH 600 0\nDWIDTH 4 0\nBBX 3 " + QByteArray::number(height) + " 0 0\nBITMAP\n" + rows.join('\n')
+             + "\nENDCHAR\n";
     };
     // .#.  #.#  ###  #.#  #.#
     glyph("A", 'A', {"40", "A0", "E0", "A0", "A0"});
@@ -156,12 +165,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("taller than the matrix") << "tall.bdf" << bdf(10) << "znaky písma mají 3×10 bodů, matice jen 8×8";
-        QTest::newRow("no font at all") << "notes.txt" << QByteArray("Nakoupit mléko\n") << "není to písmo PSF, PCF ani BDF";
-        QTest::newRow("a console font without its Unicode table") << "bare.psf" << psf2(false)
-            << "písmo nejde přečíst (the font has no Unicode table)";
-        QTest::newRow("an X11 font without a Unicode map") << "symbols.bdf" << bdf(5, false) << "písmo nejde přečíst (the font has no Unicode map)";
-        QTest::newRow("a gzip that is broken") << "broken.psf.gz" << QByteArray("\x1f\x8b\x08\x00garbage", 11) << "soubor gzip nejde rozbalit";
+        QTest::newRow("taller than the matrix")
+            << "tall.bdf" << bdf(10) << "znaky písma mají 3×10 bodů, matice jen 8×8";
+        QTest::newRow("no font at all") << "notes.txt" << QByteArray("Nakoupit mléko\n")
+                                        << "není to písmo PSF, PCF ani BDF";
+        QTest::newRow("a console font without its Unicode table")
+            << "bare.psf" << psf2(false) << "písmo nejde přečíst (the font has no Unicode table)";
+        QTest::newRow("an X11 font without a Unicode map")
+            << "symbols.bdf" << bdf(5, false) << "písmo nejde přečíst (the font has no Unicode map)";
+        QTest::newRow("a gzip that is broken")
+            << "broken.psf.gz" << QByteArray("\x1f\x8b\x08\x00garbage", 11) << "soubor gzip nejde rozbalit";
     }
     void refused()
     {

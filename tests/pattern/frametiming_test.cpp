@@ -14,19 +14,24 @@ private slots:
         QTest::addColumn<double>("pace");
         QTest::addColumn<double>("shown");
         QTest::addColumn<QString>("notice"); // empty: none
-        QTest::newRow("four pairs at the default pace") << 500 << 4 << 400.0 << 3200.0
+        QTest::newRow("four pairs at the default pace")
+            << 500 << 4 << 400.0 << 3200.0
             << QStringLiteral("snímek 3 se protáhne na 3\u00A0200 ms místo 500 ms (4 páry × 2 × 400 ms)");
         QTest::newRow("nothing to send: the frame's own time") << 500 << 0 << 400.0 << 500.0 << QString();
         QTest::newRow("pairs that fill the time exactly: no stretch") << 800 << 1 << 400.0 << 800.0 << QString();
-        QTest::newRow("one pair one millisecond too long") << 10 << 1 << 5.5 << 11.0
+        QTest::newRow("one pair one millisecond too long")
+            << 10 << 1 << 5.5 << 11.0
             << QStringLiteral("snímek 3 se protáhne na 11 ms místo 10 ms (1 pár × 2 × 5,5 ms)");
-        QTest::newRow("all eight columns at the shortest pace") << 50 << 8 << 5.0 << 80.0
+        QTest::newRow("all eight columns at the shortest pace")
+            << 50 << 8 << 5.0 << 80.0
             << QStringLiteral("snímek 3 se protáhne na 80 ms místo 50 ms (8 párů × 2 × 5 ms)");
         QTest::newRow("all eight columns fit a long frame") << 6400 << 8 << 400.0 << 6400.0 << QString();
         QTest::newRow("five pairs") << 100 << 5 << 20.0 << 200.0
-            << QStringLiteral("snímek 3 se protáhne na 200 ms místo 100 ms (5 párů × 2 × 20 ms)");
+                                    << QStringLiteral(
+                                           "snímek 3 se protáhne na 200 ms místo 100 ms (5 párů × 2 × 20 ms)");
         QTest::newRow("two pairs") << 100 << 2 << 50.0 << 200.0
-            << QStringLiteral("snímek 3 se protáhne na 200 ms místo 100 ms (2 páry × 2 × 50 ms)");
+                                   << QStringLiteral(
+                                          "snímek 3 se protáhne na 200 ms místo 100 ms (2 páry × 2 × 50 ms)");
     }
     void timing()
     {
@@ -54,9 +59,11 @@ private slots:
                     told << *notice;
             }
         }
-        QCOMPARE(told, (QStringList{
-            QStringLiteral("snímek 1 se protáhne na 1\u00A0600 ms místo 1\u00A0000 ms (8 párů × 2 × 100 ms)"),
-            QStringLiteral("snímek 3 se protáhne na 1\u00A0600 ms místo 1\u00A0000 ms (8 párů × 2 × 100 ms)")}));
+        QCOMPARE(
+            told,
+            (QStringList{
+                QStringLiteral("snímek 1 se protáhne na 1\u00A0600 ms místo 1\u00A0000 ms (8 párů × 2 × 100 ms)"),
+                QStringLiteral("snímek 3 se protáhne na 1\u00A0600 ms místo 1\u00A0000 ms (8 párů × 2 × 100 ms)")}));
 
         notices.reset();
         QCOMPARE(notices.take(2, 1000, 8, 100).has_value(), true);

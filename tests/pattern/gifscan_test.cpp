@@ -6,8 +6,8 @@
 #include "gifwriter.h"
 
 using namespace ledterm;
-using ledterm::test::GifFrame;
 using ledterm::test::gifFile;
+using ledterm::test::GifFrame;
 
 namespace {
 
@@ -37,12 +37,13 @@ private slots:
         // The signature, the screen, four colours and the loop extension: no image yet.
         const int beforeFrames = 6 + 7 + 4 * 3 + 19;
         QTest::newRow("no frames") << gif.left(beforeFrames) << 10 << QSize(300, 2) << std::vector<int>{};
-        QTest::newRow("broken off in the loop extension") << gif.left(beforeFrames - 3) << 10 << QSize(300, 2)
-                                                          << std::vector<int>{};
+        QTest::newRow("broken off in the loop extension")
+            << gif.left(beforeFrames - 3) << 10 << QSize(300, 2) << std::vector<int>{};
         // Its control block, its descriptor, the code size and two bytes of data.
-        QTest::newRow("broken off in the first frame's data") << gif.left(beforeFrames + 8 + 10 + 1 + 2) << 10
-                                                              << QSize(300, 2) << std::vector<int>{5};
-        QTest::newRow("no GIF") << QByteArray("\x89PNG\r\n\x1a\n and more of a PNG") << 10 << QSize() << std::vector<int>{};
+        QTest::newRow("broken off in the first frame's data")
+            << gif.left(beforeFrames + 8 + 10 + 1 + 2) << 10 << QSize(300, 2) << std::vector<int>{5};
+        QTest::newRow("no GIF") << QByteArray("\x89PNG\r\n\x1a\n and more of a PNG") << 10 << QSize()
+                                << std::vector<int>{};
         QTest::newRow("too short for a header") << QByteArray("GIF89a") << 10 << QSize() << std::vector<int>{};
     }
     void scan()

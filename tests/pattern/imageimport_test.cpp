@@ -13,8 +13,8 @@
 #include "patterntostring.h"
 
 using namespace ledterm;
-using ledterm::test::GifFrame;
 using ledterm::test::gifFile;
+using ledterm::test::GifFrame;
 
 Q_DECLARE_METATYPE(ledterm::ImageLimits)
 Q_DECLARE_METATYPE(ledterm::Frames)
@@ -111,7 +111,8 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     putBig32(header, height);
     header.append("\x08\x00\x00\x00\x00", 5);
     const QByteArray zlib = qCompress(QByteArray(64, '\0')).mid(4); // Qt puts the length first
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib)
+           + pngChunk("IEND", {});
 }
 
 // The most memory the process has held so far, in MiB.
@@ -179,21 +180,21 @@ private slots:
         QTest::newRow("bottom left") << inked({16, 16}, {{0, 14, 2, 2}}) << 128 << Pattern{0x80, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("an L, 24x24") << inked({24, 24}, {{0, 0, 3, 24}, {0, 21, 24, 3}}) << 128
                                      << Pattern{0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
-        QTest::newRow("wide: paper above and below") << inked({16, 8}, {{0, 0, 16, 8}}) << 128
-                                                     << Pattern{0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C};
-        QTest::newRow("tall: paper left and right") << inked({8, 16}, {{0, 0, 8, 16}}) << 128
-                                                    << Pattern{0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
+        QTest::newRow("wide: paper above and below")
+            << inked({16, 8}, {{0, 0, 16, 8}}) << 128 << Pattern{0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C};
+        QTest::newRow("tall: paper left and right")
+            << inked({8, 16}, {{0, 0, 8, 16}}) << 128 << Pattern{0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
         // Three rows centred on eight leave half a row of paper in rows 3 and 6.
-        QTest::newRow("8x3: half rows gray, 128 stays dark") << inked({8, 3}, {{0, 0, 8, 3}}) << 128
-                                                             << Pattern{0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
-        QTest::newRow("8x3: half rows gray, 129 lights them") << inked({8, 3}, {{0, 0, 8, 3}}) << 129
-                                                              << Pattern{0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C};
-        QTest::newRow("one black pixel fills the square") << inked({1, 1}, {{0, 0, 1, 1}}) << 128
-                                                          << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        QTest::newRow("3x3, black middle: cells 4 and 5 ink, 3 and 6 a third") << inked({3, 3}, {{1, 1, 1, 1}}) << 128
-                                                                           << Pattern{0, 0, 0, 0x18, 0x18, 0, 0, 0};
-        QTest::newRow("transparent black is paper") << filled({16, 16}, QImage::Format_ARGB32, QColor(0, 0, 0, 0)) << 255
-                                                    << Pattern{};
+        QTest::newRow("8x3: half rows gray, 128 stays dark")
+            << inked({8, 3}, {{0, 0, 8, 3}}) << 128 << Pattern{0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
+        QTest::newRow("8x3: half rows gray, 129 lights them")
+            << inked({8, 3}, {{0, 0, 8, 3}}) << 129 << Pattern{0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C, 0x3C};
+        QTest::newRow("one black pixel fills the square")
+            << inked({1, 1}, {{0, 0, 1, 1}}) << 128 << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        QTest::newRow("3x3, black middle: cells 4 and 5 ink, 3 and 6 a third")
+            << inked({3, 3}, {{1, 1, 1, 1}}) << 128 << Pattern{0, 0, 0, 0x18, 0x18, 0, 0, 0};
+        QTest::newRow("transparent black is paper")
+            << filled({16, 16}, QImage::Format_ARGB32, QColor(0, 0, 0, 0)) << 255 << Pattern{};
         QTest::newRow("a null picture is paper") << QImage() << 255 << Pattern{};
     }
     void whereTheInkFalls()
@@ -217,10 +218,11 @@ private slots:
                 oneInFour << QRect(i, j, 1, 1);
         }
         // Sampling one pixel per cell would see 0 or 255.
-        QTest::newRow("one black pixel in four") << inked({16, 16}, oneInFour) << 191; // 191.25
-        QTest::newRow("one-pixel stripes") << inked({16, 16}, stripes) << 128;          // 127.5
+        QTest::newRow("one black pixel in four") << inked({16, 16}, oneInFour) << 191;               // 191.25
+        QTest::newRow("one-pixel stripes") << inked({16, 16}, stripes) << 128;                       // 127.5
         QTest::newRow("red, by luminance") << filled({16, 16}, QImage::Format_RGB32, Qt::red) << 88; // 11/32 of 255
-        QTest::newRow("black at half alpha over paper") << filled({16, 16}, QImage::Format_ARGB32, QColor(0, 0, 0, 128)) << 127;
+        QTest::newRow("black at half alpha over paper")
+            << filled({16, 16}, QImage::Format_ARGB32, QColor(0, 0, 0, 128)) << 127;
         QTest::newRow("premultiplied, likewise")
             << filled({16, 16}, QImage::Format_ARGB32_Premultiplied, QColor(0, 0, 0, 128)) << 127;
         QImage indexed(16, 16, QImage::Format_Indexed8);
@@ -280,11 +282,10 @@ private slots:
         const QSize screen(8, 8);
         GifFrame noDelay{screen, QByteArray(64, '\0')};
         noDelay.control = false;
-        write(QStringLiteral("anim.gif"),
-              gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
-                      {GifFrame{screen, indicesOf(screen, {{0, 0, 8, 1}}), 12},
-                       GifFrame{screen, indicesOf(screen, {{0, 0, 1, 8}}), 1},
-                       GifFrame{{2, 2}, QByteArray(4, '\1'), 0, -1, {6, 6}}, noDelay}));
+        write(QStringLiteral("anim.gif"), gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                                                  {GifFrame{screen, indicesOf(screen, {{0, 0, 8, 1}}), 12},
+                                                   GifFrame{screen, indicesOf(screen, {{0, 0, 1, 8}}), 1},
+                                                   GifFrame{{2, 2}, QByteArray(4, '\1'), 0, -1, {6, 6}}, noDelay}));
 
         const ImageReading reading = readImage(m_dir.filePath(QStringLiteral("anim.gif")));
         QCOMPARE(reading.error, QString());
@@ -293,7 +294,8 @@ private slots:
                               {{0xFF, 0, 0, 0, 0, 0, 0xC0, 0xC0}, defaultFrameMs},
                               {{}, defaultFrameMs}};
         QCOMPARE(toFrames(reading, 128, false), expected);
-        QCOMPARE(reading.notes, QStringList{QStringLiteral("snímkům bez vlastní doby trvání (2 z 4) je dána doba 100 ms")});
+        QCOMPARE(reading.notes,
+                 QStringList{QStringLiteral("snímkům bez vlastní doby trvání (2 z 4) je dána doba 100 ms")});
     }
 
     // Transparent pixels of a later frame let the one before show through.
@@ -359,12 +361,14 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("missing") << QStringLiteral("missing.png") << QStringLiteral("soubor neexistuje");
         QTest::newRow("a directory") << QStringLiteral("dir.png") << QStringLiteral("není to obyčejný soubor");
-        QTest::newRow("a FIFO, without blocking") << QStringLiteral("fifo.png") << QStringLiteral("není to obyčejný soubor");
+        QTest::newRow("a FIFO, without blocking")
+            << QStringLiteral("fifo.png") << QStringLiteral("není to obyčejný soubor");
         QTest::newRow("text") << QStringLiteral("text.png") << QStringLiteral("soubor nelze přečíst jako obrázek");
         QTest::newRow("empty") << QStringLiteral("empty.png") << QStringLiteral("soubor nelze přečíst jako obrázek");
-        QTest::newRow("a PNG cut short") << QStringLiteral("cut.png") << QStringLiteral("soubor je poškozený nebo neúplný");
-        QTest::newRow("too large for the limits") << QStringLiteral("small.png")
-                                                  << QStringLiteral("obrázek je příliš velký (16 × 16 bodů)");
+        QTest::newRow("a PNG cut short") << QStringLiteral("cut.png")
+                                         << QStringLiteral("soubor je poškozený nebo neúplný");
+        QTest::newRow("too large for the limits")
+            << QStringLiteral("small.png") << QStringLiteral("obrázek je příliš velký (16 × 16 bodů)");
     }
     void whatIsNotAPictureIsRefused()
     {
@@ -399,9 +403,11 @@ private slots:
     {
         const QSize screen(8, 8);
         const QByteArray whole = gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
-                                         {GifFrame{screen, QByteArray(64, '\1'), 10}, GifFrame{screen, QByteArray(64, '\0'), 10},
+                                         {GifFrame{screen, QByteArray(64, '\1'), 10},
+                                          GifFrame{screen, QByteArray(64, '\0'), 10},
                                           GifFrame{screen, QByteArray(64, '\1'), 10}});
-        const QByteArray still = gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {GifFrame{screen, QByteArray(64, '\1'), 10}});
+        const QByteArray still = gifFile(screen, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                                         {GifFrame{screen, QByteArray(64, '\1'), 10}});
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("frames");
@@ -409,11 +415,11 @@ private slots:
         const QString damaged = QStringLiteral("soubor je poškozený nebo neúplný");
         QTest::newRow("whole") << whole << QString() << 3 << QString();
         QTest::newRow("in the first frame's header") << whole.left(40) << damaged << 0 << QString();
-        QTest::newRow("in the second frame")
-            << whole.left(whole.size() * 2 / 3) << QString() << 2
-            << damaged + QStringLiteral(", 2. snímek nemusí být celý a další chybí");
+        QTest::newRow("in the second frame") << whole.left(whole.size() * 2 / 3) << QString() << 2
+                                             << damaged + QStringLiteral(", 2. snímek nemusí být celý a další chybí");
         QTest::newRow("only the trailer missing")
-            << whole.chopped(1) << QString() << 3 << damaged + QStringLiteral(", 3. snímek nemusí být celý a další chybí");
+            << whole.chopped(1) << QString() << 3
+            << damaged + QStringLiteral(", 3. snímek nemusí být celý a další chybí");
         QTest::newRow("a still picture cut in its data")
             << still.chopped(6) << QString() << 1 << damaged + QStringLiteral(", obrázek nemusí být celý");
     }
@@ -506,8 +512,11 @@ private slots:
         for (int c = 0; c < 8; ++c)
             for (int r = 0; r < 8; ++r)
                 QVERIFY2(std::abs(int(got[c][r]) - int(want[c][r])) <= tolerance,
-                         qPrintable(QStringLiteral("cell %1,%2: %3 kept reduced, %4 whole").arg(c + 1).arg(r + 1)
-                                        .arg(got[c][r]).arg(want[c][r])));
+                         qPrintable(QStringLiteral("cell %1,%2: %3 kept reduced, %4 whole")
+                                        .arg(c + 1)
+                                        .arg(r + 1)
+                                        .arg(got[c][r])
+                                        .arg(want[c][r])));
     }
 
     // A large PNG cut off in its pixel data is refused as damaged, as a small one is.
@@ -537,14 +546,17 @@ private slots:
         QTest::addColumn<Frames>("saved");
         const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
         const Pattern all{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        const Frames five{{heart, 125}, {{0x01}, 10}, {all, 60000}, {Pattern{}, 104}, {{0, 0, 0, 0, 0, 0, 0, 0x80}, 333}};
+        const Frames five{
+            {heart, 125}, {{0x01}, 10}, {all, 60000}, {Pattern{}, 104}, {{0, 0, 0, 0, 0, 0, 0, 0x80}, 333}};
         QTest::newRow("GIF, five frames, times not in hundredths") << animationAsGif(five).bytes << five;
         Frames many;
         for (int i = 0; i < 1200; ++i)
             many.push_back({Pattern{quint8(i), quint8(i >> 8), 0, 0, 0, 0, 0, quint8(255 - i % 256)}, 10 + i});
         QTest::newRow("GIF, 1200 frames") << animationAsGif(many).bytes << many;
         const Frame one{heart, 1234};
-        QTest::newRow("PNG, one frame") << pictureAsPng(framePicture(one.columns), PictureMarker{PictureMarker::Layout::Frames, ledPitch, {1234}}).bytes
+        QTest::newRow("PNG, one frame") << pictureAsPng(framePicture(one.columns),
+                                                        PictureMarker{PictureMarker::Layout::Frames, ledPitch, {1234}})
+                                               .bytes
                                         << Frames{one};
         const auto sheet = [](const Frames &frames) {
             PictureMarker marker{PictureMarker::Layout::Sheet, sheetLayout(int(frames.size())).pitch, {}};
@@ -553,7 +565,8 @@ private slots:
             return pictureAsPng(sheetPicture(frames), marker).bytes;
         };
         QTest::newRow("PNG, a sheet of five") << sheet(five) << five;
-        const Frames three{{{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
+        const Frames three{
+            {{1, 2, 3, 4, 5, 6, 7, 8}, 150}, {{1, 2, 3, 4, 5, 6, 7, 9}, 100}, {{1, 0, 3, 0, 5, 0, 7, 0}, 120}};
         QTest::newRow("PNG, a sheet of three") << sheet(three) << three;
         const Frames sheetOf400(many.begin(), many.begin() + 400);
         QTest::newRow("PNG, a sheet of 400, larger than a preview keeps") << sheet(sheetOf400) << sheetOf400;
@@ -584,11 +597,12 @@ private slots:
             for (int x = -3; x <= 3; ++x)
                 painted.setPixel(centre + QPoint(x, y), qRgb(255, 255, 255));
         // The dark ground lights every cell, the white paint not.
-        QTest::newRow("an LED painted white") << pictureAsPng(painted, one).bytes
-                                              << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        QTest::newRow("an LED painted white")
+            << pictureAsPng(painted, one).bytes << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         QTest::newRow("another size") << pictureAsPng(inked({80, 80}, {{0, 0, 10, 10}}), one).bytes << Pattern{0x01};
         QTest::newRow("frames the marker does not count")
-            << pictureAsPng(framePicture(heart), PictureMarker{PictureMarker::Layout::Sheet, ledPitch, {100, 100}}).bytes
+            << pictureAsPng(framePicture(heart), PictureMarker{PictureMarker::Layout::Sheet, ledPitch, {100, 100}})
+                   .bytes
             << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     }
     void ourMarkerOnWhatItDoesNotDescribe()
@@ -610,7 +624,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-
 };
 
 QTEST_GUILESS_MAIN(ImageImportTest)

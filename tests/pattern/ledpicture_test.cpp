@@ -15,7 +15,7 @@ using ledterm::test::ledsDiffer;
 namespace {
 
 const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
-const Pattern corner{0x01, 0, 0, 0, 0, 0, 0, 0}; // column 1, row 1 only: shows a flipped axis
+const Pattern corner{0x01, 0, 0, 0, 0, 0, 0, 0};  // column 1, row 1 only: shows a flipped axis
 const Pattern lastRow{0, 0, 0, 0, 0, 0, 0, 0x80}; // column 8, row 8 only
 const Pattern allLit{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 

@@ -18,7 +18,6 @@ using namespace ledterm;
 using namespace ledterm::test;
 using namespace std::chrono_literals;
 
-
 class PatternFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -52,7 +51,8 @@ private slots:
     void aFileInAnyFormLoads_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("comments and hex") << QByteArray("# moje\n# sloupce 1 a 8\n0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08\n");
+        QTest::newRow("comments and hex")
+            << QByteArray("# moje\n# sloupce 1 a 8\n0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08\n");
         QTest::newRow("C code") << QByteArray("#include <stdint.h>\nconst uint8_t p[8] = {1, 2, 3, 4, 5, 6, 7, 8};\n");
         QTest::newRow("UTF-8 with a byte order mark") << QByteArray("\xef\xbb\xbf# řádky\n1,2,3,4,5,6,7,8");
     }

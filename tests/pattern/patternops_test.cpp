@@ -49,22 +49,29 @@ private slots:
     {
         QTest::addColumn<Op>("op");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("invert") << Op(inverted)
-            << QStringList{".......#", ".#######", ".#######", ".....###", ".#######", ".#######", ".######.", "..######"};
-        QTest::newRow("up: row 1 is lost, row 8 dark") << Op(shiftedUp)
-            << QStringList{"#.......", "#.......", "#####...", "#.......", "#.......", "#......#", "##......", "........"};
-        QTest::newRow("down: row 8 is lost, row 1 dark") << Op(shiftedDown)
-            << QStringList{"........", "#######.", "#.......", "#.......", "#####...", "#.......", "#.......", "#......#"};
-        QTest::newRow("left: column 1 is lost") << Op(shiftedLeft)
-            << QStringList{"######..", "........", "........", "####....", "........", "........", "......#.", "#......."};
-        QTest::newRow("right: column 8 is lost") << Op(shiftedRight)
-            << QStringList{".#######", ".#......", ".#......", ".#####..", ".#......", ".#......", ".#......", ".##....."};
-        QTest::newRow("quarter turn clockwise") << Op(rotatedClockwise)
-            << QStringList{"########", "#...#..#", "....#..#", "....#..#", "....#..#", ".......#", ".......#", ".#......"};
-        QTest::newRow("mirror horizontally: left and right") << Op(mirroredHorizontally)
-            << QStringList{".#######", ".......#", ".......#", "...#####", ".......#", ".......#", "#......#", "......##"};
-        QTest::newRow("mirror vertically: top and bottom") << Op(mirroredVertically)
-            << QStringList{"##......", "#......#", "#.......", "#.......", "#####...", "#.......", "#.......", "#######."};
+        QTest::newRow("invert") << Op(inverted) << QStringList{".......#", ".#######", ".#######", ".....###",
+                                                               ".#######", ".#######", ".######.", "..######"};
+        QTest::newRow("up: row 1 is lost, row 8 dark")
+            << Op(shiftedUp) << QStringList{"#.......", "#.......", "#####...", "#.......",
+                                            "#.......", "#......#", "##......", "........"};
+        QTest::newRow("down: row 8 is lost, row 1 dark")
+            << Op(shiftedDown) << QStringList{"........", "#######.", "#.......", "#.......",
+                                              "#####...", "#.......", "#.......", "#......#"};
+        QTest::newRow("left: column 1 is lost")
+            << Op(shiftedLeft) << QStringList{"######..", "........", "........", "####....",
+                                              "........", "........", "......#.", "#......."};
+        QTest::newRow("right: column 8 is lost")
+            << Op(shiftedRight) << QStringList{".#######", ".#......", ".#......", ".#####..",
+                                               ".#......", ".#......", ".#......", ".##....."};
+        QTest::newRow("quarter turn clockwise")
+            << Op(rotatedClockwise) << QStringList{"########", "#...#..#", "....#..#", "....#..#",
+                                                   "....#..#", ".......#", ".......#", ".#......"};
+        QTest::newRow("mirror horizontally: left and right")
+            << Op(mirroredHorizontally) << QStringList{".#######", ".......#", ".......#", "...#####",
+                                                       ".......#", ".......#", "#......#", "......##"};
+        QTest::newRow("mirror vertically: top and bottom")
+            << Op(mirroredVertically) << QStringList{"##......", "#......#", "#.......", "#.......",
+                                                     "#####...", "#.......", "#.......", "#######."};
     }
     void transforms()
     {
@@ -153,19 +160,32 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty") << "" << "text neobsahuje žádné číslo";
-        QTest::newRow("only words") << "ahoj světe" << "text neobsahuje žádné číslo";
-        QTest::newRow("only comments") << "# 1 2 3 4 5 6 7 8" << "text neobsahuje žádné číslo";
-        QTest::newRow("seven") << "1 2 3 4 5 6 7" << "obrazec potřebuje 8 čísel, text jich má 7";
-        QTest::newRow("nine") << "1 2 3 4 5 6 7 8 9" << "obrazec potřebuje 8 čísel, text jich má 9";
-        QTest::newRow("PICAXE with the address outside") << "EEPROM 0, 1, 2, 3, 4, 5, 6, 7, 8" << "obrazec potřebuje 8 čísel, text jich má 9";
-        QTest::newRow("256") << "1 2 3 4 5 6 7 256" << "číslo 256 je větší než 255";
-        QTest::newRow("hex beyond a byte") << "0x100 2 3 4 5 6 7 8" << "číslo 0x100 je větší než 255";
-        QTest::newRow("beyond 64 bits") << "99999999999999999999999 2 3 4 5 6 7 8" << "číslo 99999999999999999999999 je větší než 255";
-        QTest::newRow("negative") << "1 2 3 -4 5 6 7 8" << "záporné číslo -4";
-        QTest::newRow("not whole") << "1 2 3 4.5 6 7 8 9" << "4.5 není celé číslo";
-        QTest::newRow("brace not closed") << "{1, 2, 3, 4, 5, 6, 7, 8" << "chybí uzavírací }";
-        QTest::newRow("parenthesis not closed") << "EEPROM 0, (1, 2, 3, 4, 5, 6, 7, 8" << "chybí uzavírací )";
+        QTest::newRow("empty") << ""
+                               << "text neobsahuje žádné číslo";
+        QTest::newRow("only words") << "ahoj světe"
+                                    << "text neobsahuje žádné číslo";
+        QTest::newRow("only comments") << "# 1 2 3 4 5 6 7 8"
+                                       << "text neobsahuje žádné číslo";
+        QTest::newRow("seven") << "1 2 3 4 5 6 7"
+                               << "obrazec potřebuje 8 čísel, text jich má 7";
+        QTest::newRow("nine") << "1 2 3 4 5 6 7 8 9"
+                              << "obrazec potřebuje 8 čísel, text jich má 9";
+        QTest::newRow("PICAXE with the address outside") << "EEPROM 0, 1, 2, 3, 4, 5, 6, 7, 8"
+                                                         << "obrazec potřebuje 8 čísel, text jich má 9";
+        QTest::newRow("256") << "1 2 3 4 5 6 7 256"
+                             << "číslo 256 je větší než 255";
+        QTest::newRow("hex beyond a byte") << "0x100 2 3 4 5 6 7 8"
+                                           << "číslo 0x100 je větší než 255";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999999 2 3 4 5 6 7 8"
+                                        << "číslo 99999999999999999999999 je větší než 255";
+        QTest::newRow("negative") << "1 2 3 -4 5 6 7 8"
+                                  << "záporné číslo -4";
+        QTest::newRow("not whole") << "1 2 3 4.5 6 7 8 9"
+                                   << "4.5 není celé číslo";
+        QTest::newRow("brace not closed") << "{1, 2, 3, 4, 5, 6, 7, 8"
+                                          << "chybí uzavírací }";
+        QTest::newRow("parenthesis not closed") << "EEPROM 0, (1, 2, 3, 4, 5, 6, 7, 8"
+                                                << "chybí uzavírací )";
     }
     void readingErrorsSayWhy()
     {

@@ -54,9 +54,10 @@ private slots:
         QTest::newRow("ř") << QStringLiteral("ř") << 1 << firstEight(columnsOf(QStringLiteral("ř"), 1));
         QTest::newRow("Ů") << QStringLiteral("Ů") << 1 << firstEight(columnsOf(QStringLiteral("Ů"), 1));
         // Six columns of ž, one dark, the first of ř.
-        QTest::newRow("žř, the gap between") << QStringLiteral("žř") << 1
-            << Pattern{0x49, 0x6b, 0x6a, 0x5a, 0x5b, 0x49, 0, glyphFor(U'ř')->columns[0]};
-        QTest::newRow("!!, no gap") << QStringLiteral("!!") << 0 << Pattern{0x06, 0x5f, 0x5f, 0x06, 0x06, 0x5f, 0x5f, 0x06};
+        QTest::newRow("žř, the gap between")
+            << QStringLiteral("žř") << 1 << Pattern{0x49, 0x6b, 0x6a, 0x5a, 0x5b, 0x49, 0, glyphFor(U'ř')->columns[0]};
+        QTest::newRow("!!, no gap") << QStringLiteral("!!") << 0
+                                    << Pattern{0x06, 0x5f, 0x5f, 0x06, 0x06, 0x5f, 0x5f, 0x06};
         QTest::newRow("!!, a wide gap") << QStringLiteral("!!") << 3 << Pattern{0x06, 0x5f, 0x5f, 0x06, 0, 0, 0, 0x06};
         QTest::newRow("a box for a snowman") << QStringLiteral("☃") << 1 << firstEight(boxGlyph().columns);
     }
@@ -154,15 +155,17 @@ private slots:
         QTest::addColumn<int>("width");
         const QString horse = QStringLiteral("Příliš žluťoučký kůň");
         QTest::newRow("8x8 cells") << horse << FontChoice{Typeface::Wide, false} << 20 * 8 + 19;
-        QTest::newRow("8x8 proportional") << horse << FontChoice{Typeface::Wide, true}
-                                          << (7 + 7 + 4 + 4 + 4 + 5) + 2 + (6 + 4 + 7 + 7 + 7 + 7 + 6 + 7 + 7) + 2 + (7 + 7 + 7) + 19;
+        QTest::newRow("8x8 proportional")
+            << horse << FontChoice{Typeface::Wide, true}
+            << (7 + 7 + 4 + 4 + 4 + 5) + 2 + (6 + 4 + 7 + 7 + 7 + 7 + 6 + 7 + 7) + 2 + (7 + 7 + 7) + 19;
         QTest::newRow("5x8 cells") << horse << FontChoice{Typeface::Narrow, false} << 20 * 5 + 19;
-        QTest::newRow("5x8 proportional") << horse << FontChoice{Typeface::Narrow, true}
-                                          << (4 + 4 + 3 + 3 + 3 + 3) + 2 + (4 + 3 + 4 + 4 + 4 + 4 + 4 + 4 + 4) + 2 + (4 + 4 + 4) + 19;
-        QTest::newRow("5x8 proportional, a missing character's box") << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, true}
-                                                                      << 3 + 1 + 4 + 1 + 3;
-        QTest::newRow("5x8 cells, the box in a cell") << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, false}
-                                                      << 5 + 1 + 5 + 1 + 5;
+        QTest::newRow("5x8 proportional")
+            << horse << FontChoice{Typeface::Narrow, true}
+            << (4 + 4 + 3 + 3 + 3 + 3) + 2 + (4 + 3 + 4 + 4 + 4 + 4 + 4 + 4 + 4) + 2 + (4 + 4 + 4) + 19;
+        QTest::newRow("5x8 proportional, a missing character's box")
+            << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, true} << 3 + 1 + 4 + 1 + 3;
+        QTest::newRow("5x8 cells, the box in a cell")
+            << QStringLiteral("i☃i") << FontChoice{Typeface::Narrow, false} << 5 + 1 + 5 + 1 + 5;
     }
     void widthByFont()
     {

@@ -42,7 +42,8 @@ const char *const bang = "...##.../..####../..####../...##.../...##.../......../
 const char *const bar = "...##.../...##.../...##.../...##.../...##.../...##.../...##.../........";
 const char *const dot = "......../......../......../......../......../...##.../...##.../........";
 
-ScrollOptions effect(TextEffect e, int stepMs, int holdMs, int blinks = 3, ScrollDirection direction = ScrollDirection::RightToLeft)
+ScrollOptions effect(TextEffect e, int stepMs, int holdMs, int blinks = 3,
+                     ScrollDirection direction = ScrollDirection::RightToLeft)
 {
     ScrollOptions options;
     options.effect = e;
@@ -72,11 +73,15 @@ private slots:
         QTest::newRow("blink twice") << QStringLiteral("|") << effect(TextEffect::Blink, 100, 200, 2)
                                      << film({{bar, 200}, {dark, 100}, {bar, 200}, {dark, 100}});
         // "!" and "|" with the gap take seven columns; the "." no longer fits beside them.
-        QTest::newRow("blink a page at a time") << QStringLiteral("!|.") << effect(TextEffect::Blink, 40, 400, 1)
-            << film({{".##..##./####.##./####.##./.##..##./.##..##./.....##./.##..##./........", 400}, {dark, 40},
-                     {dot, 400}, {dark, 40}});
+        QTest::newRow("blink a page at a time")
+            << QStringLiteral("!|.") << effect(TextEffect::Blink, 40, 400, 1)
+            << film({{".##..##./####.##./####.##./.##..##./.##..##./.....##./.##..##./........", 400},
+                     {dark, 40},
+                     {dot, 400},
+                     {dark, 40}});
         // The bar stands in columns 4 and 5: the wipe reaches them at its fourth and fifth steps.
-        QTest::newRow("wipe in, stand, wipe out") << QStringLiteral("|") << effect(TextEffect::Wipe, 10, 500)
+        QTest::newRow("wipe in, stand, wipe out")
+            << QStringLiteral("|") << effect(TextEffect::Wipe, 10, 500)
             << film({{dark, 10, 3},
                      {"...#..../...#..../...#..../...#..../...#..../...#..../...#..../........", 10},
                      {bar, 10, 3},
@@ -84,23 +89,24 @@ private slots:
                      {bar, 10, 3},
                      {"....#.../....#.../....#.../....#.../....#.../....#.../....#.../........", 10},
                      {dark, 10, 4}});
-        QTest::newRow("stand at the start, then to the left") << QStringLiteral("|") << effect(TextEffect::PauseScroll, 20, 700)
+        QTest::newRow("stand at the start, then to the left")
+            << QStringLiteral("|") << effect(TextEffect::PauseScroll, 20, 700)
             << film({{"##....../##....../##....../##....../##....../##....../##....../........", 700},
                      {"#......./#......./#......./#......./#......./#......./#......./........", 20},
                      {dark, 20}});
         // Up: the dot rises in from the bottom edge a row a step and leaves at the top.
         QTest::newRow("up") << QStringLiteral(".") << effect(TextEffect::Scroll, 30, 1000, 3, ScrollDirection::Up)
-            << film({{dark, 30, 5},
-                     {"......../......../......../......../......../......../......../...##...", 30},
-                     {"......../......../......../......../......../......../...##.../...##...", 30},
-                     {"......../......../......../......../......../...##.../...##.../........", 30},
-                     {"......../......../......../......../...##.../...##.../......../........", 30},
-                     {"......../......../......../...##.../...##.../......../......../........", 30},
-                     {"......../......../...##.../...##.../......../......../......../........", 30},
-                     {"......../...##.../...##.../......../......../......../......../........", 30},
-                     {"...##.../...##.../......../......../......../......../......../........", 30},
-                     {"...##.../......../......../......../......../......../......../........", 30},
-                     {dark, 30, 2}});
+                            << film({{dark, 30, 5},
+                                     {"......../......../......../......../......../......../......../...##...", 30},
+                                     {"......../......../......../......../......../......../...##.../...##...", 30},
+                                     {"......../......../......../......../......../...##.../...##.../........", 30},
+                                     {"......../......../......../......../...##.../...##.../......../........", 30},
+                                     {"......../......../......../...##.../...##.../......../......../........", 30},
+                                     {"......../......../...##.../...##.../......../......../......../........", 30},
+                                     {"......../...##.../...##.../......../......../......../......../........", 30},
+                                     {"...##.../...##.../......../......../......../......../......../........", 30},
+                                     {"...##.../......../......../......../......../......../......../........", 30},
+                                     {dark, 30, 2}});
     }
     void framesAsDrawn()
     {
@@ -118,7 +124,9 @@ private slots:
     // Down, the first letter comes first: whole in the eighth step, the second still above.
     void downBringsTheFirstLetterFirst()
     {
-        const Frames frames = makeScrollFrames(QStringLiteral(".|"), effect(TextEffect::Scroll, 30, 1000, 3, ScrollDirection::Down)).frames;
+        const Frames frames = makeScrollFrames(QStringLiteral(".|"),
+                                               effect(TextEffect::Scroll, 30, 1000, 3, ScrollDirection::Down))
+                                  .frames;
         // Two letters of eight rows, a dark row between, eight dark rows to leave by.
         QCOMPARE(frames.size(), size_t(8 + 1 + 8 + 8));
         QCOMPARE(frames[0].columns, drawn(dark));
@@ -135,7 +143,8 @@ private slots:
     // letter the font lacks is its box and named; times below 1 ms are 1 ms.
     void sharedRules()
     {
-        for (const TextEffect e : {TextEffect::Scroll, TextEffect::Wipe, TextEffect::Blink, TextEffect::Letters, TextEffect::PauseScroll}) {
+        for (const TextEffect e :
+             {TextEffect::Scroll, TextEffect::Wipe, TextEffect::Blink, TextEffect::Letters, TextEffect::PauseScroll}) {
             const QByteArray name = textEffectName(e, ScrollDirection::RightToLeft).toLatin1();
             QVERIFY2(makeScrollFrames(QString(), effect(e, 10, 10)).frames.empty(), name);
             const ScrollText snowman = makeScrollFrames(QStringLiteral("☃"), effect(e, 0, 0, 0));
@@ -147,7 +156,8 @@ private slots:
         }
         // Blinks are bounded: none is one, too many the most.
         QCOMPARE(makeScrollFrames(QStringLiteral("|"), effect(TextEffect::Blink, 10, 10, 0)).frames.size(), size_t(2));
-        QCOMPARE(makeScrollFrames(QStringLiteral("|"), effect(TextEffect::Blink, 10, 10, 1000)).frames.size(), size_t(2 * maxBlinks));
+        QCOMPARE(makeScrollFrames(QStringLiteral("|"), effect(TextEffect::Blink, 10, 10, 1000)).frames.size(),
+                 size_t(2 * maxBlinks));
     }
 
     void names()

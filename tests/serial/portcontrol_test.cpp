@@ -24,8 +24,8 @@ private slots:
         RecordingComLink link;
         openPort(link, "COM2:2400,N,8,1");
         QVERIFY(openPort(link, "COM2:2400,N,8,1").ok());
-        QCOMPARE(link.calls, QStringList({"OPENCOM COM2:2400,N,8,1", "DTR 0", "RTS 0",
-                                          "OPENCOM COM2:2400,N,8,1", "DTR 0", "RTS 0"}));
+        QCOMPARE(link.calls, QStringList({"OPENCOM COM2:2400,N,8,1", "DTR 0", "RTS 0", "OPENCOM COM2:2400,N,8,1",
+                                          "DTR 0", "RTS 0"}));
     }
 
     void closeSwitchesLinesOffThenCloses()

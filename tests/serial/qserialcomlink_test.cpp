@@ -76,7 +76,7 @@ QByteArray settingsOf(const PtyPair &pty, const QString &line = QStringLiteral("
 QString heldLineSettings(const QString &ttyPath)
 {
     const int fd = ::open(QFile::encodeName(ttyPath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    struct termios2 t {};
+    struct termios2 t { };
     const bool read = fd >= 0 && ::ioctl(fd, TCGETS2, &t) == 0;
     if (fd >= 0)
         ::close(fd);
@@ -131,10 +131,12 @@ private slots:
             link.SENDBYTE(b);
         }
         QByteArray got;
-        QVERIFY(QTest::qWaitFor([&] {
-            got += m_pty->read(0);
-            return got.size() >= sent.size();
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                got += m_pty->read(0);
+                return got.size() >= sent.size();
+            },
+            20000));
         QCOMPARE(got.size(), sent.size());
         QVERIFY(got == sent);
     }
@@ -287,22 +289,27 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<int>("failure");
         QTest::addColumn<int>("field");
-        QTest::newRow("no such device") << QByteArray("/dev/no-such-adapter-here:2400,N,8,1") << int(OpenFailure::NotFound) << -1;
-        QTest::newRow("bare name of no device") << QByteArray("ttyNOSUCH9:2400,N,8,1") << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("no such device") << QByteArray("/dev/no-such-adapter-here:2400,N,8,1")
+                                        << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("bare name of no device")
+            << QByteArray("ttyNOSUCH9:2400,N,8,1") << int(OpenFailure::NotFound) << -1;
         QTest::newRow("empty") << QByteArray() << int(OpenFailure::Malformed) << int(SettingsField::Port);
         QTest::newRow("bad data bits") << QByteArray("/dev/null:2400,N,9,1") << int(OpenFailure::Malformed)
                                        << int(SettingsField::DataBits);
-        QTest::newRow("NUL in the name") << QByteArray("/dev/null\0/ttyUSB0:2400,N,8,1", 29) << int(OpenFailure::Malformed)
-                                         << int(SettingsField::PortNul);
+        QTest::newRow("NUL in the name") << QByteArray("/dev/null\0/ttyUSB0:2400,N,8,1", 29)
+                                         << int(OpenFailure::Malformed) << int(SettingsField::PortNul);
         // Qt cannot make a lock file for so long a name and took it for a port in use.
-        QTest::newRow("long path of no device") << "/tmp/" + QByteArray("no-such-folder/").repeated(20) + "ttyUSB0:2400,N,8,1"
-                                                << int(OpenFailure::NotFound) << -1;
-        QTest::newRow("name longer than a file name may be") << "/dev/" + QByteArray(300, 'x') + ":2400,N,8,1"
-                                                             << int(OpenFailure::NotFound) << -1;
+        QTest::newRow("long path of no device")
+            << "/tmp/" + QByteArray("no-such-folder/").repeated(20) + "ttyUSB0:2400,N,8,1" << int(OpenFailure::NotFound)
+            << -1;
+        QTest::newRow("name longer than a file name may be")
+            << "/dev/" + QByteArray(300, 'x') + ":2400,N,8,1" << int(OpenFailure::NotFound) << -1;
         // The system says these in English ("Inappropriate ioctl for device", "Is a directory").
-        QTest::newRow("a device that is no terminal") << QByteArray("/dev/null:2400,N,8,1") << int(OpenFailure::NotSerialPort) << -1;
+        QTest::newRow("a device that is no terminal")
+            << QByteArray("/dev/null:2400,N,8,1") << int(OpenFailure::NotSerialPort) << -1;
         QTest::newRow("a directory") << QByteArray("/:2400,N,8,1") << int(OpenFailure::Directory) << -1;
-        QTest::newRow("a directory by a bare name") << QByteArray("shm:2400,N,8,1") << int(OpenFailure::Directory) << -1;
+        QTest::newRow("a directory by a bare name")
+            << QByteArray("shm:2400,N,8,1") << int(OpenFailure::Directory) << -1;
     }
     void openFailuresSayWhy()
     {

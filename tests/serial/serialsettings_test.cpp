@@ -23,12 +23,15 @@ private slots:
         QTest::newRow("blanks around fields") << QByteArray(" ttyACM0 : 115200 , O , 5 , 1.5 ")
                                               << SerialSettings{"ttyACM0", 115200, P::Odd, 5, S::OneAndHalf};
         // Pasted from a web page, a chat or a Windows text file; all of it invisible in the box.
-        QTest::newRow("trailing CR LF") << QByteArray("COM1:2400,N,8,1\r\n") << SerialSettings{"COM1", 2400, P::None, 8, S::One};
-        QTest::newRow("no-break spaces around fields")
-            << QByteArray("\xc2\xa0/dev/ttyUSB0\xc2\xa0:\xc2\xa0" "9600 ,\xe2\x80\xaf" "E, 7\xe3\x80\x80,2\xc2\xa0")
-            << SerialSettings{"/dev/ttyUSB0", 9600, P::Even, 7, S::Two};
+        QTest::newRow("trailing CR LF") << QByteArray("COM1:2400,N,8,1\r\n")
+                                        << SerialSettings{"COM1", 2400, P::None, 8, S::One};
+        QTest::newRow("no-break spaces around fields") << QByteArray("\xc2\xa0/dev/ttyUSB0\xc2\xa0:\xc2\xa0"
+                                                                     "9600 ,\xe2\x80\xaf"
+                                                                     "E, 7\xe3\x80\x80,2\xc2\xa0")
+                                                       << SerialSettings{"/dev/ttyUSB0", 9600, P::Even, 7, S::Two};
         QTest::newRow("byte order mark, zero-width space, line separator")
-            << QByteArray("\xef\xbb\xbf" "COM2:2400,N,8,1.5\xe2\x80\x8b\xe2\x80\xa8")
+            << QByteArray("\xef\xbb\xbf"
+                          "COM2:2400,N,8,1.5\xe2\x80\x8b\xe2\x80\xa8")
             << SerialSettings{"COM2", 2400, P::None, 8, S::OneAndHalf};
         // The last byte of "à" (C3 A0) is that of a no-break space (C2 A0): only the whole
         // sequence is a blank.
@@ -62,9 +65,11 @@ private slots:
         QTest::newRow("blank") << QByteArray("   ") << SettingsField::Port;
         QTest::newRow("no port name") << QByteArray(":2400,N,8,1") << SettingsField::Port;
         // Found by fuzzing: the system's open would stop at the NUL and open /dev/ttyUSB0.
-        QTest::newRow("NUL in the port name") << QByteArray("/dev/ttyUSB0\0-other:2400,N,8,1", 30) << SettingsField::PortNul;
+        QTest::newRow("NUL in the port name")
+            << QByteArray("/dev/ttyUSB0\0-other:2400,N,8,1", 30) << SettingsField::PortNul;
         QTest::newRow("only blanks of other kinds") << QByteArray("\xc2\xa0\r\n\xe3\x80\x80") << SettingsField::Port;
-        QTest::newRow("a blank inside a field stays") << QByteArray("COM1:2400,N,8,1\xc2\xa0x") << SettingsField::StopBits;
+        QTest::newRow("a blank inside a field stays")
+            << QByteArray("COM1:2400,N,8,1\xc2\xa0x") << SettingsField::StopBits;
         QTest::newRow("no colon") << QByteArray("COM1") << SettingsField::LineSettings;
         QTest::newRow("three fields") << QByteArray("COM1:2400,N,8") << SettingsField::LineSettings;
         QTest::newRow("five fields") << QByteArray("COM1:2400,N,8,1,1") << SettingsField::LineSettings;

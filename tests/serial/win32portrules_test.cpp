@@ -21,21 +21,35 @@ private slots:
     {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("device"); // empty: no port at all
-        QTest::newRow("COM1") << "COM1" << R"(\\.\COM1)";
+        QTest::newRow("COM1") << "COM1"
+                              << R"(\\.\COM1)";
         // Past COM9 a bare name opens nothing on Windows; the \\.\ form reaches every port.
-        QTest::newRow("two digits, lower case") << "com10" << R"(\\.\COM10)";
-        QTest::newRow("the highest") << "COM256" << R"(\\.\COM256)";
-        QTest::newRow("leading zeros") << "Com007" << R"(\\.\COM7)";
-        QTest::newRow("COM0") << "COM0" << "";
-        QTest::newRow("zeros only") << "COM000" << "";
-        QTest::newRow("one past the highest") << "COM257" << "";
-        QTest::newRow("too many digits for any number") << "COM99999999999999999999" << "";
-        QTest::newRow("already a device name") << R"(\\.\COM3)" << R"(\\.\COM3)";
-        QTest::newRow("a virtual port's own name") << "CNCA0" << R"(\\.\CNCA0)";
-        QTest::newRow("COM and no number") << "COM" << R"(\\.\COM)";
-        QTest::newRow("COM and letters") << "COMX" << R"(\\.\COMX)";
-        QTest::newRow("a file's path") << R"(C:\temp\x.txt)" << R"(C:\temp\x.txt)";
-        QTest::newRow("a path with slashes") << "../port" << "../port";
+        QTest::newRow("two digits, lower case") << "com10"
+                                                << R"(\\.\COM10)";
+        QTest::newRow("the highest") << "COM256"
+                                     << R"(\\.\COM256)";
+        QTest::newRow("leading zeros") << "Com007"
+                                       << R"(\\.\COM7)";
+        QTest::newRow("COM0") << "COM0"
+                              << "";
+        QTest::newRow("zeros only") << "COM000"
+                                    << "";
+        QTest::newRow("one past the highest") << "COM257"
+                                              << "";
+        QTest::newRow("too many digits for any number") << "COM99999999999999999999"
+                                                        << "";
+        QTest::newRow("already a device name") << R"(\\.\COM3)"
+                                               << R"(\\.\COM3)";
+        QTest::newRow("a virtual port's own name") << "CNCA0"
+                                                   << R"(\\.\CNCA0)";
+        QTest::newRow("COM and no number") << "COM"
+                                           << R"(\\.\COM)";
+        QTest::newRow("COM and letters") << "COMX"
+                                         << R"(\\.\COMX)";
+        QTest::newRow("a file's path") << R"(C:\temp\x.txt)"
+                                       << R"(C:\temp\x.txt)";
+        QTest::newRow("a path with slashes") << "../port"
+                                             << "../port";
     }
     void devicePathOfAPortName()
     {
@@ -74,18 +88,23 @@ private slots:
         QTest::addColumn<Win32Line>("line");
         QTest::addColumn<std::optional<SettingsField>>("impossible");
         const std::optional<SettingsField> none;
-        QTest::newRow("2400 8N1") << SerialSettings{"COM1", 2400, P::None, 8, S::One} << Win32Line{2400, 8, 0, 0} << none;
+        QTest::newRow("2400 8N1") << SerialSettings{"COM1", 2400, P::None, 8, S::One} << Win32Line{2400, 8, 0, 0}
+                                  << none;
         // Win32 numbers odd before even, the other way round from how they are usually named.
         QTest::newRow("odd") << SerialSettings{"COM1", 9600, P::Odd, 7, S::One} << Win32Line{9600, 7, 1, 0} << none;
-        QTest::newRow("even, two stop bits") << SerialSettings{"COM1", 9600, P::Even, 7, S::Two} << Win32Line{9600, 7, 2, 2} << none;
+        QTest::newRow("even, two stop bits")
+            << SerialSettings{"COM1", 9600, P::Even, 7, S::Two} << Win32Line{9600, 7, 2, 2} << none;
         QTest::newRow("mark") << SerialSettings{"COM1", 300, P::Mark, 6, S::One} << Win32Line{300, 6, 3, 0} << none;
         QTest::newRow("space") << SerialSettings{"COM1", 300, P::Space, 8, S::One} << Win32Line{300, 8, 4, 0} << none;
-        QTest::newRow("1.5 with 5 data bits") << SerialSettings{"COM1", 110, P::None, 5, S::OneAndHalf} << Win32Line{110, 5, 0, 1} << none;
-        QTest::newRow("two with 5 data bits go as 1.5") << SerialSettings{"COM1", 110, P::None, 5, S::Two} << Win32Line{110, 5, 0, 1} << none;
+        QTest::newRow("1.5 with 5 data bits")
+            << SerialSettings{"COM1", 110, P::None, 5, S::OneAndHalf} << Win32Line{110, 5, 0, 1} << none;
+        QTest::newRow("two with 5 data bits go as 1.5")
+            << SerialSettings{"COM1", 110, P::None, 5, S::Two} << Win32Line{110, 5, 0, 1} << none;
         QTest::newRow("1.5 with 8 data bits")
             << SerialSettings{"COM1", 2400, P::None, 8, S::OneAndHalf} << Win32Line{2400, 8, 0, 1}
             << std::optional<SettingsField>(SettingsField::StopBits);
-        QTest::newRow("the fastest baud") << SerialSettings{"COM1", 4000000, P::None, 8, S::One} << Win32Line{4000000, 8, 0, 0} << none;
+        QTest::newRow("the fastest baud")
+            << SerialSettings{"COM1", 4000000, P::None, 8, S::One} << Win32Line{4000000, 8, 0, 0} << none;
     }
     void lineAskedOfTheSettings()
     {

@@ -102,18 +102,35 @@ private slots:
         Pattern beat = heart;
         beat[2] = 0x1C;
         beat[5] = 0x1C;
-        QTest::newRow("one dark frame: all eight, dark too") << Frames{frame(dark)} << ModuleWay::Normal
+        QTest::newRow("one dark frame: all eight, dark too")
+            << Frames{frame(dark)} << ModuleWay::Normal
             << writes({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}});
         QTest::newRow("two columns change") << Frames{frame(heart), frame(beat)} << ModuleWay::Normal
-            << writes({{1, 0x0C}, {2, 0x1E}, {3, 0x3E}, {4, 0x7C}, {5, 0x7C}, {6, 0x3E}, {7, 0x1E}, {8, 0x0C},
-                       {3, 0x1C}, {6, 0x1C}});
-        QTest::newRow("the same frame again sends nothing") << Frames{frame(heart), frame(heart), frame(beat), frame(beat)}
-            << ModuleWay::Normal
-            << writes({{1, 0x0C}, {2, 0x1E}, {3, 0x3E}, {4, 0x7C}, {5, 0x7C}, {6, 0x3E}, {7, 0x1E}, {8, 0x0C},
-                       {3, 0x1C}, {6, 0x1C}});
+                                            << writes({{1, 0x0C},
+                                                       {2, 0x1E},
+                                                       {3, 0x3E},
+                                                       {4, 0x7C},
+                                                       {5, 0x7C},
+                                                       {6, 0x3E},
+                                                       {7, 0x1E},
+                                                       {8, 0x0C},
+                                                       {3, 0x1C},
+                                                       {6, 0x1C}});
+        QTest::newRow("the same frame again sends nothing")
+            << Frames{frame(heart), frame(heart), frame(beat), frame(beat)} << ModuleWay::Normal
+            << writes({{1, 0x0C},
+                       {2, 0x1E},
+                       {3, 0x3E},
+                       {4, 0x7C},
+                       {5, 0x7C},
+                       {6, 0x3E},
+                       {7, 0x1E},
+                       {8, 0x0C},
+                       {3, 0x1C},
+                       {6, 0x1C}});
         // A mirrored module: grid column 1 is digit 8.
-        QTest::newRow("mirrored module") << Frames{frame({0x01, 0, 0, 0, 0, 0, 0, 0}), frame({0x01, 0x02, 0, 0, 0, 0, 0, 0})}
-            << ModuleWay::Mirror
+        QTest::newRow("mirrored module")
+            << Frames{frame({0x01, 0, 0, 0, 0, 0, 0, 0}), frame({0x01, 0x02, 0, 0, 0, 0, 0, 0})} << ModuleWay::Mirror
             << writes({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0x01}, {7, 0x02}});
     }
     void sendsOnlyTheColumnsThatChange()
@@ -169,7 +186,8 @@ private slots:
         QVERIFY(f.finishes(20000));
         QCOMPARE(f.started, std::vector<int>({0, 1, 0, 1, 0, 1}));
         // Rounds 2 and 3 send eight writes again for frame 1, stretched just as much.
-        QCOMPARE(f.notices, QStringList({QStringLiteral("snímek 1 se protáhne na 320 ms místo 100 ms (8 párů × 2 × 20 ms)")}));
+        QCOMPARE(f.notices,
+                 QStringList({QStringLiteral("snímek 1 se protáhne na 320 ms místo 100 ms (8 párů × 2 × 20 ms)")}));
         f.player.play(frames, 1);
         QVERIFY(f.finishes(20000));
         QCOMPARE(f.notices.size(), 2);
@@ -182,7 +200,8 @@ private slots:
         Fixture f(50);
         QSignalSpy finished(&f.player, &AnimationPlayer::finished);
         std::vector<size_t> sentWhenThrough;
-        connect(&f.player, &AnimationPlayer::stopThrough, this, [&] { sentWhenThrough.push_back(f.recorder.sent.size()); });
+        connect(&f.player, &AnimationPlayer::stopThrough, this,
+                [&] { sentWhenThrough.push_back(f.recorder.sent.size()); });
         f.player.play({frame({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, 500)}, 0);
         QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() == 1; }, 5000));
         f.player.stop();
@@ -242,8 +261,16 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f.recorder.sent.size() >= 3; }, 5000)); // the second write under way
         QVERIFY(tools.send(QStringLiteral("tool"), {{1, 0x00}}));
         QVERIFY(f.finishes());
-        QCOMPARE(f.recorder.sent, writes({{1, 0x11}, {2, 0x22}, {1, 0x00}, {1, 0x11}, {3, 0x33}, {4, 0x44}, {5, 0x55},
-                                          {6, 0x66}, {7, 0x77}, {8, 0x88}}));
+        QCOMPARE(f.recorder.sent, writes({{1, 0x11},
+                                          {2, 0x22},
+                                          {1, 0x00},
+                                          {1, 0x11},
+                                          {3, 0x33},
+                                          {4, 0x44},
+                                          {5, 0x55},
+                                          {6, 0x66},
+                                          {7, 0x77},
+                                          {8, 0x88}}));
         QCOMPARE(f.started, std::vector<int>{0});
     }
 

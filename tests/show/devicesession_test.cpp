@@ -57,7 +57,8 @@ private slots:
         QVERIFY(matrix.sendPattern(corner));
         // Mirrored: grid column 1 is digit 8.
         QByteArray expected = bytesOf(prepareDisplaySequence);
-        expected += QByteArray::fromHex("0100020003000400050006000700" "0801");
+        expected += QByteArray::fromHex("0100020003000400050006000700"
+                                        "0801");
         QCOMPARE(arrived(expected.size()), expected.toHex(' '));
         QVERIFY(QTest::qWaitFor([&] { return queueDone.size() == 1; }, 10000));
         QCOMPARE(queueDone.at(0).at(0).toBool(), false);
@@ -75,7 +76,8 @@ private slots:
         QCOMPARE(ended.at(0).at(0).value<PortEnd>(), PortEnd::Closed);
         QSignalSpy refused(&matrix.tools(), &WriteQueue::refused);
         QVERIFY(!matrix.sendPattern(corner));
-        QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
+        QCOMPARE(refused.at(0).at(0).toString(),
+                 QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
         // A device that came back is restored by two commands; a closed port refuses the
         // first and the second is not asked.
         QVERIFY(!matrix.restoreDisplay(corner));
@@ -120,7 +122,8 @@ private slots:
         QCOMPARE(sent.size(), 0);
         bool lineProgress = false;
         for (const auto &p : progress)
-            lineProgress |= p.at(0).value<Lane>() == Lane::SendLine && p.at(1).toLongLong() == 6 && p.at(2).toLongLong() == 6;
+            lineProgress |= p.at(0).value<Lane>() == Lane::SendLine && p.at(1).toLongLong() == 6
+                            && p.at(2).toLongLong() == 6;
         QVERIFY(lineProgress);
     }
 
@@ -234,7 +237,8 @@ private slots:
         QVERIFY(!session.sendLine(QByteArray::fromHex("0c01")));
         QCOMPARE(refused.size(), 2);
         QCOMPARE(refused.at(0).at(0).value<Lane>(), Lane::Tools);
-        QCOMPARE(refused.at(0).at(1).toString(), QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
+        QCOMPARE(refused.at(0).at(1).toString(),
+                 QStringLiteral("Odeslat obrazec do displeje: port není otevřen, nic neodešlo."));
         QCOMPARE(refused.at(1).at(0).value<Lane>(), Lane::SendLine);
         QCOMPARE(refused.at(1).at(1).toString(), QStringLiteral("Port není otevřen, nic neodešlo."));
 
@@ -256,7 +260,8 @@ private slots:
 
         // An address typed into the value entry box waits for its data: the tools, the send
         // line and live sending wait with it, each told so, and go on once it has come.
-        session.gate().submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")}, [&session] { session.link().SENDBYTE(3); });
+        session.gate().submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")},
+                              [&session] { session.link().SENDBYTE(3); });
         QVERIFY(QTest::qWaitFor([&] { return session.gate().settled(); }, 5000));
         Pattern wanted{};
         session.setLiveSource([&wanted] { return wanted; });
@@ -277,7 +282,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return heldLanes(true) == all; }, 5000));
         for (const auto &told : held)
             QCOMPARE(told.at(1).value<std::optional<quint8>>(), std::optional<quint8>(3));
-        session.gate().submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")}, [&session] { session.link().SENDBYTE(0); });
+        session.gate().submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")},
+                              [&session] { session.link().SENDBYTE(0); });
         QVERIFY(QTest::qWaitFor([&] { return heldLanes(false) == all; }, 5000));
     }
 };

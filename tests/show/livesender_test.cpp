@@ -27,7 +27,8 @@ struct Fixture {
     Fixture()
         : link(recorder)
         , port(link, gate)
-        , live(gate, link, shadow, pace, port, HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
+        , live(gate, link, shadow, pace, port,
+               HandlerCause{HandlerCause::Kind::LiveSending, QStringLiteral("Odesílat změny hned")})
     {
         live.setWanted([this] { return columns; });
         pace.setMs(paceMs);
@@ -52,7 +53,10 @@ struct Fixture {
         columns[size_t(column)] = value;
         live.patternChanged();
     }
-    bool settles() { return QTest::qWaitFor([this] { return gate.settled() && !live.run().busy(); }, 10000); }
+    bool settles()
+    {
+        return QTest::qWaitFor([this] { return gate.settled() && !live.run().busy(); }, 10000);
+    }
     std::vector<qint16> sent() const { return recorder.sent; }
     // Every byte at least a pause after the one before it.
     void checkSpacing() const
@@ -133,7 +137,10 @@ private slots:
     {
         Fixture f;
         f.startInStep();
-        f.gate.submit({HandlerCause::Kind::Button, QStringLiteral("DISPLEJ VYP")}, [&f] { f.link.SENDBYTE(12); f.link.SENDBYTE(0); });
+        f.gate.submit({HandlerCause::Kind::Button, QStringLiteral("DISPLEJ VYP")}, [&f] {
+            f.link.SENDBYTE(12);
+            f.link.SENDBYTE(0);
+        });
         f.change(4, 16);
         QCOMPARE(f.sent(), (std::vector<qint16>{12, 0}));
         QVERIFY(f.settles());
@@ -204,7 +211,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !held.empty(); }, 5000));
         QCOMPARE(held.front(), std::optional<quint8>(8));
         QCOMPARE(f.sent(), (std::vector<qint16>{8}));
-        f.gate.submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")}, [&f] { f.link.SENDBYTE(255); });
+        f.gate.submit({HandlerCause::Kind::ValueEntry, QStringLiteral("ZADÁNÍ HODNOTY")},
+                      [&f] { f.link.SENDBYTE(255); });
         QVERIFY(f.settles());
         QTRY_COMPARE(f.sent(), (std::vector<qint16>{8, 255, 1, 1}));
         QCOMPARE(held.back(), std::optional<quint8>());

@@ -70,7 +70,7 @@ public:
                                + options);
         m_process.start();
         return m_dir.isValid() && m_process.waitForStarted(5000)
-            && QTest::qWaitFor([this] { return !settings.isEmpty(); }, 5000);
+               && QTest::qWaitFor([this] { return !settings.isEmpty(); }, 5000);
     }
     bool stop()
     {

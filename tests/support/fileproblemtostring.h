@@ -21,7 +21,8 @@ inline char *toString(const FileProblem::Kind &kind)
 // What a test prints when a file operation failed that should not have.
 inline QByteArray describe(const std::optional<FileProblem> &problem)
 {
-    return problem ? (problem->reason() + QStringLiteral(" (") + problem->detail + u')').toUtf8() : QByteArray("no problem");
+    return problem ? (problem->reason() + QStringLiteral(" (") + problem->detail + u')').toUtf8()
+                   : QByteArray("no problem");
 }
 
 } // namespace ledterm

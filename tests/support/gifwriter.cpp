@@ -60,7 +60,7 @@ QByteArray gifFile(QSize screen, const QList<QRgb> &palette, const std::vector<G
     put16(out, screen.width());
     put16(out, screen.height());
     out.append(char(0x80 | ((tableBits - 1) << 4) | (tableBits - 1))); // a global table
-    out.append('\0').append('\0');                                      // background, aspect
+    out.append('\0').append('\0');                                     // background, aspect
     for (int i = 0; i < (1 << tableBits); ++i) {
         const QRgb c = i < palette.size() ? palette[i] : qRgb(0, 0, 0);
         out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));

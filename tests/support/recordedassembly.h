@@ -27,7 +27,7 @@ inline QPushButton *button(const QWidget *window, const char *name)
     window->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(settingsText);
     button(window, "Command8")->click();
     return window->findChild<QLineEdit *>(QStringLiteral("Text2"))->text()
-        == settingsText + QString::fromUtf16(openedSuffix);
+           == settingsText + QString::fromUtf16(openedSuffix);
 }
 
 // The real window with every feature, on a link that records the calls it makes and never

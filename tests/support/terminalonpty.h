@@ -44,7 +44,8 @@ struct TerminalOnPty {
     bool opened() const
     {
         return pty.isValid()
-            && window.findChild<QLineEdit *>("Text2")->text() == pty.settingsText() + QString::fromUtf16(openedSuffix);
+               && window.findChild<QLineEdit *>("Text2")->text()
+                      == pty.settingsText() + QString::fromUtf16(openedSuffix);
     }
     QPushButton *button(const char *name) const { return test::button(&window, name); }
 

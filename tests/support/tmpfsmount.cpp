@@ -17,8 +17,11 @@ TmpfsMount::TmpfsMount(qint64 sizeBytes)
         return;
     }
     const QByteArray options = "size=" + QByteArray::number(sizeBytes) + ",mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
-        m_whyNot = QStringLiteral("cannot mount a tmpfs (needs root): %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData())
+        != 0) {
+        m_whyNot = QStringLiteral("cannot mount a tmpfs (needs root): %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     m_mounted = true;
@@ -37,7 +40,8 @@ bool TmpfsMount::fill(qint64 freeBytes)
     const QString spare = filePath(QStringLiteral("spare"));
     if (freeBytes > 0 && !writePlainFile(spare, QByteArray(freeBytes, 's')))
         return false;
-    const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("filler"))).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const QByteArray block(4096, 'f');
@@ -51,8 +55,7 @@ bool TmpfsMount::fill(qint64 freeBytes)
         }
     }
     // A last write smaller than a page fills what a partial page left.
-    while (::write(fd, "f", 1) == 1) {
-    }
+    while (::write(fd, "f", 1) == 1) { }
     ::close(fd);
     return full && (freeBytes == 0 || ::unlink(QFile::encodeName(spare).constData()) == 0);
 }

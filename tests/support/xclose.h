@@ -14,8 +14,8 @@ inline void sendDeleteWindow(WId window)
 {
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     const auto atom = [x](const char *name) {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;

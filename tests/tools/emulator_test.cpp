@@ -112,7 +112,10 @@ public:
             ::close(m_fd);
     }
     bool isOpen() const { return m_fd >= 0; }
-    bool write(const QByteArray &bytes) { return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    bool write(const QByteArray &bytes)
+    {
+        return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
     QByteArray readExactly(qsizetype n, int timeoutMs)
     {
         QByteArray out;
@@ -146,7 +149,8 @@ public:
             if (::poll(&p, 1, 20) <= 0)
                 continue;
             if (p.revents & POLLOUT) {
-                const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(std::min<qsizetype>(bytes.size() - written, 4096)));
+                const ssize_t n = ::write(m_fd, bytes.constData() + written,
+                                          size_t(std::min<qsizetype>(bytes.size() - written, 4096)));
                 if (n > 0)
                     written += n;
             }
@@ -212,7 +216,8 @@ QString whatIsAt(const QString &path)
     if (!info.exists())
         return QStringLiteral("nothing");
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file: ") + QString::fromUtf8(file.readAll()) : QStringLiteral("?");
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("file: ") + QString::fromUtf8(file.readAll())
+                                          : QStringLiteral("?");
 }
 
 bool makeLink(const QString &target, const QString &path)
@@ -390,7 +395,8 @@ private slots:
         QFETCH(int, baud);
         QFETCH(QByteArray, sent);
         QFETCH(QByteArray, replies);
-        Emulator emulator(withLink(m_link, {QStringLiteral("--echo"), echo, QStringLiteral("--baud"), QString::number(baud)}));
+        Emulator emulator(
+            withLink(m_link, {QStringLiteral("--echo"), echo, QStringLiteral("--baud"), QString::number(baud)}));
         QVERIFY(emulator.waitForReady());
         LineEnd line(m_link);
         QVERIFY(line.isOpen());
@@ -403,7 +409,9 @@ private slots:
         const double lineMs = double(replies.size() - 1) * 10000.0 / baud;
         QVERIFY2(double(clock.nsecsElapsed()) / 1e6 >= lineMs,
                  qPrintable(QStringLiteral("%1 bytes back in %2 ms, the line needs %3 ms")
-                                .arg(replies.size()).arg(double(clock.nsecsElapsed()) / 1e6).arg(lineMs)));
+                                .arg(replies.size())
+                                .arg(double(clock.nsecsElapsed()) / 1e6)
+                                .arg(lineMs)));
     }
 
     // Run as from a text console or over ssh: no X, no Wayland, no platform named.
@@ -411,7 +419,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("face");
         QTest::addColumn<QByteArray>("afterAWrite"); // on standard output
-        QTest::newRow("the JSON stream") << QStringList{QStringLiteral("--state")} << QByteArray("\"register\":\"SHUTDOWN\"");
+        QTest::newRow("the JSON stream") << QStringList{QStringLiteral("--state")}
+                                         << QByteArray("\"register\":\"SHUTDOWN\"");
         QTest::newRow("the text face") << QStringList{QStringLiteral("--text")} << QByteArray("zápisů         1");
         QTest::newRow("no face named: the text face") << QStringList{} << QByteArray("zápisů         1");
     }
@@ -433,7 +442,8 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("version") << QStringLiteral("--version") << QByteArray("led-matrix-emulator " LEDTERM_VERSION "\n");
+        QTest::newRow("version") << QStringLiteral("--version")
+                                 << QByteArray("led-matrix-emulator " LEDTERM_VERSION "\n");
         QTest::newRow("help names it") << QStringLiteral("--help") << QByteArray("Použití: ");
     }
     void helpAndVersionAnswer()
@@ -496,10 +506,14 @@ private slots:
         QTest::newRow("a missing value") << QStringList{"--baud"} << QByteArray("za --baud chybí hodnota");
         QTest::newRow("a value for a flag") << QStringList{"--state=1"} << QByteArray("--state nebere hodnotu");
         QTest::newRow("a stray argument") << QStringList{"/dev/pts/3"} << QByteArray("nečekaný argument „/dev/pts/3“");
-        QTest::newRow("a rate no line has") << QStringList{"--baud", "2401"} << QByteArray("--baud: taková rychlost linky není, ne „2401“");
-        QTest::newRow("an unknown echo") << QStringList{"--echo", "all"} << QByteArray("--echo bere lines, none nebo raw, ne „all“");
-        QTest::newRow("a bad escape") << QStringList{"--send", "\\xZZ"} << QByteArray("za \\x mají stát dvě šestnáctkové číslice");
-        QTest::newRow("both faces") << QStringList{"--text", "--window"} << QByteArray("--text a --window nejdou spolu; jen jedno z nich");
+        QTest::newRow("a rate no line has")
+            << QStringList{"--baud", "2401"} << QByteArray("--baud: taková rychlost linky není, ne „2401“");
+        QTest::newRow("an unknown echo") << QStringList{"--echo", "all"}
+                                         << QByteArray("--echo bere lines, none nebo raw, ne „all“");
+        QTest::newRow("a bad escape") << QStringList{"--send", "\\xZZ"}
+                                      << QByteArray("za \\x mají stát dvě šestnáctkové číslice");
+        QTest::newRow("both faces") << QStringList{"--text", "--window"}
+                                    << QByteArray("--text a --window nejdou spolu; jen jedno z nich");
     }
     void aMistakeIsOneLineAndAPointer()
     {
@@ -507,7 +521,8 @@ private slots:
         QFETCH(QByteArray, line);
         Emulator emulator(QStringList{QStringLiteral("--link"), m_link} + arguments, withoutADisplay());
         QCOMPARE(emulator.exitCode(), 2);
-        QCOMPARE(emulator.err(), "led-matrix-emulator: " + line + "\nVšechny tvary a volby vypíše „led-matrix-emulator --help“.\n");
+        QCOMPARE(emulator.err(),
+                 "led-matrix-emulator: " + line + "\nVšechny tvary a volby vypíše „led-matrix-emulator --help“.\n");
         QVERIFY(emulator.out().isEmpty());
         QVERIFY(!QFileInfo(m_link).isSymLink());
     }
@@ -561,8 +576,8 @@ private slots:
         QFETCH(double, minGapMs);
         QFETCH(int, spacingMs);
         QFETCH(bool, lossExpected);
-        Emulator emulator(withLink(m_link, {QStringLiteral("--min-gap"), QString::number(minGapMs), QStringLiteral("--echo"),
-                                            QStringLiteral("raw")}));
+        Emulator emulator(withLink(m_link, {QStringLiteral("--min-gap"), QString::number(minGapMs),
+                                            QStringLiteral("--echo"), QStringLiteral("raw")}));
         QVERIFY2(emulator.waitForReady(), emulator.err().constData());
         LineEnd line(m_link);
         QVERIFY(line.isOpen());
@@ -685,7 +700,8 @@ private slots:
         int next = 0; // the first write a line may still be
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             const QRegularExpressionMatch m = form.match(QString::fromLatin1(lines[i]));
-            QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1: %2").arg(i).arg(QString::fromLatin1(lines[i].toHex(' ')))));
+            QVERIFY2(m.hasMatch(),
+                     qPrintable(QStringLiteral("line %1: %2").arg(i).arg(QString::fromLatin1(lines[i].toHex(' ')))));
             // Each line is a later write than the one before it (the earliest such one).
             const int column = m.captured(1).toInt(), value = m.captured(2).toInt();
             while (next < writes && (1 + next % 8 != column || next % 256 != value))
@@ -694,7 +710,8 @@ private slots:
             ++next;
         }
         // The newest reply is never dropped: the last write's line came.
-        QCOMPARE(lines[lines.size() - 2], "D" + QByteArray::number(1 + (writes - 1) % 8) + '=' + QByteArray::number((writes - 1) % 256) + '\r');
+        QCOMPARE(lines[lines.size() - 2],
+                 "D" + QByteArray::number(1 + (writes - 1) % 8) + '=' + QByteArray::number((writes - 1) % 256) + '\r');
 
         QFile state(stateFile);
         QVERIFY(state.open(QIODevice::ReadOnly));

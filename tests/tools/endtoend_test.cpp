@@ -78,7 +78,8 @@ private slots:
         // A pattern drawn in the grid, its column bytes read off the column boxes and
         // sent as address/value pairs.
         // Not symmetric, so that columns and rows mixed up would show.
-        const QList<QPair<int, int>> cells = {{1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4}, {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}};
+        const QList<QPair<int, int>> cells = {{1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4},
+                                              {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}};
         for (const auto &[c, r] : cells)
             m_window->findChild<QCheckBox *>(cellName(c, r))->setChecked(true);
         QTRY_COMPARE(text("Text5")->text(), QStringLiteral("129")); // the next tick shows the bytes
@@ -120,9 +121,11 @@ private slots:
             QVERIFY(address >= previous && data >= address);
             const double pause = (i >= 1 && i <= 9) ? 500 : 400; // value entry, else the buttons
             const double allowed = pause - double(readerWakeUp.count());
-            QVERIFY2(data - address >= allowed, qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
+            QVERIFY2(data - address >= allowed,
+                     qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
             if (i >= 2) // display on ends without a pause; every later byte follows one
-                QVERIFY2(address - previous >= allowed, qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
+                QVERIFY2(address - previous >= allowed,
+                         qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
             previous = data;
         }
     }
@@ -143,14 +146,22 @@ private slots:
         line->setText(QStringLiteral("1 129 2 $42 3 0x24 4 0b00011000 5 %00011000 6 36 7 66 8 129"));
         QTest::keyClick(line, Qt::Key_Return);
         QVERIFY(waitForWrites(13));
-        QCOMPARE(m_writes[12][u"rows"].toArray(),
-                 QJsonArray({"10000001", "01000010", "00100100", "00011000", "00011000", "00100100", "01000010", "10000001"}));
+        QCOMPARE(m_writes[12][u"rows"].toArray(), QJsonArray({"10000001", "01000010", "00100100", "00011000",
+                                                              "00011000", "00100100", "01000010", "10000001"}));
 
-        const QStringList expectedWrites = {
-            "test displeje: 0", "dekódování: 0", "počet sloupců: 7 (sloupce 1–8)", "jas: 7", "vypnutí: 1 (displej zapnut)",
-            "sloupec 1 = 129 (10000001)", "sloupec 2 = 66 (01000010)", "sloupec 3 = 36 (00100100)",
-            "sloupec 4 = 24 (00011000)", "sloupec 5 = 24 (00011000)", "sloupec 6 = 36 (00100100)",
-            "sloupec 7 = 66 (01000010)", "sloupec 8 = 129 (10000001)"};
+        const QStringList expectedWrites = {"test displeje: 0",
+                                            "dekódování: 0",
+                                            "počet sloupců: 7 (sloupce 1–8)",
+                                            "jas: 7",
+                                            "vypnutí: 1 (displej zapnut)",
+                                            "sloupec 1 = 129 (10000001)",
+                                            "sloupec 2 = 66 (01000010)",
+                                            "sloupec 3 = 36 (00100100)",
+                                            "sloupec 4 = 24 (00011000)",
+                                            "sloupec 5 = 24 (00011000)",
+                                            "sloupec 6 = 36 (00100100)",
+                                            "sloupec 7 = 66 (01000010)",
+                                            "sloupec 8 = 129 (10000001)"};
         // Every echo line has come back and is in the log.
         QTRY_COMPARE_WITH_TIMEOUT(m_window->controls().received->toPlainText().count(u'\n'), 13, 3000);
         const SessionLog &log = controller->log();

@@ -41,8 +41,7 @@ QByteArray psf1(quint8 mode = 0x02)
 // and '😀'.
 QByteArray psf2(quint32 flags = 1, quint32 charSize = 20)
 {
-    QByteArray f = le32(0x864AB572) + le32(0) + le32(32) + le32(flags) + le32(2) + le32(charSize)
-        + le32(10) + le32(12);
+    QByteArray f = le32(0x864AB572) + le32(0) + le32(32) + le32(flags) + le32(2) + le32(charSize) + le32(10) + le32(12);
     QByteArray glyphs(2 * 20, 0);
     glyphs[20 + 3 * 2 + 1] = char(0x40);
     f += glyphs;
@@ -112,17 +111,17 @@ private slots:
         QTest::newRow("a GIF") << QByteArray("GIF89a") << QStringLiteral("not a PSF1 or PSF2 font");
         QTest::newRow("PSF1 without a table") << psf1(0x00) << QStringLiteral("the font has no Unicode table");
         QTest::newRow("PSF1 cut in the glyphs") << psf1().left(100) << cut;
-        QTest::newRow("PSF1 cut in the table") << psf1().chopped(2)
-            << QStringLiteral("the Unicode table is cut short");
+        QTest::newRow("PSF1 cut in the table") << psf1().chopped(2) << QStringLiteral("the Unicode table is cut short");
         QTest::newRow("PSF2 without a table") << psf2(0) << QStringLiteral("the font has no Unicode table");
-        QTest::newRow("PSF2 glyph size not its rows") << psf2(1, 19)
-            << QStringLiteral("the header does not describe a usable font");
+        QTest::newRow("PSF2 glyph size not its rows")
+            << psf2(1, 19) << QStringLiteral("the header does not describe a usable font");
         QTest::newRow("PSF2 cut in the glyphs") << psf2().left(40) << cut;
-        QTest::newRow("PSF2 cut in the table") << psf2().chopped(1)
-            << QStringLiteral("the Unicode table is cut short or not UTF-8");
+        QTest::newRow("PSF2 cut in the table")
+            << psf2().chopped(1) << QStringLiteral("the Unicode table is cut short or not UTF-8");
         QByteArray badUtf8 = psf2();
         badUtf8[32 + 40 + 1] = 'x'; // the second byte of ř
-        QTest::newRow("PSF2 table not UTF-8") << badUtf8 << QStringLiteral("the Unicode table is cut short or not UTF-8");
+        QTest::newRow("PSF2 table not UTF-8")
+            << badUtf8 << QStringLiteral("the Unicode table is cut short or not UTF-8");
     }
     void refused()
     {

@@ -62,9 +62,8 @@ private slots:
         // The whole sequence, its last pause included, then the close sequence, once.
         const QStringList calls = f.calls.calls;
         QCOMPARE(calls.count(QStringLiteral("CLOSECOM")), 1);
-        QCOMPARE(calls.mid(calls.size() - 4),
-                 QStringList({QStringLiteral("DELAY 400"), QStringLiteral("DTR 0"), QStringLiteral("RTS 0"),
-                              QStringLiteral("CLOSECOM")}));
+        QCOMPARE(calls.mid(calls.size() - 4), QStringList({QStringLiteral("DELAY 400"), QStringLiteral("DTR 0"),
+                                                           QStringLiteral("RTS 0"), QStringLiteral("CLOSECOM")}));
         QCOMPARE(calls.count(QStringLiteral("DELAY 400")), 16);
 
         // Nothing is left running: no tick polls the link any more.

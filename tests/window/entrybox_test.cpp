@@ -40,15 +40,26 @@ private slots:
         QTest::addColumn<QString>("after");  // and after it
         QTest::addColumn<QString>("pasted");
         const QString digits = QStringLiteral("0123456789").repeated(100000);
-        QTest::newRow("1 MB of digits and Enter") << "" << "" << digits + "\n";
-        QTest::newRow("1 MB of digits, no Enter: nothing goes out") << "" << "" << digits;
-        QTest::newRow("after a line typed") << "12\n4" << "" << digits + "\n";
-        QTest::newRow("Windows line ends") << "" << "" << QStringLiteral("17\r\n").repeated(300000);
-        QTest::newRow("many short lines, the last without Enter") << "" << "" << QStringLiteral("1\n").repeated(500000) + "9";
-        QTest::newRow("into the middle of a long line") << "5" << "67\n" << digits;
-        QTest::newRow("a long line then a short one") << "3" << "" << digits + "\n200\n";
-        QTest::newRow("a short paste is taken whole") << "1\n" << "" << "24\n";
-        QTest::newRow("just over the bound") << "99" << "" << QString(EntryBox::maxLineChars, u'8') + "\n";
+        QTest::newRow("1 MB of digits and Enter") << ""
+                                                  << "" << digits + "\n";
+        QTest::newRow("1 MB of digits, no Enter: nothing goes out") << ""
+                                                                    << "" << digits;
+        QTest::newRow("after a line typed") << "12\n4"
+                                            << "" << digits + "\n";
+        QTest::newRow("Windows line ends") << ""
+                                           << "" << QStringLiteral("17\r\n").repeated(300000);
+        QTest::newRow("many short lines, the last without Enter") << ""
+                                                                  << "" << QStringLiteral("1\n").repeated(500000) + "9";
+        QTest::newRow("into the middle of a long line") << "5"
+                                                        << "67\n"
+                                                        << digits;
+        QTest::newRow("a long line then a short one") << "3"
+                                                      << "" << digits + "\n200\n";
+        QTest::newRow("a short paste is taken whole") << "1\n"
+                                                      << ""
+                                                      << "24\n";
+        QTest::newRow("just over the bound") << "99"
+                                             << "" << QString(EntryBox::maxLineChars, u'8') + "\n";
     }
     void aPasteKeepsLinesBoundedAndTheByteTheSame()
     {

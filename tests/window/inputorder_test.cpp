@@ -104,8 +104,7 @@ private slots:
         QCOMPARE(m_f->wire->bytes(), allLedsOffBytes() + bytesOf({12, 1}));
         const QStringList calls = m_f->calls.calls;
         QCOMPARE(calls.count(QStringLiteral("CLOSECOM")), 1);
-        QCOMPARE(calls.mid(calls.size() - 4),
-                 QStringList({"SENDBYTE 1", "DTR 0", "RTS 0", "CLOSECOM"}));
+        QCOMPARE(calls.mid(calls.size() - 4), QStringList({"SENDBYTE 1", "DTR 0", "RTS 0", "CLOSECOM"}));
     }
 
     // "DISPLEJ ZAP" ends without a pause after its last byte; a value typed during its
@@ -171,9 +170,11 @@ private slots:
         QVERIFY(program.waitForStarted());
         // "VYPNOUT LED" is 105 x 25 pixels at 344, 48 in the window.
         QProcess click;
-        click.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-            QStringLiteral("w=$(xdotool search --sync --onlyvisible --pid %1 | head -1) && "
-                           "xdotool mousemove --window $w 396 60 click 1").arg(program.processId())});
+        click.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("w=$(xdotool search --sync --onlyvisible --pid %1 | head -1) && "
+                                                  "xdotool mousemove --window $w 396 60 click 1")
+                                       .arg(program.processId())});
         QVERIFY(click.waitForFinished(10000));
         QCOMPARE(click.exitCode(), 0);
         QTest::qWait(500);

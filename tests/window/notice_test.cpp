@@ -23,7 +23,8 @@ private slots:
 
         // The same words shown again are another showing: the first one's handle leaves it.
         const Notice::Shown again = notice.show(Notice::Kind::Refusal, QStringLiteral("Čeká se na data k adrese 3."));
-        const Notice::Shown repeated = notice.show(Notice::Kind::Refusal, QStringLiteral("Čeká se na data k adrese 3."));
+        const Notice::Shown repeated = notice.show(Notice::Kind::Refusal,
+                                                   QStringLiteral("Čeká se na data k adrese 3."));
         QVERIFY(!(again == repeated));
         notice.withdraw(again);
         QCOMPARE(notice.text(), QStringLiteral("Čeká se na data k adrese 3."));

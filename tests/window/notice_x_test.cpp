@@ -88,7 +88,8 @@ private slots:
         // Moved up (the tests run without a window manager, so there is no title bar to drag).
         window.move(window.pos() - QPoint(0, 300));
         QTRY_VERIFY(window.frameGeometry().bottom() < screen.bottom() - 200);
-        QTRY_VERIFY2(frame->frameGeometry().top() > window.frameGeometry().bottom(), qPrintable(placing(frame, &window)));
+        QTRY_VERIFY2(frame->frameGeometry().top() > window.frameGeometry().bottom(),
+                     qPrintable(placing(frame, &window)));
         QTRY_VERIFY2(!frame->frameGeometry().intersects(window.frameGeometry()), qPrintable(placing(frame, &window)));
 
         window.showMinimized();
@@ -133,7 +134,8 @@ private:
         const auto text = [](const QRect &r) {
             return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };
-        return QStringLiteral("notice at %1, window at %2").arg(text(notice->frameGeometry()), text(window->frameGeometry()));
+        return QStringLiteral("notice at %1, window at %2")
+            .arg(text(notice->frameGeometry()), text(window->frameGeometry()));
     }
 
     QTemporaryDir m_dir;

@@ -47,9 +47,9 @@ private slots:
             log->sendLine()->setText(QString::fromLatin1(text));
             QTest::keyClick(log->sendLine(), Qt::Key_Return);
         };
-        sendLine("5 5");  // under way at once
-        sendLine("6 6");  // waits behind it
-        sendLine("9");    // a lone byte behind that
+        sendLine("5 5"); // under way at once
+        sendLine("6 6"); // waits behind it
+        sendLine("9");   // a lone byte behind that
         // The user types an address into the value entry box meanwhile.
         t.window.findChild<QPlainTextEdit *>(QStringLiteral("Text3"))->setPlainText(QStringLiteral("1\n"));
         QTest::qWait(1500);
@@ -74,7 +74,8 @@ private slots:
         log->sendLine()->setText(line);
         QTest::keyClick(log->sendLine(), Qt::Key_Return);
         QTRY_VERIFY(t.wire->bytes().size() >= 10);
-        t.window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("/nonexistent/ttyZZ:2400,N,8,1"));
+        t.window.findChild<QLineEdit *>(QStringLiteral("Text1"))
+            ->setText(QStringLiteral("/nonexistent/ttyZZ:2400,N,8,1"));
         t.button("Command8")->click();
         QTRY_VERIFY(!t.app.port().isOpen());
         QTest::qWait(300);
@@ -95,7 +96,8 @@ private slots:
         Frames frames{{Pattern{0xFF}, 10}, {Pattern{0x00}, 10}};
         player.play(frames, 0);
         QTRY_VERIFY(t.wire->bytes().size() >= 4);
-        t.window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("/nonexistent/ttyZZ:2400,N,8,1"));
+        t.window.findChild<QLineEdit *>(QStringLiteral("Text1"))
+            ->setText(QStringLiteral("/nonexistent/ttyZZ:2400,N,8,1"));
         t.button("Command8")->click();
         QTRY_VERIFY(!t.app.port().isOpen());
         QTest::qWait(200);

@@ -54,7 +54,11 @@ private slots:
         QTest::addColumn<QList<int>>("checked");
         QTest::addColumn<QStringList>("boxes");
         const QStringList zeros(8, "0");
-        auto with = [&](int column, const QString &v) { QStringList t = zeros; t[column - 1] = v; return t; };
+        auto with = [&](int column, const QString &v) {
+            QStringList t = zeros;
+            t[column - 1] = v;
+            return t;
+        };
         QTest::newRow("none") << QList<int>{} << zeros;
         QTest::newRow("Check1: column 1, row 1") << QList<int>{1} << with(1, "1");
         QTest::newRow("Check8: column 1, row 8") << QList<int>{8} << with(1, "128");
@@ -91,11 +95,11 @@ private slots:
         QSignalSpy changed(&g.model, &GridModel::changed);
         const Pattern letterF = {0xFF, 0x89, 0x09, 0x09, 0x09, 0x01, 0x01, 0x40};
         g.model.setPattern(letterF, GridChange::Tool);
-        QCOMPARE(g.cell(1)->checkState(), Qt::Checked);   // column 1, row 1
-        QCOMPARE(g.cell(9)->checkState(), Qt::Checked);   // column 2, row 1
+        QCOMPARE(g.cell(1)->checkState(), Qt::Checked);    // column 1, row 1
+        QCOMPARE(g.cell(9)->checkState(), Qt::Checked);    // column 2, row 1
         QCOMPARE(g.cell(10)->checkState(), Qt::Unchecked); // column 2, row 2
         QCOMPARE(g.cell(64)->checkState(), Qt::Unchecked);
-        QCOMPARE(g.cell(63)->checkState(), Qt::Checked);  // column 8, row 7
+        QCOMPARE(g.cell(63)->checkState(), Qt::Checked); // column 8, row 7
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].value<Pattern>(), letterF);
         QCOMPARE(changed[0][1].value<GridChange>(), GridChange::Tool);

@@ -54,7 +54,6 @@ private slots:
         QCOMPARE(shown(), QStringLiteral("20"));
     }
 
-
     // A device that ends its lines with a line feed alone grows one endless line; what
     // a drain appends to it must not cost more as it grows.
 

@@ -30,12 +30,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown"); // the line at the box's top left
-        QTest::newRow("an unfinished line with a byte the code page lacks")
-            << QByteArray("hello\r\nAB\x81" "CD") << QStringLiteral("AB\uFFFDCD");
-        QTest::newRow("that line ended") << QByteArray("hello\r\nAB\x81" "CD\r\n") << QStringLiteral("AB\uFFFDCD");
+        QTest::newRow("an unfinished line with a byte the code page lacks") << QByteArray("hello\r\nAB\x81"
+                                                                                          "CD")
+                                                                            << QStringLiteral("AB\uFFFDCD");
+        QTest::newRow("that line ended") << QByteArray("hello\r\nAB\x81"
+                                                       "CD\r\n")
+                                         << QStringLiteral("AB\uFFFDCD");
         QTest::newRow("NUL in an unfinished line") << QByteArray("hello\r\nAB\0CD", 12) << QStringLiteral("AB\uFFFDCD");
         QTest::newRow("wrong-baud garbage alone") << QByteArray("\x98\x90\x88\x83\x81") << QString(5, QChar(0xFFFD));
-        QTest::newRow("Czech letters") << QByteArray("x\r\n\x8A\xED" "len\xEC") << QStringLiteral("Šíleně");
+        QTest::newRow("Czech letters") << QByteArray("x\r\n\x8A\xED"
+                                                     "len\xEC")
+                                       << QStringLiteral("Šíleně");
         QTest::newRow("plain text") << QByteArray("hello\r\nABCD") << QStringLiteral("ABCD");
     }
     void theNewestLineIsDrawn()

@@ -115,13 +115,25 @@ QStringList expectedTabOrder()
         for (int k = from; k <= to; ++k)
             order << QStringLiteral("Check%1").arg(k);
     };
-    cells(1, 8); order << "Text5";
-    cells(9, 16); order << "Text6";
-    cells(17, 24); order << "Text7";
-    cells(25, 32); order << "Text8";
-    cells(33, 40); order << "Text9";
+    cells(1, 8);
+    order << "Text5";
+    cells(9, 16);
+    order << "Text6";
+    cells(17, 24);
+    order << "Text7";
+    cells(25, 32);
+    order << "Text8";
+    cells(33, 40);
+    order << "Text9";
     cells(41, 64);
-    order << "Text10" << "Text11" << "Text12" << "Command2" << "Command5" << "Command6" << "Command7" << "Text4";
+    order << "Text10"
+          << "Text11"
+          << "Text12"
+          << "Command2"
+          << "Command5"
+          << "Command6"
+          << "Command7"
+          << "Text4";
     return order;
 }
 
@@ -140,7 +152,8 @@ private slots:
         QVERIFY(m_window->windowTitle().contains("MAX7219"));
         QVERIFY(m_window->windowTitle().contains("LED"));
         const QList<QSize> sizes = m_window->windowIcon().availableSizes();
-        QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)), "icon lacks its 16 and 32 pixel images");
+        QVERIFY2(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)),
+                 "icon lacks its 16 and 32 pixel images");
         // What Explorer, the taskbar and the Start menu pick from: the .ico's own directory,
         // each image 32 bits a pixel.
         QFile ico(QStringLiteral(LEDTERM_RESOURCES "/led-matrix-terminal.ico"));
@@ -150,11 +163,14 @@ private slots:
         QStringList images;
         for (int i = 0; i < word(4); ++i) {
             const qsizetype entry = 6 + 16 * i;
-            images << QStringLiteral("%1 px, %2 bits").arg(quint8(bytes[entry]) == 0 ? 256 : quint8(bytes[entry])).arg(word(entry + 6));
+            images << QStringLiteral("%1 px, %2 bits")
+                          .arg(quint8(bytes[entry]) == 0 ? 256 : quint8(bytes[entry]))
+                          .arg(word(entry + 6));
         }
         QCOMPARE(images, QStringList({"16 px, 32 bits", "32 px, 32 bits", "48 px, 32 bits", "256 px, 32 bits"}));
         for (const int size : {16, 32, 48, 256})
-            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QStringLiteral("Qt reads no %1 px image").arg(size)));
+            QVERIFY2(sizes.contains(QSize(size, size)),
+                     qPrintable(QStringLiteral("Qt reads no %1 px image").arg(size)));
     }
 
     // The window paints its icon when asked: the same pixels as the .ico that Windows shows
@@ -266,7 +282,8 @@ private slots:
             const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
             QVERIFY2(needed <= label->height() + 2, qPrintable(label->objectName()));
             if (!label->wordWrap())
-                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) < label->width(), qPrintable(label->objectName()));
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) < label->width(),
+                         qPrintable(label->objectName()));
         }
     }
 
@@ -298,17 +315,24 @@ private slots:
             const QRect ink = captionInk(button);
             const QString where = QStringLiteral("%1: ink at %2,%3 %4x%5 in %6x%7")
                                       .arg(button->objectName())
-                                      .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                                      .arg(button->width()).arg(button->height());
+                                      .arg(ink.x())
+                                      .arg(ink.y())
+                                      .arg(ink.width())
+                                      .arg(ink.height())
+                                      .arg(button->width())
+                                      .arg(button->height());
             QVERIFY2(!ink.isEmpty(), qPrintable(where));
             QVERIFY2(insideFrame(button).contains(ink), qPrintable(where));
             // The lines' boxes, ascent and descent whole, inside the button: nothing cut off.
             const QRect lines = button->captionRect();
-            QVERIFY2(button->rect().contains(lines),
-                     qPrintable(QStringLiteral("%1: lines at %2,%3 %4x%5 in %6x%7")
-                                    .arg(button->objectName())
-                                    .arg(lines.x()).arg(lines.y()).arg(lines.width()).arg(lines.height())
-                                    .arg(button->width()).arg(button->height())));
+            QVERIFY2(button->rect().contains(lines), qPrintable(QStringLiteral("%1: lines at %2,%3 %4x%5 in %6x%7")
+                                                                    .arg(button->objectName())
+                                                                    .arg(lines.x())
+                                                                    .arg(lines.y())
+                                                                    .arg(lines.width())
+                                                                    .arg(lines.height())
+                                                                    .arg(button->width())
+                                                                    .arg(button->height())));
         }
         QCOMPARE(m_window->findChild<CaptionButton *>(QStringLiteral("Command3"))->fit(), exitFits);
         // The one button designed tall enough for two lines keeps them.
@@ -325,7 +349,8 @@ private slots:
             QVERIFY2(raw.isValid(), qPrintable(w->objectName()));
             for (QChar ch : textOf(w))
                 QVERIFY2(raw.supportsCharacter(ch),
-                         qPrintable(QStringLiteral("%1 lacks %2 in %3").arg(w->objectName(), QString(ch), raw.familyName())));
+                         qPrintable(
+                             QStringLiteral("%1 lacks %2 in %3").arg(w->objectName(), QString(ch), raw.familyName())));
         }
     }
 

@@ -83,7 +83,10 @@ private slots:
 
     void exitButtonClosesOnceAndEndsTheProgram()
     {
-        QTimer::singleShot(0, this, [this] { button("Command8")->click(); button("Command3")->click(); });
+        QTimer::singleShot(0, this, [this] {
+            button("Command8")->click();
+            button("Command3")->click();
+        });
         QTimer watchdog;
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
         watchdog.start(5000);
@@ -115,9 +118,8 @@ private slots:
         m_link->openOutcome = {OpenFailure::Malformed, SettingsField::Port};
         button("Command8")->click();
         QVERIFY2(status->text().startsWith(" : NELZE OTEVŘÍT ("), qPrintable(status->text()));
-        QCOMPARE(m_link->calls, QStringList({"OPENCOM /dev/ttyUSB0:2400,N,8,1", "DTR 0", "RTS 0",
-                                             "DTR 0", "RTS 0", "CLOSECOM", "DTR 0", "RTS 0", "CLOSECOM",
-                                             "OPENCOM ", "DTR 0", "RTS 0"}));
+        QCOMPARE(m_link->calls, QStringList({"OPENCOM /dev/ttyUSB0:2400,N,8,1", "DTR 0", "RTS 0", "DTR 0", "RTS 0",
+                                             "CLOSECOM", "DTR 0", "RTS 0", "CLOSECOM", "OPENCOM ", "DTR 0", "RTS 0"}));
         // The poll tick keeps its rate through an open.
         auto *timer = m_window->findChild<QTimer *>("Timer1");
         QCOMPARE(timer->interval(), 100);
@@ -152,7 +154,6 @@ private:
     QLineEdit *lineEdit(const QString &name) const { return m_window->findChild<QLineEdit *>(name); }
     QPushButton *button(const char *name) const { return m_f->button(name); }
     QPlainTextEdit *text4() const { return m_window->findChild<QPlainTextEdit *>("Text4"); }
-
 };
 
 QTEST_MAIN(TerminalLifecycleTest)

@@ -29,10 +29,11 @@ std::map<int, QImage> desktopIcons(WId window)
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     const char name[] = "_NET_WM_ICON";
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
-    xcb_get_property_reply_t *property = atom ? xcb_get_property_reply(
-                                                    x, xcb_get_property(x, 0, xcb_window_t(window), atom->atom,
-                                                                        XCB_ATOM_CARDINAL, 0, 1 << 20),
-                                                    nullptr)
+    xcb_get_property_reply_t *property = atom ? xcb_get_property_reply(x,
+                                                                       xcb_get_property(x, 0, xcb_window_t(window),
+                                                                                        atom->atom, XCB_ATOM_CARDINAL,
+                                                                                        0, 1 << 20),
+                                                                       nullptr)
                                               : nullptr;
     if (property && property->format == 32) {
         const auto *words = static_cast<const quint32 *>(xcb_get_property_value(property));

@@ -35,14 +35,16 @@ private slots:
 
         // A pause follows every byte but the last of display on and display off.
         const auto arrivals = m_f->wire->arrivals();
-        const std::vector<bool> pauseAfter = {true, false, true, true, true, true, true, true, true, true, true,
-                                              true, true, true, true, true, true, true, true, false};
+        const std::vector<bool> pauseAfter = {true, false, true, true, true, true, true, true, true, true,
+                                              true, true,  true, true, true, true, true, true, true, false};
         for (size_t i = 0; i + 1 < arrivals.size(); ++i) {
             if (!pauseAfter[i])
                 continue;
             const auto gap = arrivals[i + 1].at - arrivals[i].at;
             QVERIFY2(gap >= milliseconds(400) - readerWakeUp,
-                     qPrintable(QStringLiteral("gap after byte %1 was %2 ms").arg(i).arg(duration<double, std::milli>(gap).count())));
+                     qPrintable(QStringLiteral("gap after byte %1 was %2 ms")
+                                    .arg(i)
+                                    .arg(duration<double, std::milli>(gap).count())));
         }
     }
 
@@ -86,7 +88,8 @@ private slots:
         const SessionLog &log = m_f->window.findChild<SessionLogController *>()->log();
         QList<QTime> times;
         QTRY_COMPARE_WITH_TIMEOUT((times = receivedTimes(log)).size(), 2, 3000);
-        QVERIFY2(times[0].msecsTo(times[1]) >= 250, qPrintable(times[0].toString(u"HH:mm:ss.zzz") + u' ' + times[1].toString(u"HH:mm:ss.zzz")));
+        QVERIFY2(times[0].msecsTo(times[1]) >= 250,
+                 qPrintable(times[0].toString(u"HH:mm:ss.zzz") + u' ' + times[1].toString(u"HH:mm:ss.zzz")));
     }
 
     void aPulledAdapterShowsInTheStatusLineAndTheRunningSequenceKeepsItsPauses()
@@ -131,7 +134,6 @@ private:
         }
         return times;
     }
-
 };
 
 QTEST_MAIN(WireTest)

@@ -33,7 +33,11 @@ void put(const QString &path, const QByteArray &bytes)
 class FilesWineTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_dir = std::make_unique<QTemporaryDir>(); QVERIFY(m_dir->isValid()); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
 
     void aFileIsReadWholeUpToTheBound()
     {

@@ -43,11 +43,12 @@ private slots:
         m_set = SetupDiCreateDeviceInfoList(&GUID_DEVCLASS_PORTS, nullptr);
         QVERIFY(m_set != INVALID_HANDLE_VALUE);
         m_device.cbSize = sizeof m_device;
-        QVERIFY(SetupDiCreateDeviceInfoW(m_set, L"Ports", &GUID_DEVCLASS_PORTS, nullptr, nullptr, DICD_GENERATE_ID, &m_device));
+        QVERIFY(SetupDiCreateDeviceInfoW(m_set, L"Ports", &GUID_DEVCLASS_PORTS, nullptr, nullptr, DICD_GENERATE_ID,
+                                         &m_device));
         QVERIFY(SetupDiRegisterDeviceInfo(m_set, &m_device, 0, nullptr, nullptr, nullptr));
         const wchar_t friendly[] = L"USB Serial Port (COM7)";
-        QVERIFY(SetupDiSetDeviceRegistryPropertyW(m_set, &m_device, SPDRP_FRIENDLYNAME, reinterpret_cast<const BYTE *>(friendly),
-                                                  sizeof friendly));
+        QVERIFY(SetupDiSetDeviceRegistryPropertyW(m_set, &m_device, SPDRP_FRIENDLYNAME,
+                                                  reinterpret_cast<const BYTE *>(friendly), sizeof friendly));
         const HKEY key = SetupDiCreateDevRegKeyW(m_set, &m_device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, nullptr, nullptr);
         QVERIFY(key != INVALID_HANDLE_VALUE);
         const wchar_t port[] = L"com7"; // as some drivers write it

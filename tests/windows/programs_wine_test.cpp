@@ -23,7 +23,8 @@ QString versionString(const QString &program, const char *name)
     std::vector<char> data(size);
     if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data()))
         return QStringLiteral("(unreadable)");
-    const std::wstring key = QStringLiteral("\\StringFileInfo\\040504B0\\%1").arg(QString::fromLatin1(name)).toStdWString();
+    const std::wstring key =
+        QStringLiteral("\\StringFileInfo\\040504B0\\%1").arg(QString::fromLatin1(name)).toStdWString();
     wchar_t *value = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(data.data(), key.c_str(), reinterpret_cast<void **>(&value), &length))
@@ -69,14 +70,16 @@ private slots:
         QVERIFY(versionString(program, "CompanyName").contains(QStringLiteral("developers")));
         QVERIFY(versionString(program, "FileDescription").startsWith(QStringLiteral("LED Matrix Terminal")));
 
-        const HMODULE image = LoadLibraryExW(program.toStdWString().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        const HMODULE image = LoadLibraryExW(program.toStdWString().c_str(), nullptr,
+                                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         QVERIFY(image);
         const HRSRC manifest = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
         QVERIFY2(manifest, "no manifest");
         const QByteArray text(static_cast<const char *>(LockResource(LoadResource(image, manifest))),
                               qsizetype(SizeofResource(image, manifest)));
-        for (const char *needed : {"<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
-                                   ">PerMonitorV2<", "level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        for (const char *needed :
+             {"<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
+              ">PerMonitorV2<", "level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
             QVERIFY2(text.contains(needed), needed);
 
         const HRSRC group = FindResourceW(image, L"IDI_ICON1", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
@@ -84,7 +87,9 @@ private slots:
         const auto *icons = static_cast<const IconGroup *>(LockResource(LoadResource(image, group)));
         QStringList sizes;
         for (WORD i = 0; i < icons->count; ++i)
-            sizes << QStringLiteral("%1 px, %2 bits").arg(icons->entries[i].width ? icons->entries[i].width : 256).arg(icons->entries[i].bitCount);
+            sizes << QStringLiteral("%1 px, %2 bits")
+                         .arg(icons->entries[i].width ? icons->entries[i].width : 256)
+                         .arg(icons->entries[i].bitCount);
         QCOMPARE(sizes, QStringList({"16 px, 32 bits", "32 px, 32 bits", "48 px, 32 bits", "256 px, 32 bits"}));
         FreeLibrary(image);
     }

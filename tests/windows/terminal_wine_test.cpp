@@ -31,10 +31,10 @@
 using namespace ledterm;
 using ledterm::test::captionInk;
 using ledterm::test::clickAt;
-using ledterm::test::insideFrame;
 using ledterm::test::fromHarness;
-using ledterm::test::rowsOf;
+using ledterm::test::insideFrame;
 using ledterm::test::onUnixSide;
+using ledterm::test::rowsOf;
 using ledterm::test::wineSide;
 
 namespace {
@@ -118,12 +118,20 @@ private slots:
             const QRect ink = captionInk(button);
             const QString where = QStringLiteral("%1 (%2): lines at %3,%4 %5x%6, ink at %7,%8 %9x%10 in %11x%12")
                                       .arg(button->objectName(), button->text())
-                                      .arg(lines.x()).arg(lines.y()).arg(lines.width()).arg(lines.height())
-                                      .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())
-                                      .arg(button->width()).arg(button->height());
+                                      .arg(lines.x())
+                                      .arg(lines.y())
+                                      .arg(lines.width())
+                                      .arg(lines.height())
+                                      .arg(ink.x())
+                                      .arg(ink.y())
+                                      .arg(ink.width())
+                                      .arg(ink.height())
+                                      .arg(button->width())
+                                      .arg(button->height());
             qInfo("%s, %s", qPrintable(where),
-                  button->fit() == CaptionButton::Fit::OneLine ? "one line"
-                  : button->fit() == CaptionButton::Fit::Wrapped ? "wrapped" : "narrowed");
+                  button->fit() == CaptionButton::Fit::OneLine   ? "one line"
+                  : button->fit() == CaptionButton::Fit::Wrapped ? "wrapped"
+                                                                 : "narrowed");
             QVERIFY2(button->rect().contains(lines), qPrintable(where));
             QVERIFY2(!ink.isEmpty() && insideFrame(button).contains(ink), qPrintable(where));
         }
@@ -146,7 +154,8 @@ private slots:
             clicks += QStringLiteral(" && ") + clickAt(m_window->findChild<QCheckBox *>(cellName(c, r)));
         QVERIFY(onUnixSide(clicks));
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(m_window->grid().pattern()),
-                     QStringList({"10000000", "00000001", "01000000", "00000000", "00000000", "00000000", "00000000", "00001000"}),
+                                  QStringList({"10000000", "00000001", "01000000", "00000000", "00000000", "00000000",
+                                               "00000000", "00001000"}),
                                   15000);
 
         QVERIFY(onUnixSide(QStringLiteral("xdotool key F6 sleep 0.2 key F5")));
@@ -190,7 +199,8 @@ private slots:
         const QString prefix = qEnvironmentVariable("WINEPREFIX");
         QVERIFY(!prefix.isEmpty());
         setRegistered(false);
-        QVERIFY(onUnixSide(QStringLiteral("rm -f '%1/dosdevices/com5' && kill %2").arg(prefix, fromHarness("LEDTERM_WINE_EMULATOR_PID"))));
+        QVERIFY(onUnixSide(QStringLiteral("rm -f '%1/dosdevices/com5' && kill %2")
+                               .arg(prefix, fromHarness("LEDTERM_WINE_EMULATOR_PID"))));
         // Wine shows a pulled adapter to a write only: a value sent from the entry box.
         QVERIFY(onUnixSide(clickAt(m_window->findChild<QWidget *>("Text3")) + QStringLiteral(" type --delay 20 '1'")
                            + QStringLiteral(" && xdotool key Return")));
@@ -198,11 +208,12 @@ private slots:
 
         // A far end at COM5 again, but Windows does not list the port yet: no open.
         const QString work = fromHarness("LEDTERM_WINE_WORK");
-        QVERIFY(onUnixSide(QStringLiteral("setsid '%1' --text --state --link '%2/ledmatrix2' >'%2/emulator2.jsonl' 2>/dev/null "
-                                          "</dev/null & echo $! >'%2/emulator2.pid'; "
-                                          "for i in $(seq 100); do [ -e '%2/ledmatrix2' ] && break; sleep 0.1; done; "
-                                          "ln -sfn \"$(readlink -f '%2/ledmatrix2')\" '%3/dosdevices/com5'")
-                               .arg(fromHarness("LEDTERM_WINE_EMULATOR"), work, prefix)));
+        QVERIFY(onUnixSide(
+            QStringLiteral("setsid '%1' --text --state --link '%2/ledmatrix2' >'%2/emulator2.jsonl' 2>/dev/null "
+                           "</dev/null & echo $! >'%2/emulator2.pid'; "
+                           "for i in $(seq 100); do [ -e '%2/ledmatrix2' ] && break; sleep 0.1; done; "
+                           "ln -sfn \"$(readlink -f '%2/ledmatrix2')\" '%3/dosdevices/com5'")
+                .arg(fromHarness("LEDTERM_WINE_EMULATOR"), work, prefix)));
         QTest::qWait(3 * Reconnect::watchMs);
         QCOMPARE(status->text(), text + QString::fromUtf16(waitingSuffix));
         setRegistered(true);
@@ -216,8 +227,8 @@ private:
     static void setRegistered(bool present)
     {
         HKEY key = nullptr;
-        QCOMPARE(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr, REG_OPTION_VOLATILE,
-                                 KEY_SET_VALUE, nullptr, &key, nullptr),
+        QCOMPARE(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                                 REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr),
                  LONG(ERROR_SUCCESS));
         const std::wstring port = fromHarness("LEDTERM_WINE_PORT_A").toStdWString();
         if (present)

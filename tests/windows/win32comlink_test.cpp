@@ -12,7 +12,9 @@ Q_DECLARE_METATYPE(SettingsField)
 
 namespace {
 
-void noPause(double) {}
+void noPause(double)
+{
+}
 
 QByteArray settingsOf(const char *port, const char *line = "2400,N,8,1")
 {
@@ -23,12 +25,14 @@ QByteArray settingsOf(const char *port, const char *line = "2400,N,8,1")
 QByteArray receive(ComLink &link, qsizetype n, int timeoutMs = 5000)
 {
     QByteArray got;
-    (void)QTest::qWaitFor([&] {
-        char buffer[512];
-        const qsizetype k = link.readAvailable(buffer, sizeof buffer);
-        got.append(buffer, k);
-        return got.size() >= n;
-    }, timeoutMs);
+    (void)QTest::qWaitFor(
+        [&] {
+            char buffer[512];
+            const qsizetype k = link.readAvailable(buffer, sizeof buffer);
+            got.append(buffer, k);
+            return got.size() >= n;
+        },
+        timeoutMs);
     return got;
 }
 
@@ -168,14 +172,18 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<OpenFailure>("failure");
         QTest::addColumn<SettingsField>("field");
-        QTest::newRow("a COM port Wine has not") << QByteArray("COM9:2400,N,8,1") << OpenFailure::NotFound << SettingsField::Port;
+        QTest::newRow("a COM port Wine has not")
+            << QByteArray("COM9:2400,N,8,1") << OpenFailure::NotFound << SettingsField::Port;
         QTest::newRow("COM0") << QByteArray("COM0:2400,N,8,1") << OpenFailure::NotFound << SettingsField::Port;
         QTest::newRow("COM257") << QByteArray("COM257:2400,N,8,1") << OpenFailure::NotFound << SettingsField::Port;
-        QTest::newRow("a bad baud") << settingsOf("LEDTERM_WINE_PORT_A", "24x0,N,8,1") << OpenFailure::Malformed << SettingsField::Baud;
+        QTest::newRow("a bad baud") << settingsOf("LEDTERM_WINE_PORT_A", "24x0,N,8,1") << OpenFailure::Malformed
+                                    << SettingsField::Baud;
         QTest::newRow("1.5 stop bits with 8 data bits")
             << settingsOf("LEDTERM_WINE_PORT_A", "2400,N,8,1.5") << OpenFailure::NotApplied << SettingsField::StopBits;
-        QTest::newRow("a regular file") << QByteArray("C:\\windows\\win.ini:2400,N,8,1") << OpenFailure::NotSerialPort << SettingsField::Port;
-        QTest::newRow("a folder") << QByteArray("C:\\windows:2400,N,8,1") << OpenFailure::Directory << SettingsField::Port;
+        QTest::newRow("a regular file") << QByteArray("C:\\windows\\win.ini:2400,N,8,1") << OpenFailure::NotSerialPort
+                                        << SettingsField::Port;
+        QTest::newRow("a folder") << QByteArray("C:\\windows:2400,N,8,1") << OpenFailure::Directory
+                                  << SettingsField::Port;
     }
     void openFailsWithItsReason()
     {
@@ -200,7 +208,8 @@ private slots:
         QVERIFY(first.OPENCOM(settingsOf("LEDTERM_WINE_PORT_A")).ok());
         const OpenOutcome outcome = second.OPENCOM(settingsOf("LEDTERM_WINE_PORT_A"));
         if (outcome.ok() && underWine())
-            QSKIP("Wine opens a COM port twice (it keeps no share mode for a device): only a real Windows machine refuses the second");
+            QSKIP("Wine opens a COM port twice (it keeps no share mode for a device): only a real Windows machine "
+                  "refuses the second");
         QCOMPARE(outcome.failure, OpenFailure::InUse);
         QVERIFY(!outcome.systemMessage.isEmpty());
         first.CLOSECOM();
@@ -219,7 +228,7 @@ private slots:
         QVERIFY(test::onUnixSide(QStringLiteral("kill %1").arg(fromHarness("LEDTERM_WINE_JOINER_PID"))));
         QTest::qWait(200);
         a.SENDBYTE(1);
-        a.SENDBYTE(2); // after the failure: nothing more is tried
+        a.SENDBYTE(2);            // after the failure: nothing more is tried
         QCOMPARE(lost.size(), 0); // from the event loop, not inside the handler that wrote
         QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
         a.SENDBYTE(3); // closed now: harmless

@@ -33,9 +33,8 @@ inline QString wineSide(const QString &unixPath)
     const QString mark = fromHarness("LEDTERM_WINE_WORK") + QStringLiteral("/done-%1").arg(++serial);
     QFile::remove(wineSide(mark));
     QProcess start;
-    start.start(QStringLiteral("start.exe"),
-                {QStringLiteral("/unix"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                 QStringLiteral("(%1); echo $? > %2").arg(script, mark)});
+    start.start(QStringLiteral("start.exe"), {QStringLiteral("/unix"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                              QStringLiteral("(%1); echo $? > %2").arg(script, mark)});
     if (!start.waitForFinished(timeoutMs) || start.exitCode() != 0)
         return false;
     QFile done(wineSide(mark));

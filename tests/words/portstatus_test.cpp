@@ -28,19 +28,26 @@ private slots:
         QTest::newRow("other, system words") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, "I/O error"}
                                              << dev + " : NELZE OTEVŘÍT (I/O error)";
         // The C library's words become their cause in Czech.
-        QTest::newRow("other, the C library's I/O error") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(EIO)}
-                                                          << dev + " : NELZE OTEVŘÍT (chyba vstupu a výstupu zařízení)";
-        QTest::newRow("other, a device gone") << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(ENXIO)}
-                                              << dev + " : NELZE OTEVŘÍT (zařízení není připojeno)";
-        QTest::newRow("no serial port") << "/dev/null:2400,N,8,1" << OpenOutcome{OpenFailure::NotSerialPort, SettingsField::Port, "Inappropriate ioctl for device"}
+        QTest::newRow("other, the C library's I/O error")
+            << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(EIO)}
+            << dev + " : NELZE OTEVŘÍT (chyba vstupu a výstupu zařízení)";
+        QTest::newRow("other, a device gone")
+            << dev << OpenOutcome{OpenFailure::Other, SettingsField::Port, qt_error_string(ENXIO)}
+            << dev + " : NELZE OTEVŘÍT (zařízení není připojeno)";
+        QTest::newRow("no serial port") << "/dev/null:2400,N,8,1"
+                                        << OpenOutcome{OpenFailure::NotSerialPort, SettingsField::Port,
+                                                       "Inappropriate ioctl for device"}
                                         << "/dev/null:2400,N,8,1 : NELZE OTEVŘÍT (není sériový port)";
-        QTest::newRow("directory") << "/dev:2400,N,8,1" << OpenOutcome{OpenFailure::Directory, SettingsField::Port, "Is a directory"}
+        QTest::newRow("directory") << "/dev:2400,N,8,1"
+                                   << OpenOutcome{OpenFailure::Directory, SettingsField::Port, "Is a directory"}
                                    << "/dev:2400,N,8,1 : NELZE OTEVŘÍT (je to složka)";
-        QTest::newRow("stop bits not applied") << dev + ".5" << OpenOutcome{OpenFailure::NotApplied, SettingsField::StopBits}
-                                               << dev + ".5 : NELZE OTEVŘÍT (port neumí tento počet stop bitů, 1.5 jen s 5 datovými bity)";
+        QTest::newRow("stop bits not applied")
+            << dev + ".5" << OpenOutcome{OpenFailure::NotApplied, SettingsField::StopBits}
+            << dev + ".5 : NELZE OTEVŘÍT (port neumí tento počet stop bitů, 1.5 jen s 5 datovými bity)";
         QTest::newRow("parity not applied") << dev << OpenOutcome{OpenFailure::NotApplied, SettingsField::Parity}
                                             << dev + " : NELZE OTEVŘÍT (port neumí tuto paritu)";
-        QTest::newRow("NUL in the name") << "COM1:2400,N,8,1" << OpenOutcome{OpenFailure::Malformed, SettingsField::PortNul}
+        QTest::newRow("NUL in the name") << "COM1:2400,N,8,1"
+                                         << OpenOutcome{OpenFailure::Malformed, SettingsField::PortNul}
                                          << "COM1:2400,N,8,1 : NELZE OTEVŘÍT (název portu obsahuje nulový znak)";
         QTest::newRow("empty text") << QString() << OpenOutcome{OpenFailure::Malformed, SettingsField::Port}
                                     << " : NELZE OTEVŘÍT (chybí název portu před dvojtečkou)";
@@ -84,8 +91,9 @@ private slots:
     void everyMalformedFieldHasItsOwnWords()
     {
         QSet<QString> seen;
-        for (auto field : {SettingsField::Port, SettingsField::PortNul, SettingsField::LineSettings, SettingsField::Baud,
-                           SettingsField::Parity, SettingsField::DataBits, SettingsField::StopBits}) {
+        for (auto field :
+             {SettingsField::Port, SettingsField::PortNul, SettingsField::LineSettings, SettingsField::Baud,
+              SettingsField::Parity, SettingsField::DataBits, SettingsField::StopBits}) {
             const QString words = describeOpenFailure({OpenFailure::Malformed, field});
             QVERIFY(!words.isEmpty());
             seen.insert(words);

@@ -46,14 +46,16 @@ private slots:
         QTest::newRow("plain") << QStringLiteral("0x1G") << QStringLiteral("0x1G");
         QTest::newRow("NUL inside") << u'3' + nul + u'x' << QStringLiteral("3\uFFFDx");
         QTest::newRow("NUL at the end") << u'9' + nul << QStringLiteral("9\uFFFD");
-        QTest::newRow("escape, delete, C1") << QStringLiteral("\x1b[0m\x7f\u0085") << QStringLiteral("\uFFFD[0m\uFFFD\uFFFD");
+        QTest::newRow("escape, delete, C1")
+            << QStringLiteral("\x1b[0m\x7f\u0085") << QStringLiteral("\uFFFD[0m\uFFFD\uFFFD");
         QTest::newRow("24 characters stay") << QString(24, u'a') << QString(24, u'a');
         QTest::newRow("25 are cut") << QString(25, u'a') << QString(23, u'a') + QChar(0x2026);
         QTest::newRow("the cut keeps a pair whole")
             << QString(22, u'a') + grinning + QStringLiteral("bb") << QString(22, u'a') + grinning + QChar(0x2026);
         QTest::newRow("the cut leaves a pair out whole")
             << QString(23, u'a') + grinning + u'b' << QString(23, u'a') + QChar(0x2026);
-        QTest::newRow("a NUL past the cut is gone with it") << QString(30, u'a') + nul << QString(23, u'a') + QChar(0x2026);
+        QTest::newRow("a NUL past the cut is gone with it")
+            << QString(30, u'a') + nul << QString(23, u'a') + QChar(0x2026);
     }
     void quotesWhatCanBeShown()
     {

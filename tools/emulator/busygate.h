@@ -29,8 +29,8 @@ public:
 private:
     double m_minGapMs;
     double m_byteMs;
-    std::optional<double> m_lastAtMs;   // the previous byte, taken or lost
-    double m_sinceTakenMs = 0;          // from the last byte taken to the previous byte
+    std::optional<double> m_lastAtMs; // the previous byte, taken or lost
+    double m_sinceTakenMs = 0;        // from the last byte taken to the previous byte
     long m_lost = 0;
 };
 

@@ -42,8 +42,10 @@ void LedView::paintEvent(QPaintEvent *)
     painter.drawText(QRect(12, 8, width() - 24, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Do pole nastavení: ") + m_settingsLine);
     for (int i = 1; i <= 8; ++i) {
-        painter.drawText(QRect(origin.x() + (i - 1) * cell, origin.y() - 22, cell, 18), Qt::AlignCenter, QString::number(i));
-        painter.drawText(QRect(origin.x() - 24, origin.y() + (i - 1) * cell, 20, cell), Qt::AlignCenter, QString::number(i));
+        painter.drawText(QRect(origin.x() + (i - 1) * cell, origin.y() - 22, cell, 18), Qt::AlignCenter,
+                         QString::number(i));
+        painter.drawText(QRect(origin.x() - 24, origin.y() + (i - 1) * cell, 20, cell), Qt::AlignCenter,
+                         QString::number(i));
     }
 
     // Even at the lowest duty (1/32) a lit LED stands out clearly from a dark one, as it
@@ -57,7 +59,8 @@ void LedView::paintEvent(QPaintEvent *)
     for (int c = 1; c <= 8; ++c) {
         for (int r = 1; r <= 8; ++r) {
             painter.setBrush(litAt(matrix, c, r) ? lit : dark);
-            painter.drawEllipse(QRectF(origin.x() + (c - 1) * cell + 4, origin.y() + (r - 1) * cell + 4, cell - 8, cell - 8));
+            painter.drawEllipse(
+                QRectF(origin.x() + (c - 1) * cell + 4, origin.y() + (r - 1) * cell + 4, cell - 8, cell - 8));
         }
     }
 
@@ -67,16 +70,18 @@ void LedView::paintEvent(QPaintEvent *)
           << (d.inDisplayTest() ? QStringLiteral("test displeje: zap") : QStringLiteral("test displeje: vyp"))
           << QStringLiteral("počet sloupců: %1 (sloupce 1–%2)").arg(d.scanLimit()).arg(d.scanLimit() + 1)
           << QStringLiteral("jas: %1 (%2/32)").arg(d.intensity()).arg(2 * d.intensity() + 1)
-          << QStringLiteral("dekódování: 0x%1").arg(d.decodeMode(), 2, 16, QLatin1Char('0'))
-          << QString();
+          << QStringLiteral("dekódování: 0x%1").arg(d.decodeMode(), 2, 16, QLatin1Char('0')) << QString();
     for (int c = 1; c <= 8; ++c)
         lines << QStringLiteral("D%1 = %2  %3").arg(c).arg(d.digit(c), 3).arg(d.digit(c), 8, 2, QLatin1Char('0'));
     lines << QString();
     if (m_way != ledterm::ModuleWay::Normal)
         lines << QStringLiteral("modul zapojen: %1").arg(ledterm::moduleWayName(m_way));
     if (m_gate.active())
-        lines << QStringLiteral("ztracené bajty: %1 (mezera pod %2 ms)").arg(m_gate.lost()).arg(ledterm::czechNumber(m_gate.minGapMs()));
-    lines << (m_side.holdsAddress() ? QString::fromStdString(waitingForData(m_side.heldAddress())) : QStringLiteral("čeká na adresu"));
+        lines << QStringLiteral("ztracené bajty: %1 (mezera pod %2 ms)")
+                     .arg(m_gate.lost())
+                     .arg(ledterm::czechNumber(m_gate.minGapMs()));
+    lines << (m_side.holdsAddress() ? QString::fromStdString(waitingForData(m_side.heldAddress()))
+                                    : QStringLiteral("čeká na adresu"));
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(9);

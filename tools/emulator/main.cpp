@@ -57,7 +57,7 @@ bool hasFlag(int argc, char **argv, const char *flag)
 bool displayThere()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -71,49 +71,60 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("led-matrix-emulator"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LEDTERM_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Virtuální PICAXE + MAX7219 + matice LED 8×8 na druhém konci pseudoterminálu, "
-        "pro led-matrix-terminal bez desky."));
+    parser.setApplicationDescription(
+        QStringLiteral("Virtuální PICAXE + MAX7219 + matice LED 8×8 na druhém konci pseudoterminálu, "
+                       "pro led-matrix-terminal bez desky."));
     // Our own help and version options: Qt's describe themselves in English, and its help
     // adds Qt's options.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Vypíše tuto nápovědu."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Vypíše verzi."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Vypíše tuto nápovědu."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Vypíše verzi."));
     parser.addOptions({helpOption, versionOption});
     const QCommandLineOption textOption(QStringLiteral("text"),
-        QStringLiteral("Kreslí v tomto terminálu místo okna (výchozí bez displeje)."));
+                                        QStringLiteral("Kreslí v tomto terminálu místo okna (výchozí bez displeje)."));
     const QCommandLineOption windowOption(QStringLiteral("window"),
-        QStringLiteral("Kreslí v okně (výchozí, když je displej)."));
-    const QCommandLineOption stateOption(QStringLiteral("state"),
+                                          QStringLiteral("Kreslí v okně (výchozí, když je displej)."));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
         QStringLiteral("Vypisuje na standardní výstup řádek JSON za každý zápis do registru, ztracený bajt a "
                        "dávku zahozených odpovědí (textový pohled pak mlčí)."));
     const QCommandLineOption echoOption(QStringLiteral("echo"),
-        QStringLiteral("Co jde zpět: lines (\"D1=24\" za každý zápis, výchozí), none (nic) nebo raw (každý přijatý bajt, jak přišel)."),
-        QStringLiteral("režim"), QStringLiteral("lines"));
-    const QCommandLineOption sendOption(QStringLiteral("send"),
-        QStringLiteral("Text, který odejde po příchodu prvního bajtu, v kódové stránce 1250; platí \\r, \\n, \\t, \\\\ a \\xHH."),
+                                        QStringLiteral("Co jde zpět: lines (\"D1=24\" za každý zápis, výchozí), none "
+                                                       "(nic) nebo raw (každý přijatý bajt, jak přišel)."),
+                                        QStringLiteral("režim"), QStringLiteral("lines"));
+    const QCommandLineOption sendOption(
+        QStringLiteral("send"),
+        QStringLiteral(
+            "Text, který odejde po příchodu prvního bajtu, v kódové stránce 1250; platí \\r, \\n, \\t, \\\\ a \\xHH."),
         QStringLiteral("text"));
-    const QCommandLineOption deviceOption(QStringLiteral("device"),
-        QStringLiteral("Sedí na tomto skutečném sériovém portu místo pseudoterminálu."), QStringLiteral("cesta"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Rychlost linky (2400)."), QStringLiteral("rychlost"),
-                                        QStringLiteral("2400"));
-    const QCommandLineOption linkOption(QStringLiteral("link"),
+    const QCommandLineOption deviceOption(
+        QStringLiteral("device"), QStringLiteral("Sedí na tomto skutečném sériovém portu místo pseudoterminálu."),
+        QStringLiteral("cesta"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Rychlost linky (2400)."),
+                                        QStringLiteral("rychlost"), QStringLiteral("2400"));
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"),
         QStringLiteral("Pojmenuje pseudoterminál také tímto symbolickým odkazem, při skončení odstraněným. "
                        "Cesty, která existuje, se nedotkne, leda by to byl odkaz vedoucí nikam."),
         QStringLiteral("cesta"));
-    const QCommandLineOption orientationOption(QStringLiteral("orientation"),
+    const QCommandLineOption orientationOption(
+        QStringLiteral("orientation"),
         QStringLiteral("Jak je modul zapojen: normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 "
                        "nebo mirror-cw270 (zrcadleno zleva doprava, pak otočeno po směru hodin). Registry zůstanou, "
                        "jak byly zapsány; LED svítí, jak by je rozsvítil takový modul."),
         QStringLiteral("zapojení"), QStringLiteral("normal"));
-    const QCommandLineOption minGapOption(QStringLiteral("min-gap"),
+    const QCommandLineOption minGapOption(
+        QStringLiteral("min-gap"),
         QStringLiteral("Bajt, který přijde dřív než za tolik ms po posledním přijatém, se ztratí, jako ho ztratí "
                        "mikrokontrolér ještě zaměstnaný tím předchozím (0, výchozí: neztratí se žádný)."),
         QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption powerUpOption(QStringLiteral("power-up"),
+    const QCommandLineOption powerUpOption(
+        QStringLiteral("power-up"),
         QStringLiteral("Co drží registry číslic po zapnutí: clean (nuly, výchozí) nebo random (náhodné bajty)."),
         QStringLiteral("stav"), QStringLiteral("clean"));
-    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption, linkOption,
-                       orientationOption, minGapOption, powerUpOption});
+    parser.addOptions({textOption, windowOption, stateOption, echoOption, sendOption, deviceOption, baudOption,
+                       linkOption, orientationOption, minGapOption, powerUpOption});
     // A mistake on the command line is one line and where help is, as led-matrix-terminal
     // says it; what the emulator cannot do once the line is right ends the same way.
     const QString name = QCoreApplication::applicationName();
@@ -153,12 +164,14 @@ int main(int argc, char *argv[])
     const Echo echo = echoMode == u"none" ? Echo::None : echoMode == u"raw" ? Echo::Raw : Echo::Lines;
     const std::optional<ledterm::ModuleWay> way = ledterm::moduleWayFromName(parser.value(orientationOption));
     if (!way)
-        return mistake(QStringLiteral("--orientation bere normal, cw90, cw180, cw270, mirror, mirror-cw90, mirror-cw180 nebo mirror-cw270, ne „%1“")
+        return mistake(QStringLiteral("--orientation bere normal, cw90, cw180, cw270, mirror, mirror-cw90, "
+                                      "mirror-cw180 nebo mirror-cw270, ne „%1“")
                            .arg(parser.value(orientationOption)));
     bool minGapOk = false;
     const double minGapMs = parser.value(minGapOption).toDouble(&minGapOk);
     if (!minGapOk || !(minGapMs >= 0) || minGapMs > 1e7)
-        return mistake(QStringLiteral("--min-gap bere počet milisekund, 0 nebo víc, ne „%1“").arg(parser.value(minGapOption)));
+        return mistake(
+            QStringLiteral("--min-gap bere počet milisekund, 0 nebo víc, ne „%1“").arg(parser.value(minGapOption)));
     const QString powerUp = parser.value(powerUpOption);
     if (powerUp != u"clean" && powerUp != u"random")
         return mistake(QStringLiteral("--power-up bere clean nebo random, ne „%1“").arg(powerUp));
@@ -173,7 +186,7 @@ int main(int argc, char *argv[])
     // Ctrl+C, a kill or a closed terminal end the event loop, so the link is removed.
     // Caught before the link is made: a kill just after it would leave it behind.
     if (::pipe(signalPipe) == 0) {
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = onSignal;
         for (int s : {SIGINT, SIGTERM, SIGHUP})
             ::sigaction(s, &action, nullptr);
@@ -183,8 +196,8 @@ int main(int argc, char *argv[])
 
     std::string error;
     std::unique_ptr<SerialEnd> end = parser.isSet(deviceOption)
-        ? SerialEnd::openDevice(parser.value(deviceOption).toStdString(), baud, error)
-        : SerialEnd::makePseudoTerminal(baud, error);
+                                         ? SerialEnd::openDevice(parser.value(deviceOption).toStdString(), baud, error)
+                                         : SerialEnd::makePseudoTerminal(baud, error);
     if (!end)
         return fail(QString::fromStdString(error));
 
@@ -251,10 +264,11 @@ int main(int argc, char *argv[])
         const ReplyQueue::Dropped dropped = outgoing.takeDropped();
         if (dropped.replies == 0)
             return;
-        std::fprintf(stderr, "led-matrix-emulator: odpovědi chodí rychleji, než je kdo čte: zahozeno %s (%s), celkem %ld\n",
-                     qPrintable(ledterm::czechCount(dropped.replies, echo == Echo::Raw ? ledterm::CzechNoun::Run
-                                                                                       : ledterm::CzechNoun::Line)),
-                     qPrintable(ledterm::czechCount(qint64(dropped.bytes), ledterm::CzechNoun::Byte)), outgoing.droppedInAll());
+        std::fprintf(
+            stderr, "led-matrix-emulator: odpovědi chodí rychleji, než je kdo čte: zahozeno %s (%s), celkem %ld\n",
+            qPrintable(ledterm::czechCount(dropped.replies,
+                                           echo == Echo::Raw ? ledterm::CzechNoun::Run : ledterm::CzechNoun::Line)),
+            qPrintable(ledterm::czechCount(qint64(dropped.bytes), ledterm::CzechNoun::Byte)), outgoing.droppedInAll());
         if (state) {
             printState("{\"dropped\":" + std::to_string(dropped.replies) + ",\"unit\":\"" + replyUnit
                        + "\",\"droppedBytes\":" + std::to_string(dropped.bytes)
@@ -318,8 +332,9 @@ int main(int argc, char *argv[])
             if (const std::optional<double> gap = gate.admit(at)) {
                 if (state) {
                     char lostLine[160];
-                    std::snprintf(lostLine, sizeof lostLine, "{\"lost\":%d,\"gapMs\":%.3f,\"atMs\":%.3f,\"lostInAll\":%ld}",
-                                  byte, *gap, at, gate.lost());
+                    std::snprintf(lostLine, sizeof lostLine,
+                                  "{\"lost\":%d,\"gapMs\":%.3f,\"atMs\":%.3f,\"lostInAll\":%ld}", byte, *gap, at,
+                                  gate.lost());
                     printState(lostLine);
                 }
                 continue;

@@ -22,7 +22,7 @@ std::optional<std::string> linkTarget(const std::string &path)
 // Why an existing path is not ours to take, or nothing when it is a dangling link.
 std::optional<std::string> whyNotTaken(const std::string &path, const std::string &ours)
 {
-    struct stat own {};
+    struct stat own { };
     if (::lstat(path.c_str(), &own) != 0)
         return std::nullopt; // gone meanwhile
     if (!S_ISLNK(own.st_mode))
@@ -31,12 +31,13 @@ std::optional<std::string> whyNotTaken(const std::string &path, const std::strin
     // An earlier run's, whose pseudo-terminal's number has come round to this run.
     if (target == ours)
         return std::nullopt;
-    struct stat pointee {};
+    struct stat pointee { };
     if (::stat(path.c_str(), &pointee) == 0) {
         // A pseudo-terminal's node lasts exactly as long as its master side is open, so
         // one that is still there belongs to a program that runs.
         if (S_ISCHR(pointee.st_mode))
-            return path + " ukazuje na " + target + ", terminál, který se používá (neběží na něm jiný emulátor?); zůstává, jak je";
+            return path + " ukazuje na " + target
+                   + ", terminál, který se používá (neběží na něm jiný emulátor?); zůstává, jak je";
         return path + " je symbolický odkaz na " + target + ", který existuje; zůstává, jak je";
     }
     if (errno != ENOENT)

@@ -57,7 +57,9 @@ int main(int argc, char **argv)
     const PsfFont &font = *reading.font;
     if (font.width > 8 || font.height > 8)
         return fail(QStringLiteral("%1: glyphs of %2x%3 do not fit the 8x8 matrix")
-                        .arg(fontPath).arg(font.width).arg(font.height));
+                        .arg(fontPath)
+                        .arg(font.width)
+                        .arg(font.height));
 
     // Printable ASCII and the Czech letters are a must; the rest of code page 1250, the
     // code page of the line, is wanted, and what the font lacks shows as the box.

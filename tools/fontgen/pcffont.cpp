@@ -71,7 +71,8 @@ PsfReading readPcf(const QString &path)
                 if (cellX < 0 || cellX >= font.width || cellY < 0 || cellY >= font.height)
                     return failed(QStringLiteral("the glyph of U+%1 has ink outside its cell")
                                       .arg(quint32(c), 4, 16, QLatin1Char('0')));
-                rows[cellY * font.bytesPerRow + cellX / 8] = char(quint8(rows[cellY * font.bytesPerRow + cellX / 8]) | (0x80 >> (cellX % 8)));
+                rows[cellY * font.bytesPerRow + cellX / 8] = char(quint8(rows[cellY * font.bytesPerRow + cellX / 8])
+                                                                  | (0x80 >> (cellX % 8)));
             }
         }
         font.glyphOf.emplace(char32_t(c), int(font.glyphs.size()));

@@ -16,7 +16,7 @@ struct PsfFont {
     int width = 0;
     int height = 0;
     int bytesPerRow = 0;
-    std::vector<QByteArray> glyphs; // each glyph's rows, top first, leftmost pixel in bit 7
+    std::vector<QByteArray> glyphs;  // each glyph's rows, top first, leftmost pixel in bit 7
     std::map<char32_t, int> glyphOf; // a character's glyph; sequences are left out
 
     bool pixel(int glyph, int x, int y) const;

@@ -49,9 +49,10 @@ AnimationController::AnimationController(QWidget *window, GridModel &grid, QMenu
         if (!m_window)
             return;
         m_window->showMessage(Notice::Kind::Refusal,
-                              reason == PortEnd::Closed     ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
-                              : reason == PortEnd::Reopened ? QStringLiteral("Přehrávání skončilo: port byl otevřen znovu.")
-                                                            : QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
+                              reason == PortEnd::Closed ? QStringLiteral("Přehrávání skončilo: port byl zavřen.")
+                              : reason == PortEnd::Reopened
+                                  ? QStringLiteral("Přehrávání skončilo: port byl otevřen znovu.")
+                                  : QStringLiteral("Přehrávání skončilo: spojení bylo přerušeno."));
     });
 }
 
@@ -70,8 +71,8 @@ AnimationPlayer &AnimationController::player()
 AnimationWindow *AnimationController::window()
 {
     if (!m_window) {
-        m_window = new AnimationWindow(*m_document, m_session, m_port, [this] { return m_grid.pattern(); }, m_pace,
-                                      m_mainWindow);
+        m_window = new AnimationWindow(
+            *m_document, m_session, m_port, [this] { return m_grid.pattern(); }, m_pace, m_mainWindow);
         // Its own undo keys: the main window's belong to the grid.
         QAction *undo = m_undo.createUndoAction(m_window, QStringLiteral("Zpět"));
         undo->setShortcut(QKeySequence::Undo);
@@ -134,9 +135,8 @@ void AnimationController::follow(bool on)
         m_document->setPattern(m_grid.pattern());
     } else {
         // The grid shows the selected frame again; what it showed comes back by its own undo.
-        m_gridEdit(QStringLiteral("Otevřít animaci"), [this] {
-            m_grid.setPattern(m_document->animation().current().columns, GridChange::FrameSelected);
-        });
+        m_gridEdit(QStringLiteral("Otevřít animaci"),
+                   [this] { m_grid.setPattern(m_document->animation().current().columns, GridChange::FrameSelected); });
     }
     m_following = true;
     m_undo.setActive();

@@ -92,8 +92,8 @@ private:
     const AnimationPlayer &m_player;
     QPointer<AnimationWindow> m_window;
     const QObject *m_watched = nullptr; // the window, for its show and hide
-    bool m_following = false; // the strip follows the grid while the window is open
-    bool m_opened = false;    // the window has shown once: its first frame is the grid's
+    bool m_following = false;           // the strip follows the grid while the window is open
+    bool m_opened = false;              // the window has shown once: its first frame is the grid's
 };
 
 } // namespace ledterm

@@ -24,7 +24,8 @@ namespace ledterm {
 namespace {
 
 // Our own GIFs and PNGs open as the frames they were saved from.
-const QString fileFilter = QStringLiteral("Animace (*.txt);;Animace uložené jako obrázek (*.gif *.png);;Všechny soubory (*)");
+const QString fileFilter = QStringLiteral(
+    "Animace (*.txt);;Animace uložené jako obrázek (*.gif *.png);;Všechny soubory (*)");
 
 } // namespace
 
@@ -38,7 +39,8 @@ AnimationFiles::AnimationFiles(AnimationDocument &document, QWidget &window, Not
         return askForTextFileToSave(parent, caption, directory, filter, suffix);
     })
     , m_code(
-          &window, CodeMenu::Words{QStringLiteral("animace"), QStringLiteral("animaci"), QStringLiteral("Animace uložena")},
+          &window,
+          CodeMenu::Words{QStringLiteral("animace"), QStringLiteral("animaci"), QStringLiteral("Animace uložena")},
           [this](const CodeFormat &format) { return framesAsCode(format, m_document.animation().frames(), m_way()); },
           [this](const CodeMenu::Outcome &outcome) {
               tell(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
@@ -74,7 +76,8 @@ public:
             m_notice.withdraw(m_shown);
             finished(progress->stop); // may delete this, last
         });
-        connect(&m_timer, &QTimer::timeout, this, [this] { m_shown = m_notice.show(Notice::Kind::Progress, m_told(m_progress->done)); });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_shown = m_notice.show(Notice::Kind::Progress, m_told(m_progress->done)); });
         m_timer.start(100);
         m_thread->start();
     }
@@ -122,7 +125,9 @@ void AnimationFiles::setPictureChooser(PictureChooser choose)
 bool AnimationFiles::writeOut(const QString &path, QByteArrayView bytes, const QString &failedAs, const QString &done)
 {
     if (const auto problem = writeFileWhole(path, bytes)) {
-        tell(Notice::Kind::Error, QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
+        tell(Notice::Kind::Error,
+             QStringLiteral("%1: %2: soubor nelze zapsat: %3")
+                 .arg(failedAs, QFileInfo(path).fileName(), problem->reason()),
              problem->detail);
         return false;
     }
@@ -173,13 +178,16 @@ void AnimationFiles::saveGif()
         tell(Notice::Kind::Error, caption + QStringLiteral(": ") + animationAsGif(frames).error);
         return;
     }
-    exportPicture(caption, int(frames.size()), [frames](const GoOn &goOn) { return animationAsGif(frames, goOn); }, path,
-                  QStringLiteral("Animace uložena jako GIF do „%1“: %2.").arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
+    exportPicture(
+        caption, int(frames.size()), [frames](const GoOn &goOn) { return animationAsGif(frames, goOn); }, path,
+        QStringLiteral("Animace uložena jako GIF do „%1“: %2.")
+            .arg(QFileInfo(path).fileName(), czechCount(qint64(frames.size()), CzechNoun::Frame)));
 }
 
 void AnimationFiles::savePng(bool wholeStrip)
 {
-    const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG") : QStringLiteral("Uložit snímek jako PNG");
+    const QString caption = wholeStrip ? QStringLiteral("Uložit pás jako PNG")
+                                       : QStringLiteral("Uložit snímek jako PNG");
     if (refusedWhileBusy(caption))
         return;
     const QString path = askForPicture(caption, QStringLiteral("png"));
@@ -196,14 +204,17 @@ void AnimationFiles::savePng(bool wholeStrip)
     else
         marker.ms = {a.current().ms};
     const QString name = QFileInfo(path).fileName();
-    const QString done = wholeStrip ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.").arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
-                                    : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name);
+    const QString done = wholeStrip
+                             ? QStringLiteral("Celý pás (%1) uložen jako PNG do „%2“.")
+                                   .arg(czechCount(qint64(a.frames().size()), CzechNoun::Frame), name)
+                             : QStringLiteral("Snímek %1 uložen jako PNG do „%2“.").arg(a.selected() + 1).arg(name);
     const Frames frames = wholeStrip ? a.frames() : Frames{a.current()};
-    exportPicture(caption, int(frames.size()),
-                  [frames, marker, wholeStrip](const GoOn &) {
-                      return pictureAsPng(wholeStrip ? sheetPicture(frames) : framePicture(frames.front().columns), marker);
-                  },
-                  path, done);
+    exportPicture(
+        caption, int(frames.size()),
+        [frames, marker, wholeStrip](const GoOn &) {
+            return pictureAsPng(wholeStrip ? sheetPicture(frames) : framePicture(frames.front().columns), marker);
+        },
+        path, done);
 }
 
 bool AnimationFiles::refusedWhileBusy(const QString &caption)
@@ -214,8 +225,9 @@ bool AnimationFiles::refusedWhileBusy(const QString &caption)
     return true;
 }
 
-void AnimationFiles::exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make,
-                                   const QString &path, const QString &done)
+void AnimationFiles::exportPicture(const QString &caption, int frameCount,
+                                   std::function<PictureBytes(const GoOn &)> make, const QString &path,
+                                   const QString &done)
 {
     struct Made {
         QString error;
@@ -244,7 +256,8 @@ void AnimationFiles::exportPicture(const QString &caption, int frameCount, std::
                 tell(Notice::Kind::Error, caption + QStringLiteral(": ") + made->error);
             else if (made->problem)
                 tell(Notice::Kind::Error,
-                     QStringLiteral("%1: %2: soubor nelze zapsat: %3").arg(caption, QFileInfo(path).fileName(), made->problem->reason()),
+                     QStringLiteral("%1: %2: soubor nelze zapsat: %3")
+                         .arg(caption, QFileInfo(path).fileName(), made->problem->reason()),
                      made->problem->detail);
             else
                 tell(Notice::Kind::Result, done);
@@ -268,7 +281,8 @@ bool AnimationFiles::open()
         return false;
     }
     if (file.problem) {
-        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, file.problem->reason()),
+        tell(Notice::Kind::Error,
+             QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, file.problem->reason()),
              file.problem->detail);
         return false;
     }
@@ -278,16 +292,19 @@ bool AnimationFiles::open()
     }
     const AnimationReading reading = readAnimation(QString::fromUtf8(file.bytes));
     if (!reading.frames) {
-        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
+        tell(Notice::Kind::Error,
+             QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, reading.error));
         return false;
     }
     if (!m_document.replace(QStringLiteral("otevřít animaci"), *reading.frames)) {
-        tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
+        tell(Notice::Kind::Error,
+             QStringLiteral("Otevřít animaci: %1: víc snímků než %2.").arg(name).arg(animationMaxFrames));
         return false;
     }
     m_path = path;
     m_document.settle();
-    tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
+    tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.")
+                                   .arg(name, czechCount(qint64(reading.frames->size()), CzechNoun::Frame)));
     return true;
 }
 
@@ -322,11 +339,14 @@ void AnimationFiles::readPicture(const QString &path, QByteArray bytes)
         [name](int) { return QStringLiteral("Otevřít animaci: %1: čtu obrázek… (Esc zastaví)").arg(name); }, m_notice,
         [this, read, path, name](bool stopped) {
             if (stopped)
-                tell(Notice::Kind::Result, QStringLiteral("Otevřít animaci: %1: zastaveno (animace zůstala, jak byla)").arg(name));
+                tell(Notice::Kind::Result,
+                     QStringLiteral("Otevřít animaci: %1: zastaveno (animace zůstala, jak byla)").arg(name));
             else if (read->tooLarge)
-                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
+                tell(Notice::Kind::Error,
+                     QStringLiteral("Otevřít animaci: %1: soubor je na animaci příliš velký").arg(name));
             else if (read->problem)
-                tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, read->problem->reason()),
+                tell(Notice::Kind::Error,
+                     QStringLiteral("Otevřít animaci: %1: soubor nelze přečíst: %2").arg(name, read->problem->reason()),
                      read->problem->detail);
             else
                 openPicture(path, read->picture);
@@ -338,9 +358,10 @@ bool AnimationFiles::openPicture(const QString &path, const ImageReading &pictur
 {
     const QString name = QFileInfo(path).fileName();
     if (!picture.own) {
-        const QString why = picture.frames.empty() ? picture.error
-                                                   : QStringLiteral("obrázek neuložil tento program; jiné obrázky otevírá "
-                                                                    "„Otevřít obrázek…“ v nabídce mřížky");
+        const QString why = picture.frames.empty()
+                                ? picture.error
+                                : QStringLiteral("obrázek neuložil tento program; jiné obrázky otevírá "
+                                                 "„Otevřít obrázek…“ v nabídce mřížky");
         tell(Notice::Kind::Error, QStringLiteral("Otevřít animaci: %1: %2 (animace zůstala, jak byla)").arg(name, why));
         return false;
     }
@@ -349,13 +370,15 @@ bool AnimationFiles::openPicture(const QString &path, const ImageReading &pictur
     // Not the file a save writes to: that is a text file.
     m_path.clear();
     m_document.settle();
-    tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.").arg(name, czechCount(qint64(picture.own->size()), CzechNoun::Frame)));
+    tell(Notice::Kind::Result, QStringLiteral("Otevřena animace „%1“: %2.")
+                                   .arg(name, czechCount(qint64(picture.own->size()), CzechNoun::Frame)));
     return true;
 }
 
 void AnimationFiles::copyAsC()
 {
-    copy(animationAsCArray(m_document.animation().frames()), QStringLiteral("Kopírovat jako C"), QStringLiteral("Pole C je ve schránce."));
+    copy(animationAsCArray(m_document.animation().frames()), QStringLiteral("Kopírovat jako C"),
+         QStringLiteral("Pole C je ve schránce."));
 }
 
 void AnimationFiles::copyForPicaxe()

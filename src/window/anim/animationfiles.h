@@ -21,8 +21,8 @@ namespace ledterm {
 class FileWork;
 
 // The animation window's files: the strip saved and opened as text, saved as a GIF or a
-// PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's notice. The file
-// last saved or opened is remembered, and with it what the strip was then.
+// PNG, copied as C or for PICAXE, or as code for a board (copied or saved). Each says how it went in the window's
+// notice. The file last saved or opened is remembered, and with it what the strip was then.
 class AnimationFiles {
 public:
     // Asks for a picture file to save, of the suffix ("gif", "png"); empty when cancelled.
@@ -74,8 +74,8 @@ private:
     // Reads the picture at path off the window's thread (bytes when already read), then
     // opens it as openPicture() does.
     void readPicture(const QString &path, QByteArray bytes);
-    void exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make, const QString &path,
-                       const QString &done);
+    void exportPicture(const QString &caption, int frameCount, std::function<PictureBytes(const GoOn &)> make,
+                       const QString &path, const QString &done);
     void tell(Notice::Kind kind, const QString &text, const QString &detail = {}) { m_notice.show(kind, text, detail); }
 
     AnimationDocument &m_document;

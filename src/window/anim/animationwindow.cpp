@@ -42,7 +42,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, DeviceSession &ses
     , m_notes(new NotesArea(this))
     , m_notice(new Notice(this))
     , m_files(document, *this, *m_notice)
-    , m_closeQuestion(new CloseQuestion(document, [this] { return m_files.saveAgain(); }, this))
+    , m_closeQuestion(new CloseQuestion(
+          document, [this] { return m_files.saveAgain(); }, this))
 {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(QStringLiteral("Animace"));
@@ -112,8 +113,10 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, DeviceSession &ses
     png->setObjectName(QStringLiteral("savePng"));
     auto *pngMenu = new QMenu(png);
     pngMenu->setObjectName(QStringLiteral("savePngMenu"));
-    pngMenu->addAction(QStringLiteral("&vybraný snímek…"), this, [this] { savePng(false); })->setObjectName(QStringLiteral("savePngFrame"));
-    pngMenu->addAction(QStringLiteral("&celý pás na jeden obrázek…"), this, [this] { savePng(true); })->setObjectName(QStringLiteral("savePngStrip"));
+    pngMenu->addAction(QStringLiteral("&vybraný snímek…"), this, [this] { savePng(false); })
+        ->setObjectName(QStringLiteral("savePngFrame"));
+    pngMenu->addAction(QStringLiteral("&celý pás na jeden obrázek…"), this, [this] { savePng(true); })
+        ->setObjectName(QStringLiteral("savePngStrip"));
     png->setMenu(pngMenu);
     files->addWidget(png);
     // Code for a board: copied or saved, in each form.
@@ -157,9 +160,8 @@ AnimationWindow::AnimationWindow(AnimationDocument &document, DeviceSession &ses
         const QSignalBlocker quiet(m_ms);
         m_ms->setValue(m_document.animation().current().ms);
     });
-    connect(&m_document, &AnimationDocument::patternChanged, this, [this](int index) {
-        m_strip->showFrame(index, m_document.animation().frames()[size_t(index)]);
-    });
+    connect(&m_document, &AnimationDocument::patternChanged, this,
+            [this](int index) { m_strip->showFrame(index, m_document.animation().frames()[size_t(index)]); });
     connect(&m_player, &AnimationPlayer::frameStarted, m_strip, &FrameStrip::showPlaying);
     connect(&m_player, &AnimationPlayer::stretched, this, [this](const QString &notice) {
         // Every one in the notes; the notice says the first few and counts the rest, so
@@ -239,19 +241,22 @@ void AnimationWindow::add()
 {
     const Pattern columns = m_gridPattern();
     if (!m_document.edit(QStringLiteral("přidat snímek"), [&](Animation &a) { return a.add(columns, frameDefaultMs); }))
-        showMessage(Notice::Kind::Refusal, QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+        showMessage(Notice::Kind::Refusal,
+                    QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
 }
 
 void AnimationWindow::duplicate()
 {
     if (!m_document.edit(QStringLiteral("duplikovat snímek"), [](Animation &a) { return a.duplicate(); }))
-        showMessage(Notice::Kind::Refusal, QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
+        showMessage(Notice::Kind::Refusal,
+                    QStringLiteral("Víc snímků než %1 animace mít nemůže.").arg(animationMaxFrames));
 }
 
 void AnimationWindow::remove()
 {
     if (!m_document.edit(QStringLiteral("smazat snímek"), [](Animation &a) { return a.remove(); }))
-        showMessage(Notice::Kind::Refusal, QStringLiteral("Poslední snímek smazat nelze: animace má vždy aspoň jeden."));
+        showMessage(Notice::Kind::Refusal,
+                    QStringLiteral("Poslední snímek smazat nelze: animace má vždy aspoň jeden."));
 }
 
 void AnimationWindow::moveLeft()
@@ -267,7 +272,8 @@ void AnimationWindow::moveRight()
 void AnimationWindow::play()
 {
     if (!m_port.isOpen()) {
-        showMessage(Notice::Kind::Refusal, QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
+        showMessage(Notice::Kind::Refusal,
+                    QStringLiteral("Nelze přehrát: port je zavřený. Otevřete ho tlačítkem „OTEVŘÍT COM“."));
         return;
     }
     clearNotes();
@@ -320,7 +326,8 @@ void AnimationWindow::makeTextFrames()
         return true;
     });
     if (!done) {
-        showMessage(Notice::Kind::Refusal, QStringLiteral("Text by dal víc snímků než %1; zkraťte ho nebo nahraďte jím všechny snímky.")
+        showMessage(Notice::Kind::Refusal,
+                    QStringLiteral("Text by dal víc snímků než %1; zkraťte ho nebo nahraďte jím všechny snímky.")
                         .arg(animationMaxFrames));
         return;
     }
@@ -329,7 +336,8 @@ void AnimationWindow::makeTextFrames()
     if (made.truncated)
         notes << QStringLiteral("Text byl zkrácen na prvních %1 znaků.").arg(maxScrollTextLength);
     if (!made.missing.isEmpty())
-        notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1").arg(made.missing.join(QStringLiteral(", ")));
+        notes << QStringLiteral("Tyto znaky písmo nemá, místo nich je rámeček: %1")
+                     .arg(made.missing.join(QStringLiteral(", ")));
     for (const QString &note : notes.mid(1))
         m_notes->add(note);
     showMessage(Notice::Kind::Result, notes.join(u' '));

@@ -28,7 +28,8 @@ class PortSession;
 class ScrollTextDialog;
 
 // "Animace": the strip of frames and the buttons that edit, play, save, open, export and
-// write text into it, and save it as pictures to look at. Edits go to the document; the player plays a copy of the frames.
+// write text into it, and save it as pictures to look at. Edits go to the document; the player plays a copy of the
+// frames.
 class AnimationWindow : public QWidget {
     Q_OBJECT
 public:
@@ -121,7 +122,7 @@ private:
     ScrollTextDialog *m_textDialog = nullptr;
     AnimationFiles m_files;
     CloseQuestion *m_closeQuestion;
-    int m_stretched = 0;           // this play's stretched frames
+    int m_stretched = 0;          // this play's stretched frames
     QStringList m_stretchNotices; // the first few of them, as the notice tells them
     Notice::Shown m_stretchShown; // the notice telling them
     bool m_stoppedByUser = false; // "Zastavit" waits for its write to be through

@@ -24,7 +24,8 @@ bool CloseQuestion::mayClose(std::function<void()> goOn)
         m_box->activateWindow();
         return false;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Animace"), QStringLiteral("Uložit změny animace?"),
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Animace"),
+                                QStringLiteral("Uložit změny animace?"),
                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
     box->setObjectName(QStringLiteral("closeQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -37,14 +38,17 @@ bool CloseQuestion::mayClose(std::function<void()> goOn)
     // follows do not start inside the box's own click.
     connect(box, &QMessageBox::finished, this, [this, box, goOn = std::move(goOn)] {
         const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
-        QMetaObject::invokeMethod(this, [this, answer, goOn] {
-            if (answer == QMessageBox::Save && !m_save())
-                return; // the save says why in the window's notice
-            if (answer == QMessageBox::Discard)
-                m_document.settle();
-            if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
-                goOn();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, answer, goOn] {
+                if (answer == QMessageBox::Save && !m_save())
+                    return; // the save says why in the window's notice
+                if (answer == QMessageBox::Discard)
+                    m_document.settle();
+                if (answer == QMessageBox::Save || answer == QMessageBox::Discard)
+                    goOn();
+            },
+            Qt::QueuedConnection);
     });
     m_box = box;
     box->open();

@@ -95,7 +95,8 @@ private:
     // Nothing when a picture would not show the same: a ground that is not one opaque
     // colour, a painter that scales or turns, a pixel ratio other than 1 (at 2 the selected
     // frame's pen reaches a device pixel beyond the item, which the picture would cut off).
-    static std::optional<ItemLook> lookOf(const QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+    static std::optional<ItemLook> lookOf(const QPainter *painter, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index)
     {
         const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
         const auto *model = qobject_cast<const FrameModel *>(index.model());
@@ -105,9 +106,9 @@ private:
         const QBrush ground = viewport->palette().brush(viewport->backgroundRole());
         const qreal ratio = painter->device()->devicePixelRatioF();
         const QTransform turn = painter->worldTransform();
-        if (!viewport->autoFillBackground() || ground.style() != Qt::SolidPattern || !ground.isOpaque()
-            || ratio != 1 || turn.type() > QTransform::TxTranslate
-            || turn.dx() != std::floor(turn.dx()) || turn.dy() != std::floor(turn.dy()))
+        if (!viewport->autoFillBackground() || ground.style() != Qt::SolidPattern || !ground.isOpaque() || ratio != 1
+            || turn.type() > QTransform::TxTranslate || turn.dx() != std::floor(turn.dx())
+            || turn.dy() != std::floor(turn.dy()))
             return std::nullopt;
         const Frame &frame = model->frames()[size_t(index.row())];
         ItemLook look;
@@ -144,7 +145,6 @@ private:
     mutable QCache<ItemLook, QPixmap> m_pictures{keptKiB};
 };
 
-
 void FrameModel::setFrames(const Frames &frames)
 {
     beginResetModel();
@@ -173,19 +173,13 @@ QVariant FrameModel::data(const QModelIndex &index, int role) const
         return {};
     const Frame &frame = m_frames[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return QStringLiteral("%1 ms").arg(frame.ms);
-    case Qt::DecorationRole:
-        return FrameStrip::picture(frame.columns, ledScale);
-    case Qt::ToolTipRole:
-        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
-    case Qt::AccessibleTextRole:
-        return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::DisplayRole: return QStringLiteral("%1 ms").arg(frame.ms);
+    case Qt::DecorationRole: return FrameStrip::picture(frame.columns, ledScale);
+    case Qt::ToolTipRole: return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
+    case Qt::AccessibleTextRole: return QStringLiteral("Snímek %1, %2 ms").arg(index.row() + 1).arg(frame.ms);
     // A role added here that changes an item's pixels belongs in its ItemLook too.
-    case Qt::BackgroundRole:
-        return index.row() == m_playing ? QVariant(QBrush(QColor(255, 190, 0))) : QVariant();
-    default:
-        return {};
+    case Qt::BackgroundRole: return index.row() == m_playing ? QVariant(QBrush(QColor(255, 190, 0))) : QVariant();
+    default: return {};
     }
 }
 
@@ -208,9 +202,9 @@ FrameStrip::FrameStrip(QWidget *parent)
     setIconSize(QSize(ledterm::gridSize * ledScale, ledterm::gridSize * ledScale));
     // Room for the widest caption with the item's text margins and the selection's frame.
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int widest = std::max(ledterm::gridSize * ledScale, fontMetrics().horizontalAdvance(QStringLiteral("60000 ms")) + 2 * textMargin);
-    const QSize cell(widest + 2 * selectionLine + 2,
-                     ledterm::gridSize * ledScale + fontMetrics().height() + 10);
+    const int widest = std::max(ledterm::gridSize * ledScale,
+                                fontMetrics().horizontalAdvance(QStringLiteral("60000 ms")) + 2 * textMargin);
+    const QSize cell(widest + 2 * selectionLine + 2, ledterm::gridSize * ledScale + fontMetrics().height() + 10);
     setGridSize(cell);
     const int height = cell.height() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * frameWidth() + 4;
     setFixedHeight(height);
@@ -235,11 +229,8 @@ void FrameStrip::changeEvent(QEvent *event)
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
-    case QEvent::LayoutDirectionChange:
-        m_delegate->forget();
-        break;
-    default:
-        break;
+    case QEvent::LayoutDirectionChange: m_delegate->forget(); break;
+    default: break;
     }
     QListView::changeEvent(event);
 }

@@ -17,7 +17,8 @@ namespace {
 // A time as the user reads it: milliseconds below a second, seconds from there on.
 QString timeCaption(double ms)
 {
-    return ms < 1000 ? QStringLiteral("%1 ms").arg(czechNumber(ms)) : QStringLiteral("%1 s").arg(czechNumber(ms / 1000, 1));
+    return ms < 1000 ? QStringLiteral("%1 ms").arg(czechNumber(ms))
+                     : QStringLiteral("%1 s").arg(czechNumber(ms / 1000, 1));
 }
 
 QString fullFrameText(const QString &time)

@@ -45,9 +45,10 @@ ScrollTextDialog::ScrollTextDialog(QWidget *parent)
     , m_fontFromFile(new QPushButton(QStringLiteral("ze so&uboru…"), this))
     , m_storedFont(settingKeys::textFont, QStringLiteral("wide"))
     , m_chooseFont([](QWidget *parent, const QString &caption, const QString &directory) {
-        return QFileDialog::getOpenFileName(parent, caption, directory,
-                                            QStringLiteral("Bitmapová písma (*.bdf *.bdf.gz *.pcf *.pcf.gz *.psf *.psf.gz);;"
-                                                           "Všechny soubory (*)"));
+        return QFileDialog::getOpenFileName(
+            parent, caption, directory,
+            QStringLiteral("Bitmapová písma (*.bdf *.bdf.gz *.pcf *.pcf.gz *.psf *.psf.gz);;"
+                           "Všechny soubory (*)"));
     })
 {
     setObjectName(QStringLiteral("scrollTextDialog"));
@@ -214,8 +215,9 @@ void ScrollTextDialog::showPreview()
         m_timesNote->setText(QStringLiteral("Každý krok o sloupec (nahoru a dolů o řádek) trvá čas kroku."));
         break;
     case TextEffect::Wipe:
-        m_timesNote->setText(QStringLiteral("Text se po stránkách (kolik písmen se vejde) setře dovnitř a ven po sloupcích, "
-                                            "každý sloupec čas kroku; celá stránka stojí čas stání."));
+        m_timesNote->setText(
+            QStringLiteral("Text se po stránkách (kolik písmen se vejde) setře dovnitř a ven po sloupcích, "
+                           "každý sloupec čas kroku; celá stránka stojí čas stání."));
         break;
     case TextEffect::Blink:
         m_timesNote->setText(QStringLiteral("Každá stránka textu svítí čas stání a je zhasnutá čas kroku, "
@@ -225,7 +227,8 @@ void ScrollTextDialog::showPreview()
         m_timesNote->setText(QStringLiteral("Každé písmeno svítí samo čas stání, mezi písmeny je tma na čas kroku."));
         break;
     case TextEffect::PauseScroll:
-        m_timesNote->setText(QStringLiteral("Začátek textu stojí čas stání, pak text běží doleva, každý krok čas kroku."));
+        m_timesNote->setText(
+            QStringLiteral("Začátek textu stojí čas stání, pak text běží doleva, každý krok čas kroku."));
         break;
     }
 
@@ -234,7 +237,8 @@ void ScrollTextDialog::showPreview()
     if (frames.empty())
         m_previewNote->setText(QStringLiteral("bez textu žádné snímky"));
     else
-        m_previewNote->setText(QStringLiteral("prvních %1 z %2").arg(shown).arg(czechCount(qint64(frames.size()), CzechNoun::Frame)));
+        m_previewNote->setText(
+            QStringLiteral("prvních %1 z %2").arg(shown).arg(czechCount(qint64(frames.size()), CzechNoun::Frame)));
     for (qsizetype i = 0; i < qsizetype(m_preview.size()); ++i) {
         QLabel *picture = m_preview[size_t(i)];
         if (i < shown) {
@@ -282,7 +286,8 @@ void ScrollTextDialog::useFontFile(const QString &path)
     }
     m_fileFont = reading.font;
     const int at = m_font->findData(fileFontItem);
-    const QString caption = m_fileFont->name + QStringLiteral(" (%1×%2)").arg(m_fileFont->cellWidth).arg(m_fileFont->height);
+    const QString caption = m_fileFont->name
+                            + QStringLiteral(" (%1×%2)").arg(m_fileFont->cellWidth).arg(m_fileFont->height);
     if (at >= 0)
         m_font->setItemText(at, caption);
     else

@@ -10,8 +10,8 @@
 
 namespace ledterm {
 
-BrightnessMenu::BrightnessMenu(QMenu *menu, const PortSession &port, const DeviceShadow &shadow, PacedLink &link, Send send,
-                               QObject *parent)
+BrightnessMenu::BrightnessMenu(QMenu *menu, const PortSession &port, const DeviceShadow &shadow, PacedLink &link,
+                               Send send, QObject *parent)
     : QObject(parent)
     , m_shadow(shadow)
     , m_send(std::move(send))

@@ -14,7 +14,10 @@ class CellTints {
 public:
     enum class Layer { Shape, PreviousFrame };
 
-    explicit CellTints(const PatternGrid::Cells &cells) : m_cells(cells) {}
+    explicit CellTints(const PatternGrid::Cells &cells)
+        : m_cells(cells)
+    {
+    }
 
     // The cells (a pattern's bits) that show the layer's tint; none clears it.
     void set(Layer layer, const Pattern &cells);

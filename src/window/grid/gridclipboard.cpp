@@ -18,7 +18,8 @@ void GridClipboard::paste()
     const QString text = QGuiApplication::clipboard()->text();
     if (const auto numbers = readHex64(text)) {
         if (numbers->size() > 1) {
-            m_tell(QStringLiteral("Vložit: text má víc čísel po 64 bitech (%1), mřížka vezme jen jedno").arg(numbers->size()));
+            m_tell(QStringLiteral("Vložit: text má víc čísel po 64 bitech (%1), mřížka vezme jen jedno")
+                       .arg(numbers->size()));
             return;
         }
         m_model.setPattern(shownBy(m_orientation.way(), numbers->front()), GridChange::Tool);

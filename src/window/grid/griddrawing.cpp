@@ -130,8 +130,7 @@ bool GridDrawing::shapeEvent(QCheckBox *cell, QEvent *event)
         release();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -251,8 +250,7 @@ bool GridDrawing::eventFilter(QObject *watched, QEvent *event)
         cell->setDown(false);
         emit strokeEnded();
         return true; // the first cell already took its state; a release must not toggle it back
-    default:
-        return false;
+    default: return false;
     }
 }
 

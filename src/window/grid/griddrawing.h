@@ -66,7 +66,7 @@ private:
     PatternGrid::Cells m_cells;
     CellTints &m_tints;
     DrawTool m_tool = DrawTool::Pencil;
-    QPoint m_from;                  // a shape's first cell and its last, column and row
+    QPoint m_from; // a shape's first cell and its last, column and row
     QPoint m_to;
     QCheckBox *m_pressed = nullptr; // the cell the left button went down on
     bool m_byKeys = false;          // that press was Space's, not the button's

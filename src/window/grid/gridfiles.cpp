@@ -51,7 +51,8 @@ void GridFiles::savePattern()
         return;
     m_edit(QStringLiteral("Uložit obrazec…"), [this, path] {
         if (const auto problem = savePatternFile(path, m_model.pattern()))
-            m_tell(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2").arg(QFileInfo(path).fileName(), problem->reason()),
+            m_tell(withDetail(QStringLiteral("Uložit obrazec: %1: soubor nelze zapsat: %2")
+                                  .arg(QFileInfo(path).fileName(), problem->reason()),
                               problem->detail));
         else
             m_told(QStringLiteral("Obrazec uložen do „%1“.").arg(QFileInfo(path).fileName()));
@@ -68,7 +69,8 @@ void GridFiles::openPattern()
         if (reading.pattern)
             m_model.setPattern(*reading.pattern, GridChange::Tool);
         else
-            m_tell(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error), reading.detail));
+            m_tell(withDetail(QStringLiteral("Otevřít obrazec: %1: %2").arg(QFileInfo(path).fileName(), reading.error),
+                              reading.detail));
     });
 }
 

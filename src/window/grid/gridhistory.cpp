@@ -56,7 +56,8 @@ QString cellLabel(const Pattern &before, const Pattern &after)
     if (changed != 1)
         return QStringLiteral("Změna obrazce");
     const bool lit = (after[size_t(column - 1)] >> (row - 1)) & 1;
-    return (lit ? QStringLiteral("Rozsvítit LED ve sloupci %1, řádku %2") : QStringLiteral("Zhasnout LED ve sloupci %1, řádku %2"))
+    return (lit ? QStringLiteral("Rozsvítit LED ve sloupci %1, řádku %2")
+                : QStringLiteral("Zhasnout LED ve sloupci %1, řádku %2"))
         .arg(column)
         .arg(row);
 }

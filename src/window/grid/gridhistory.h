@@ -60,7 +60,7 @@ private:
     bool m_inStroke = false;
     Pattern m_strokeBefore{};
     int m_strokePlace = -1;
-    bool m_pending = false;  // cells changed outside any tool, not yet a step
+    bool m_pending = false; // cells changed outside any tool, not yet a step
     Pattern m_pendingBefore{};
     int m_pendingPlace = -1;
     QString m_pendingLabel;

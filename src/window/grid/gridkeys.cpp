@@ -56,11 +56,11 @@ bool GridKeys::eventFilter(QObject *watched, QEvent *event)
     if (column < 0)
         return false;
     if (key->modifiers() == Qt::ShiftModifier) {
-        const char *tool = key->key() == Qt::Key_Up     ? "shiftUp"
-                         : key->key() == Qt::Key_Down   ? "shiftDown"
-                         : key->key() == Qt::Key_Left   ? "shiftLeft"
-                         : key->key() == Qt::Key_Right  ? "shiftRight"
-                                                        : nullptr;
+        const char *tool = key->key() == Qt::Key_Up      ? "shiftUp"
+                           : key->key() == Qt::Key_Down  ? "shiftDown"
+                           : key->key() == Qt::Key_Left  ? "shiftLeft"
+                           : key->key() == Qt::Key_Right ? "shiftRight"
+                                                         : nullptr;
         if (!tool)
             return false;
         m_shift(tool);

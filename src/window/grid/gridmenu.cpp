@@ -34,11 +34,10 @@
 namespace ledterm {
 namespace {
 
-const QString gridTip = QStringLiteral(
-    "Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
-    "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
-    "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
-    "jejich klávesové zkratky platí v celém okně.");
+const QString gridTip = QStringLiteral("Kliknutím rozsvítíte nebo zhasnete LED, tažením myší kreslíte.\n"
+                                       "Pravé tlačítko: nástroje obrazce (odeslat do displeje, připravit displej, jas, "
+                                       "posunout, otočit, zrcadlit, kopírovat jako kód, vložit, uložit a otevřít); "
+                                       "jejich klávesové zkratky platí v celém okně.");
 
 // Said when what goes will not light: the device is (or may be) in shutdown.
 const QString displayOffWarning = QStringLiteral("Displej je vypnutý: nejdřív Připravit displej (F6)");
@@ -59,13 +58,15 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
     , m_progress(new SendProgress(uses.session, uses.notice, uses.controls.columnNumbers, this))
     , m_history(new GridHistory(uses.model, uses.undo, uses.session.gate(), this))
     , m_files(new GridFiles(
-          window, uses.model, [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
+          window, uses.model,
+          [this](const QString &label, std::function<void()> work) { submit(label, std::move(work)); },
           [this](const QString &message) { showError(message); }, this))
     , m_clipboard(std::make_unique<GridClipboard>(
           uses.model, uses.session.orientation(), [this](const QString &message) { showError(message); },
           [this](const QString &message) { m_notice.show(Notice::Kind::Result, message); }))
     , m_code(std::make_unique<CodeMenu>(
-          window, CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
+          window,
+          CodeMenu::Words{QStringLiteral("obrazec"), QStringLiteral("obrazec"), QStringLiteral("Obrazec uložen")},
           [this](const CodeFormat &format) { return patternAsCode(format, m_model.pattern(), m_orientation.way()); },
           [this](const CodeMenu::Outcome &outcome) {
               m_notice.show(outcome.ok ? Notice::Kind::Result : Notice::Kind::Error, outcome.text, outcome.detail);
@@ -108,14 +109,18 @@ GridMenu::GridMenu(QWidget *window, const Uses &uses)
     m_tints = std::make_unique<CellTints>(controls.cells);
     m_drawing = new GridDrawing(model, controls.cells, *m_tints, this);
     connect(m_drawing, &GridDrawing::strokeStarted, m_history, &GridHistory::beginStroke);
-    connect(m_drawing, &GridDrawing::strokeEnded, m_history, [this] { m_history->endStroke(drawToolName(m_drawing->tool())); });
+    connect(m_drawing, &GridDrawing::strokeEnded, m_history,
+            [this] { m_history->endStroke(drawToolName(m_drawing->tool())); });
     buildMenu();
     buildHistoryAndPictureActions();
     // Shift with an arrow on a cell: the same tools as their menu entries.
-    new GridKeys(controls.cells, [this](const char *tool) {
-        if (auto *action = findChild<QAction *>(QLatin1String(tool)))
-            action->trigger();
-    }, this);
+    new GridKeys(
+        controls.cells,
+        [this](const char *tool) {
+            if (auto *action = findChild<QAction *>(QLatin1String(tool)))
+                action->trigger();
+        },
+        this);
 
     const auto &cells = controls.cells;
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -181,7 +186,7 @@ void GridMenu::showPreviousFrame(const Pattern &cells)
 }
 
 QAction *GridMenu::addAction(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
-                              std::function<void()> work)
+                             std::function<void()> work)
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
@@ -200,24 +205,28 @@ void GridMenu::buildMenu()
     m_menu->setObjectName(QStringLiteral("GridMenu"));
     // The tools queue their writes at once, outside the gate: the writes take their turns.
     // Each is called as the session log calls its command's bytes.
-    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", m_session.patternCommand({}).caption, Qt::Key_F5, {});
+    QAction *send = m_actions.sendPattern = addAction(m_menu, "sendPattern", m_session.patternCommand({}).caption,
+                                                      Qt::Key_F5, {});
     connect(send, &QAction::triggered, this, [this] {
         // Told before the first byte, which may go at once.
         tellPatternGoes();
         m_session.sendPattern(m_model.pattern());
     });
-    QAction *prepare = m_actions.prepareDisplay = addAction(m_menu, "prepareDisplay", DeviceSession::prepareDisplayCommand().caption, Qt::Key_F6, {});
+    QAction *prepare = m_actions.prepareDisplay = addAction(
+        m_menu, "prepareDisplay", DeviceSession::prepareDisplayCommand().caption, Qt::Key_F6, {});
     connect(prepare, &QAction::triggered, this, [this] { m_session.prepareDisplay(); });
     // Esc on the grid's cells, which the filter below hands on: anywhere else in the window
     // Esc keeps its own meaning.
-    QAction *stop = m_actions.stopSending = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"), Qt::Key_Escape, {});
+    QAction *stop = m_actions.stopSending = addAction(m_menu, "stopSending", QStringLiteral("Zastavit odesílání"),
+                                                      Qt::Key_Escape, {});
     stop->setShortcutContext(Qt::WidgetShortcut);
     stop->setEnabled(false);
     connect(stop, &QAction::triggered, m_progress, &SendProgress::stop);
     connect(m_progress, &SendProgress::sendingChanged, stop, &QAction::setEnabled);
-    new BrightnessMenu(m_menu, m_port, m_shadow, m_session.link(), [this](int level) { return m_session.setBrightness(level); },
-                       this);
-    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", m_session.live().caption(), Qt::Key_F7, {});
+    new BrightnessMenu(
+        m_menu, m_port, m_shadow, m_session.link(), [this](int level) { return m_session.setBrightness(level); }, this);
+    QAction *live = m_actions.liveSending = addAction(m_menu, "liveSending", m_session.live().caption(), Qt::Key_F7,
+                                                      {});
     live->setCheckable(true);
     // The check mark shows the session's live lane, also when the lane is stopped elsewhere.
     live->setChecked(m_session.live().enabled());
@@ -231,7 +240,8 @@ void GridMenu::buildMenu()
     buildDrawMenu();
 
     m_menu->addSeparator();
-    const auto tool = [this](const char *name, const char *caption, QKeyCombination key, Pattern (*op)(const Pattern &)) {
+    const auto tool = [this](const char *name, const char *caption, QKeyCombination key,
+                             Pattern (*op)(const Pattern &)) {
         addAction(m_menu, name, QString::fromUtf8(caption), key, [this, op] { transform(op); });
     };
     const auto ctrlShift = [](Qt::Key key) { return Qt::ControlModifier | Qt::ShiftModifier | key; };
@@ -244,7 +254,8 @@ void GridMenu::buildMenu()
     tool("rotate", "Otočit o 90° doprava", ctrlShift(Qt::Key_R), rotatedClockwise);
     tool("mirrorHorizontally", "Zrcadlit vodorovně", ctrlShift(Qt::Key_M), mirroredHorizontally);
     tool("mirrorVertically", "Zrcadlit svisle", ctrlShift(Qt::Key_J), mirroredVertically);
-    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete), [this] { m_model.clear(GridChange::Tool); });
+    addAction(m_menu, "clear", QStringLiteral("Vymazat"), ctrlShift(Qt::Key_Delete),
+              [this] { m_model.clear(GridChange::Tool); });
 
     m_menu->addSeparator();
     QMenu *copy = m_menu->addMenu(QStringLiteral("Kopírovat jako"));
@@ -256,7 +267,8 @@ void GridMenu::buildMenu()
     // Said as the animation window says its copies.
     copyAs("copyNumbers", QStringLiteral("čísla"), ctrlShift(Qt::Key_C), asNumbers,
            QStringLiteral("Obrazec je ve schránce jako čísla."));
-    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex, QStringLiteral("Obrazec je ve schránce jako hex."));
+    copyAs("copyHex", QStringLiteral("hex"), ctrlShift(Qt::Key_X), asHex,
+           QStringLiteral("Obrazec je ve schránce jako hex."));
     copyAs("copyC", QStringLiteral("pole C"), ctrlShift(Qt::Key_K), asCArray, QStringLiteral("Pole C je ve schránce."));
     copyAs("copyPicaxe", QStringLiteral("PICAXE"), ctrlShift(Qt::Key_P), asPicaxe,
            QStringLiteral("Program pro PICAXE je ve schránce."));
@@ -283,7 +295,8 @@ void GridMenu::buildDrawMenu()
     draw->setObjectName(QStringLiteral("DrawMenu"));
     auto *tools = new QActionGroup(this);
     const auto tool = [&](const char *name, const char *caption, Qt::Key key, DrawTool which) {
-        QAction *action = addAction(draw, name, QString::fromUtf8(caption), Qt::ControlModifier | Qt::ShiftModifier | key, {});
+        QAction *action = addAction(draw, name, QString::fromUtf8(caption),
+                                    Qt::ControlModifier | Qt::ShiftModifier | key, {});
         action->setCheckable(true);
         action->setChecked(which == m_drawing->tool());
         tools->addAction(action);
@@ -417,7 +430,8 @@ void GridMenu::buildHistoryAndPictureActions()
         });
     };
     const QList<QKeySequence> undoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
-    const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    const QList<QKeySequence> redoKeys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                          QKeySequence(Qt::CTRL | Qt::Key_Y)};
     historyAction("undo", QStringLiteral("Zpět"), undoKeys, &GridHistory::undo, &QUndoGroup::canUndo,
                   &QUndoGroup::canUndoChanged, &QUndoGroup::undoText, &QUndoGroup::undoTextChanged);
     historyAction("redo", QStringLiteral("Znovu"), redoKeys, &GridHistory::redo, &QUndoGroup::canRedo,

@@ -27,7 +27,8 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     const QImage &first = m_reading.frames.front().image;
     auto *source = new QLabel;
     source->setObjectName(QStringLiteral("sourcePicture"));
-    source->setPixmap(QPixmap::fromImage(first.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    source->setPixmap(
+        QPixmap::fromImage(first.scaled(pictureSide, pictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     source->setAlignment(Qt::AlignCenter);
     source->setMinimumSize(pictureSide, pictureSide);
     m_result = new QLabel;
@@ -39,11 +40,14 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     m_about->setWordWrap(true);
     // The picture's own size: a large one is kept reduced.
     const QSize size = m_reading.size.isValid() ? m_reading.size : first.size();
-    QStringList about{m_own.empty() ? QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(size.width()).arg(size.height())
-                                    : QStringLiteral("Obrázek uložený tímto programem: snímky a jejich doby, jak byly uloženy.")};
+    QStringList about{
+        m_own.empty()
+            ? QStringLiteral("%1 × %2 bodů, zmenšeno na 8 × 8 průměrováním.").arg(size.width()).arg(size.height())
+            : QStringLiteral("Obrázek uložený tímto programem: snímky a jejich doby, jak byly uloženy.")};
     const int frames = m_own.empty() ? int(m_reading.frames.size()) : int(m_own.size());
     if (frames > 1)
-        about << QStringLiteral("Animace má %1: přijdou do okna Animace, do mřížky první.").arg(czechCount(frames, CzechNoun::Frame));
+        about << QStringLiteral("Animace má %1: přijdou do okna Animace, do mřížky první.")
+                     .arg(czechCount(frames, CzechNoun::Frame));
     about += m_reading.notes;
     m_about->setText(about.join(u'\n'));
 
@@ -87,7 +91,8 @@ ImagePreview::ImagePreview(ImageReading reading, const QString &fileName, QWidge
     connect(m_invert, &QCheckBox::toggled, this, &ImagePreview::redraw);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_apply, &QPushButton::clicked, this, [this] {
-        emit applied(pattern(), m_own.empty() ? toFrames(m_reading, m_threshold->value(), m_invert->isChecked()) : m_own);
+        emit applied(pattern(),
+                     m_own.empty() ? toFrames(m_reading, m_threshold->value(), m_invert->isChecked()) : m_own);
         close();
     });
     redraw();

@@ -9,7 +9,10 @@ const QColor board(20, 20, 20);
 const QColor lit(255, 40, 30);
 const QColor dark(70, 30, 30);
 
-double pitch(int side) { return side / double(gridSize); }
+double pitch(int side)
+{
+    return side / double(gridSize);
+}
 
 } // namespace
 

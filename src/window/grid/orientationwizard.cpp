@@ -2,7 +2,6 @@
 
 #include "window/grid/matrixpicture.h"
 
-
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,7 +103,8 @@ OrientationWizard::OrientationWizard(OrientationSetting &orientation, QWidget *p
                 for (size_t i = 0; i < allModuleWays.size(); ++i) {
                     const ModuleWay way = allModuleWays[i];
                     QToolButton *button = m_choices.at(way);
-                    button->setIconSize(QSize(oneRow ? smallPictureSide : pictureSide, oneRow ? smallPictureSide : pictureSide));
+                    button->setIconSize(
+                        QSize(oneRow ? smallPictureSide : pictureSide, oneRow ? smallPictureSide : pictureSide));
                     button->setText(oneRow ? shortLines(moduleWayCaption(way)) : twoLines(moduleWayCaption(way)));
                     pictures->addWidget(button, oneRow ? 0 : int(i / 4), oneRow ? int(i) : int(i % 4));
                 }

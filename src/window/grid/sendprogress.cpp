@@ -44,7 +44,8 @@ SendProgress::SendProgress(DeviceSession &session, Notice &notice, const Numbers
     connect(&session.link(), &PacedLink::byteSent, this, [this] {
         if (m_jobs.empty() || !m_jobs.front().started || std::exchange(m_refreshQueued, true))
             return;
-        QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { refresh(); }, Qt::QueuedConnection);
     });
     connect(&session, &DeviceSession::laneFinished, this, [this](Lane lane, bool stopped) {
         if (lane != Lane::Tools)
@@ -139,9 +140,10 @@ void SendProgress::refresh()
 
 QString SendProgress::progressText(const Job &job) const
 {
-    QString text = job.caption + QStringLiteral(": odesláno %1 z %2")
-                                     .arg(job.sent)
-                                     .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive));
+    QString text = job.caption
+                   + QStringLiteral(": odesláno %1 z %2")
+                         .arg(job.sent)
+                         .arg(czechCount(job.bytes, CzechNoun::Byte, CzechCase::Genitive));
     // F5 pressed ten times counts each picture from 1 again: say how many more wait, so the
     // end is in sight (and Esc the way to cut it short).
     const auto waiting = std::count_if(m_jobs.begin() + 1, m_jobs.end(), [](const Job &j) { return !j.cancelled; });
@@ -186,8 +188,8 @@ void SendProgress::showMarks(int index, bool writeGone)
         ++index;
     const int sent = index < 0 ? 0 : std::min(gridSize, index * gridSize / writes);
     const int end = index < 0 || index >= writes || (writeGone && stopped)
-        ? sent
-        : std::min(gridSize, std::max(sent + 1, (index + 1) * gridSize / writes));
+                        ? sent
+                        : std::min(gridSize, std::max(sent + 1, (index + 1) * gridSize / writes));
     for (int c = 0; c < gridSize; ++c)
         setMark(c, c < sent ? Mark::Sent : c < end ? Mark::UnderWay : Mark::None);
 }

@@ -146,12 +146,15 @@ void SessionLogController::setFileChooser(SessionLogWindow::FileChooser chooser)
 
 void SessionLogController::saveReceivedText()
 {
-    const QString path = m_chooseFile(m_mainWindow, QStringLiteral("Uložit přijatý text"), QStringLiteral("prijaty-text.txt"));
+    const QString path = m_chooseFile(m_mainWindow, QStringLiteral("Uložit přijatý text"),
+                                      QStringLiteral("prijaty-text.txt"));
     if (path.isEmpty())
         return;
     // Told where it was asked for, in the main window.
     if (const auto problem = saveTextFile(path, m_receiveBox->toPlainText()))
-        m_notice.show(Notice::Kind::Error, QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
+        m_notice.show(Notice::Kind::Error,
+                      QStringLiteral("Přijatý text nelze uložit do „%1“: %2").arg(path, problem->reason()),
+                      problem->detail);
     else
         m_notice.show(Notice::Kind::Result, QStringLiteral("Přijatý text uložen do „%1“.").arg(path));
 }
@@ -167,7 +170,9 @@ void SessionLogController::showHeld(std::optional<quint8> address)
     if (!m_window)
         return;
     if (address)
-        m_window->tell(Notice::Kind::Refusal, QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
+        m_window->tell(
+            Notice::Kind::Refusal,
+            QStringLiteral("Odesílání čeká: čeká se na data k adrese %1 (zadejte je v poli hodnoty).").arg(*address));
     else
         m_window->showProgress(m_queue->sentBytes(), m_queue->totalBytes());
 }
@@ -186,7 +191,8 @@ void SessionLogController::showEnd(bool stopped)
     // sent next waits for it.
     const QString said = count.left(1).toUpper() + count.mid(1);
     if (const std::optional<quint8> address = m_shadow.waitingAddress())
-        m_window->tell(Notice::Kind::Result, said + QStringLiteral("; řádek skončil adresou: čeká se na data k adrese %1.").arg(*address));
+        m_window->tell(Notice::Kind::Result,
+                       said + QStringLiteral("; řádek skončil adresou: čeká se na data k adrese %1.").arg(*address));
     else // the end said as such, not left as the last count; the bytes are in the log already
         m_window->tell(Notice::Kind::Progress, said + u'.');
 }

@@ -222,10 +222,11 @@ void SessionLogWindow::followNewRows()
 void SessionLogWindow::showDropped(qint64 dropped)
 {
     m_dropped->setVisible(dropped > 0);
-    m_dropped->setText(QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2, přijatých řádků nejvýše %3 MiB)")
-                           .arg(dropped)
-                           .arg(SessionLog::maxEntries)
-                           .arg(SessionLog::maxReceivedBytes >> 20));
+    m_dropped->setText(
+        QStringLiteral("Starších záznamů vynecháno: %1 (drží se nejnovějších %2, přijatých řádků nejvýše %3 MiB)")
+            .arg(dropped)
+            .arg(SessionLog::maxEntries)
+            .arg(SessionLog::maxReceivedBytes >> 20));
 }
 
 void SessionLogWindow::tell(Notice::Kind kind, const QString &text, const QString &detail)
@@ -235,11 +236,13 @@ void SessionLogWindow::tell(Notice::Kind kind, const QString &text, const QStrin
 
 void SessionLogWindow::save()
 {
-    const QString path = m_chooseFile(this, QStringLiteral("Uložit záznam komunikace"), QStringLiteral("zaznam-komunikace.txt"));
+    const QString path = m_chooseFile(this, QStringLiteral("Uložit záznam komunikace"),
+                                      QStringLiteral("zaznam-komunikace.txt"));
     if (path.isEmpty())
         return;
     if (const auto problem = saveTextFile(path, m_log.text()))
-        tell(Notice::Kind::Error, QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, problem->reason()), problem->detail);
+        tell(Notice::Kind::Error, QStringLiteral("Záznam nelze uložit do „%1“: %2").arg(path, problem->reason()),
+             problem->detail);
     else
         tell(Notice::Kind::Result, QStringLiteral("Záznam uložen do „%1“.").arg(path));
 }

@@ -41,10 +41,10 @@ QString paceCaption(double ms)
 std::optional<double> askForPace(QWidget *parent, double currentMs)
 {
     bool ok = false;
-    const double ms = QInputDialog::getDouble(parent, QStringLiteral("Tempo odesílání"),
-                                              QStringLiteral("Pauza po každém bajtu (%1 až %2 ms):")
-                                                  .arg(czechNumber(paceMinMs), czechNumber(paceMaxMs)),
-                                              currentMs, 0, paceMaxMs, 2, &ok);
+    const double ms = QInputDialog::getDouble(
+        parent, QStringLiteral("Tempo odesílání"),
+        QStringLiteral("Pauza po každém bajtu (%1 až %2 ms):").arg(czechNumber(paceMinMs), czechNumber(paceMaxMs)),
+        currentMs, 0, paceMaxMs, 2, &ok);
     return ok ? std::optional<double>(ms) : std::nullopt;
 }
 

@@ -81,8 +81,7 @@ bool PortCompleter::eventFilter(QObject *watched, QEvent *event)
     if (m_list && watched == m_list && event->type() == QEvent::MouseButtonPress)
         return passClickOn(event);
     if (watched == m_box) {
-        if (event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             // Not when the list itself closes and gives the focus back.
             m_stale = true;
             m_lineSettings = lineSettingsOf(m_box->text());
@@ -116,18 +115,20 @@ bool PortCompleter::passClickOn(QEvent *event)
     QWidget *target = QApplication::widgetAt(global.toPoint());
     if (!target || !target->window()->windowHandle())
         return true;
-    QMetaObject::invokeMethod(this, [window = QPointer<QWindow>(target->window()->windowHandle()), global,
-                                     button = press->button(), modifiers = press->modifiers(),
-                                     device = press->pointingDevice()] {
-        if (!window)
-            return;
-        const QPointF local = window->mapFromGlobal(global);
-        QMouseEvent down(QEvent::MouseButtonPress, local, local, global, button, button, modifiers, device);
-        QCoreApplication::sendEvent(window, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, modifiers, device);
-        if (window)
-            QCoreApplication::sendEvent(window, &up);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [window = QPointer<QWindow>(target->window()->windowHandle()), global, button = press->button(),
+         modifiers = press->modifiers(), device = press->pointingDevice()] {
+            if (!window)
+                return;
+            const QPointF local = window->mapFromGlobal(global);
+            QMouseEvent down(QEvent::MouseButtonPress, local, local, global, button, button, modifiers, device);
+            QCoreApplication::sendEvent(window, &down);
+            QMouseEvent up(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, modifiers, device);
+            if (window)
+                QCoreApplication::sendEvent(window, &up);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -208,7 +209,9 @@ void PortCompleter::popUp()
             item->setText(all);
         else
             item->setText(metrics.elidedText(text, Qt::ElideMiddle, textRoom)
-                          + (description.isEmpty() ? QString() : u'\n' + metrics.elidedText(description, Qt::ElideMiddle, textRoom)));
+                          + (description.isEmpty()
+                                 ? QString()
+                                 : u'\n' + metrics.elidedText(description, Qt::ElideMiddle, textRoom)));
     }
     list->setMinimumWidth(0);
     m_completer->complete(QRect(left - box.left(), 0, width, m_box->height()));

@@ -16,11 +16,11 @@ class StatusLine;
 // The window's controls the port session runs: the settings box it opens from, the
 // status line it tells the outcome in, and the three designed buttons.
 struct PortControls {
-    QLineEdit *settings = nullptr;    // Text1
-    QLineEdit *status = nullptr;      // Text2
-    QPushButton *open = nullptr;      // Command8, "OTEVŘÍT COM"
-    QPushButton *close = nullptr;     // Command9
-    QPushButton *change = nullptr;    // Command1, closes so that another port can be named
+    QLineEdit *settings = nullptr; // Text1
+    QLineEdit *status = nullptr;   // Text2
+    QPushButton *open = nullptr;   // Command8, "OTEVŘÍT COM"
+    QPushButton *close = nullptr;  // Command9
+    QPushButton *change = nullptr; // Command1, closes so that another port can be named
 };
 
 // The port as the window shows it: the designed buttons that open, close and change it

@@ -18,8 +18,8 @@ class PortSession;
 // Opens the port again by itself after its device was unplugged, when the user asked for
 // it in the status line's menu: watches every half second for the same device (its path
 // on Unix, its COM name on Windows), or for the same USB adapter under /dev/serial/by-id
-// (udev names it there by its serial number), and opens it with the same line settings through the port session, as a press
-// of "OTEVŘÍT COM" would. Stops when the user opens or closes a port or turns it off.
+// (udev names it there by its serial number), and opens it with the same line settings through the port session, as a
+// press of "OTEVŘÍT COM" would. Stops when the user opens or closes a port or turns it off.
 class Reconnect : public QObject {
     Q_OBJECT
 public:
@@ -52,10 +52,10 @@ private:
     QAction *m_restore;
     QTimer m_watch;
     const QString m_byIdFolder = QStringLiteral("/dev/serial/by-id"); // udev's stable names of adapters
-    QString m_byId;       // the adapter's by-id name of the port open now, if it has one
-    QString m_lostText;   // the settings text of the port that was lost
-    QString m_lostById;   // and its adapter's by-id name
-    bool m_opening = false;     // an open of ours waits in the gate or runs
+    QString m_byId;              // the adapter's by-id name of the port open now, if it has one
+    QString m_lostText;          // the settings text of the port that was lost
+    QString m_lostById;          // and its adapter's by-id name
+    bool m_opening = false;      // an open of ours waits in the gate or runs
     QElapsedTimer m_lastFailure; // of an open of ours
     const HandlerCause m_cause{HandlerCause::Kind::Reconnect, QStringLiteral("připojit znovu")};
 };

@@ -37,10 +37,13 @@ bool StatusLine::eventFilter(QObject *watched, QEvent *event)
         const int at = int(m_verdictAt);
         const QString text = m_line->text();
         m_verdictAt = -1;
-        QMetaObject::invokeMethod(this, [this, at, text] {
-            if (m_line->text() == text)
-                m_line->setCursorPosition(at);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, at, text] {
+                if (m_line->text() == text)
+                    m_line->setCursorPosition(at);
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -69,7 +69,10 @@ QString litDescription(const ledemu::Max7219 &driver)
         }
         count += int(columns.size());
         if (!columns.isEmpty())
-            rows << QStringLiteral("řádek %1: %2 %3").arg(r).arg(columns.size() == 1 ? QStringLiteral("sloupec") : QStringLiteral("sloupce"), columns.join(QStringLiteral(", ")));
+            rows << QStringLiteral("řádek %1: %2 %3")
+                        .arg(r)
+                        .arg(columns.size() == 1 ? QStringLiteral("sloupec") : QStringLiteral("sloupce"),
+                             columns.join(QStringLiteral(", ")));
     }
     QString text = QStringLiteral("Svítí %1 z 64 LED").arg(count);
     if (driver.inShutdown())

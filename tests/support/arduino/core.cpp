@@ -34,8 +34,7 @@ void shiftOut(uint8_t dataPin, uint8_t clockPin, uint8_t bitOrder, uint8_t value
 void delay(unsigned long ms)
 {
     while (ms--)
-        for (volatile uint16_t i = 0; i < 4000; ++i) {
-        }
+        for (volatile uint16_t i = 0; i < 4000; ++i) { }
 }
 
 #else

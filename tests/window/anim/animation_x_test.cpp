@@ -31,7 +31,7 @@ using ledterm::test::rowsOf;
 namespace {
 
 const Pattern heart{0x0C, 0x1E, 0x3E, 0x7C, 0x7C, 0x3E, 0x1E, 0x0C};
-const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C}; // two columns change
+const Pattern beat{0x0C, 0x1E, 0x1C, 0x7C, 0x7C, 0x1C, 0x1E, 0x0C};  // two columns change
 const Pattern small{0x00, 0x00, 0x1C, 0x38, 0x38, 0x1C, 0x00, 0x00}; // six change
 
 // What the device session logs while it lives, its category turned on.
@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(rowsOf(m_emulator.writes[15]), rowsOf(small));
         QCOMPARE(m_emulator.lost.size(), size_t(0));
         // Frame 2's first write no sooner than frame 1's time after frame 1's first.
-        const double apart = m_emulator.writes[8][u"addressAtMs"].toDouble() - m_emulator.writes[0][u"addressAtMs"].toDouble();
+        const double apart = m_emulator.writes[8][u"addressAtMs"].toDouble()
+                             - m_emulator.writes[0][u"addressAtMs"].toDouble();
         QVERIFY2(apart >= 400 - 10, qPrintable(QString::number(apart)));
     }
 
@@ -208,7 +209,9 @@ private slots:
 
         AnimationWindow *w = m_app->animation().window();
         AnimationDocument &doc = m_app->animation().document();
-        doc.edit(QStringLiteral("test"), [](Animation &a) { return a.replaceAll({{heart, 400}, {beat, 5000}, {small, 400}}); });
+        doc.edit(QStringLiteral("test"), [](Animation &a) {
+            return a.replaceAll({{heart, 400}, {beat, 5000}, {small, 400}});
+        });
         doc.select(2);
         QCOMPARE(window.grid().pattern(), small);
         QVERIFY(ledterm::test::showForRealInput(w));
@@ -249,7 +252,8 @@ private slots:
         w->move(0, window.frameGeometry().bottom() + 40);
         QTRY_VERIFY(!w->frameGeometry().intersects(window.frameGeometry()));
         QTRY_VERIFY_WITH_TIMEOUT(m_emulator.writes.size() >= 4, 5000);
-        ledterm::test::xdotool(ledterm::test::clickAt(window.findChild<QPushButton *>("Command6")) + QStringLiteral(" sleep 0.15 ")
+        ledterm::test::xdotool(ledterm::test::clickAt(window.findChild<QPushButton *>("Command6"))
+                               + QStringLiteral(" sleep 0.15 ")
                                + ledterm::test::clickAt(window.findChild<QPushButton *>("Command5")).mid(8));
         const auto shutdowns = [&] {
             std::vector<int> values;
@@ -281,7 +285,8 @@ private slots:
         auto *button = w->findChild<QToolButton *>("pace");
         QCOMPARE(button->text(), QStringLiteral("20 ms"));
         // The menu runs a loop of its own: the keys come in the same script, once it shows.
-        ledterm::test::xdotool(ledterm::test::clickAt(button) + QStringLiteral(" sleep 1 key --delay 100 Down Down Down Return"));
+        ledterm::test::xdotool(ledterm::test::clickAt(button)
+                               + QStringLiteral(" sleep 1 key --delay 100 Down Down Down Return"));
         QTRY_COMPARE_WITH_TIMEOUT(m_app->pace().ms(), 50.0, 10000);
         QCOMPARE(button->text(), QStringLiteral("50 ms"));
         QVERIFY(m_app->window().findChild<QAction *>("pace50")->isChecked());

@@ -42,7 +42,8 @@ char *toString(const Seen &seen)
     QStringList frames;
     for (const Frame &f : seen.frames)
         frames << u'{' + asNumbers(f.columns) + QStringLiteral("} %1 ms").arg(f.ms);
-    return qstrdup(qPrintable(QStringLiteral("grid {%1}; frames %2").arg(asNumbers(seen.grid), frames.join(QStringLiteral(", ")))));
+    return qstrdup(qPrintable(
+        QStringLiteral("grid {%1}; frames %2").arg(asNumbers(seen.grid), frames.join(QStringLiteral(", ")))));
 }
 
 } // namespace
@@ -192,7 +193,8 @@ private slots:
         xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(at.x()).arg(at.y()));
         QMenu *menu = m_app->grid().menu();
         QTRY_VERIFY(menu->isVisible());
-        const QPoint entry = menu->mapToGlobal(menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
+        const QPoint entry = menu->mapToGlobal(
+            menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
         QTRY_VERIFY(m_app->window().findChild<ImagePreview *>());
         auto *preview = m_app->window().findChild<ImagePreview *>();
@@ -207,7 +209,8 @@ private slots:
         const QString other = m_dir.filePath(QStringLiteral("cizi.gif"));
         QFile file(other);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ledterm::test::gifFile({8, 8}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {{{8, 8}, QByteArray(64, '\1'), 10}}));
+        file.write(
+            ledterm::test::gifFile({8, 8}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {{{8, 8}, QByteArray(64, '\1'), 10}}));
         file.close();
         QString chosen;
         w->setFileChoosers([&chosen](QWidget *, const QString &, const QString &) { return chosen; },
@@ -219,7 +222,8 @@ private slots:
             click(button("open"));
             QTRY_VERIFY(!w->busy() && w->message() != before && !w->message().contains(QStringLiteral("čtu obrázek")));
             if (picture == other) {
-                QVERIFY2(w->message().contains(QStringLiteral("obrázek neuložil tento program")), qPrintable(w->message()));
+                QVERIFY2(w->message().contains(QStringLiteral("obrázek neuložil tento program")),
+                         qPrintable(w->message()));
                 QCOMPARE(frames(), (Frames{{Pattern{}, 500}}));
             }
         }
@@ -249,7 +253,8 @@ private slots:
         w->setPictureChooser([&path](QWidget *, const QString &, const QString &, const QString &) { return path; });
         click(button("saveGif"));
         QTRY_VERIFY(w->busy());
-        QTRY_VERIFY2(w->message().startsWith(QStringLiteral("Uložit jako GIF: ")) && w->message().endsWith(QStringLiteral(" z 10\u00a0000 snímků… (Esc zastaví)")),
+        QTRY_VERIFY2(w->message().startsWith(QStringLiteral("Uložit jako GIF: "))
+                         && w->message().endsWith(QStringLiteral(" z 10\u00a0000 snímků… (Esc zastaví)")),
                      qPrintable(w->message()));
 
         clickCell(8, 1);
@@ -286,8 +291,11 @@ private slots:
             QVERIFY(w->busy());
             if (stop) {
                 const QPoint edge = w->mapToGlobal(QPoint(3, 3));
-                xdotool(QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
-                QTRY_COMPARE_WITH_TIMEOUT(w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: zastaveno (animace zůstala, jak byla)"), 60000);
+                xdotool(
+                    QStringLiteral("xdotool mousemove %1 %2 click 1 sleep 0.2 key Escape").arg(edge.x()).arg(edge.y()));
+                QTRY_COMPARE_WITH_TIMEOUT(
+                    w->message(), QStringLiteral("Otevřít animaci: dlouha.gif: zastaveno (animace zůstala, jak byla)"),
+                    60000);
                 QCOMPARE(frames(), (Frames{{Pattern{0, 0, 0, 0, 0, 0, 0, 0x02}, 500}}));
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
@@ -305,10 +313,12 @@ private slots:
         xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(at.x()).arg(at.y()));
         QMenu *menu = m_app->grid().menu();
         QTRY_VERIFY(menu->isVisible());
-        const QPoint entry = menu->mapToGlobal(menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
+        const QPoint entry = menu->mapToGlobal(
+            menu->actionGeometry(m_app->window().findChild<QAction *>("openImage")).center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
         QTRY_COMPARE(files->readingImages(), 1);
-        QCOMPARE(m_app->window().notice().text(), QStringLiteral("Otevřít obrázek: dlouha.gif: čtu obrázek… (Esc zastaví)"));
+        QCOMPARE(m_app->window().notice().text(),
+                 QStringLiteral("Otevřít obrázek: dlouha.gif: čtu obrázek… (Esc zastaví)"));
         const Pattern shown = grid();
         clickCell(5, 5); // the cell takes the keys from here
         QTRY_COMPARE(grid()[4], quint8(shown[4] ^ 0x10));

@@ -135,7 +135,9 @@ private slots:
         for (int i = 0; i < animation.size(); ++i) {
             const QString caption = QStringLiteral("%1 ms").arg(animation.frames()[size_t(i)].ms);
             QVERIFY2(strip.frameRect(i).width() - margins >= strip.fontMetrics().horizontalAdvance(caption),
-                     qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(strip.frameRect(i).width() - margins)
+                     qPrintable(QStringLiteral("%1: %2 px for %3 px")
+                                    .arg(caption)
+                                    .arg(strip.frameRect(i).width() - margins)
                                     .arg(strip.fontMetrics().horizontalAdvance(caption))));
         }
     }
@@ -264,7 +266,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("said");
-        QTest::newRow("GIF") << QStringLiteral("a.gif") << QStringLiteral("saveGif") << QStringLiteral("Uložit jako GIF: a.gif: ");
+        QTest::newRow("GIF") << QStringLiteral("a.gif") << QStringLiteral("saveGif")
+                             << QStringLiteral("Uložit jako GIF: a.gif: ");
         QTest::newRow("PNG of a frame") << QStringLiteral("a.png") << QStringLiteral("savePngFrame")
                                         << QStringLiteral("Uložit snímek jako PNG: a.png: ");
         QTest::newRow("PNG of the strip") << QStringLiteral("a.png") << QStringLiteral("savePngStrip")
@@ -375,7 +378,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("said");
         QTest::newRow("a byte too large on line 3")
-            << QByteArray("# dvě srdce\n200 12 30 62 124 124 62 30 12\n200 12 30 62 300 124 62 30 12\n") << QStringLiteral("řádek 3");
+            << QByteArray("# dvě srdce\n200 12 30 62 124 124 62 30 12\n200 12 30 62 300 124 62 30 12\n")
+            << QStringLiteral("řádek 3");
         QTest::newRow("seven bytes on line 2") << QByteArray("\n100 1 2 3 4 5 6 7\n") << QStringLiteral("řádek 2");
         QTest::newRow("nothing but comments") << QByteArray("# prázdné\n") << QString();
     }
@@ -396,7 +400,8 @@ private slots:
         f.button("open")->click();
         QCOMPARE(f.frames(), before);
         QCOMPARE(f.gridPattern(), heart);
-        QVERIFY2(f.w->message().startsWith(QStringLiteral("Otevřít animaci: špatná.txt: ")), qPrintable(f.w->message()));
+        QVERIFY2(f.w->message().startsWith(QStringLiteral("Otevřít animaci: špatná.txt: ")),
+                 qPrintable(f.w->message()));
         QVERIFY2(f.w->message().contains(said), qPrintable(f.w->message()));
         QVERIFY2(f.w->message().contains(u"zůstala"), qPrintable(f.w->message()));
     }
@@ -418,7 +423,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("face");
         QTest::addColumn<bool>("proportional");
-        for (const QString &letter : {QStringLiteral("Ř"), QStringLiteral("ů"), QStringLiteral("ť"), QStringLiteral("Ž")}) {
+        for (const QString &letter :
+             {QStringLiteral("Ř"), QStringLiteral("ů"), QStringLiteral("ť"), QStringLiteral("Ž")}) {
             QTest::addRow("%s, 8x8", qPrintable(letter)) << letter << int(Typeface::Wide) << true;
             QTest::addRow("%s, 5x8", qPrintable(letter)) << letter << int(Typeface::Narrow) << true;
         }
@@ -637,11 +643,19 @@ private slots:
         QTest::addColumn<QString>("action"); // the grid menu's entry chosen
         QTest::addColumn<QString>("pace");
         QTest::addColumn<QString>("fullFrame");
-        QTest::newRow("400 ms") << "pace400" << "400 ms" << "6,4 s";
-        QTest::newRow("50 ms") << "pace50" << "50 ms" << "800 ms";
-        QTest::newRow("5 ms") << "pace5" << "5 ms" << "80 ms";
+        QTest::newRow("400 ms") << "pace400"
+                                << "400 ms"
+                                << "6,4 s";
+        QTest::newRow("50 ms") << "pace50"
+                               << "50 ms"
+                               << "800 ms";
+        QTest::newRow("5 ms") << "pace5"
+                              << "5 ms"
+                              << "80 ms";
         // The pty's line at 2400 baud: a byte's ten bits take 4.17 ms.
-        QTest::newRow("at the line's speed") << "paceLine" << "rychlostí linky (4,17 ms)" << "66,67 ms";
+        QTest::newRow("at the line's speed") << "paceLine"
+                                             << "rychlostí linky (4,17 ms)"
+                                             << "66,67 ms";
     }
     void showsThePaceAndAFullFramesTime()
     {
@@ -735,7 +749,8 @@ private slots:
             return frames;
         };
         QTRY_COMPARE(marked(), QList<int>{});
-        for (const auto &[playing, shown] : std::vector<std::pair<int, QList<int>>>{{1, {1}}, {2, {2}}, {0, {0}}, {3, {3}}, {-1, {}}}) {
+        for (const auto &[playing, shown] :
+             std::vector<std::pair<int, QList<int>>>{{1, {1}}, {2, {2}}, {0, {0}}, {3, {3}}, {-1, {}}}) {
             strip.showPlaying(playing);
             QTRY_COMPARE(marked(), shown);
         }
@@ -746,7 +761,8 @@ private slots:
     void keptPicturesLookAsPaintedAfresh_data()
     {
         QTest::addColumn<QString>("change");
-        for (const char *change : {"select", "play", "play on", "play the selected", "edit", "time", "highlight", "font"})
+        for (const char *change :
+             {"select", "play", "play on", "play the selected", "edit", "time", "highlight", "font"})
             QTest::newRow(change) << QString::fromLatin1(change);
     }
 
@@ -823,9 +839,11 @@ private slots:
         Fixture f;
         f.setGrid(heart);
         f.button("copyC")->click();
-        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"0x1E"), qPrintable(QGuiApplication::clipboard()->text()));
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"0x1E"),
+                 qPrintable(QGuiApplication::clipboard()->text()));
         f.button("copyPicaxe")->click();
-        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"EEPROM"), qPrintable(QGuiApplication::clipboard()->text()));
+        QVERIFY2(QGuiApplication::clipboard()->text().contains(u"EEPROM"),
+                 qPrintable(QGuiApplication::clipboard()->text()));
     }
 
     // The strip's frames, each with its time, as code for the module wired as set; the
@@ -864,7 +882,8 @@ private slots:
         QCOMPARE(askedCaption, QStringLiteral("Uložit animaci jako MicroPython"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), framesAsCode(*codeFormatNamed(u"micropython"), frames, ModuleWay::Cw270).text);
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 framesAsCode(*codeFormatNamed(u"micropython"), frames, ModuleWay::Cw270).text);
         QCOMPARE(f.w->message(), QStringLiteral("Animace uložena jako MicroPython do „animace.py“."));
     }
 

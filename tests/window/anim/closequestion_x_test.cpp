@@ -73,8 +73,8 @@ private slots:
     void theAnswerDecides_data()
     {
         QTest::addColumn<How>("how");
-        QTest::addColumn<bool>("fromFile"); // the strip was opened from a file first
-        QTest::addColumn<QString>("answer");  // xdotool's words, once the question shows
+        QTest::addColumn<bool>("fromFile");    // the strip was opened from a file first
+        QTest::addColumn<QString>("answer");   // xdotool's words, once the question shows
         QTest::addColumn<QString>("savePath"); // what the save dialog gives ("" a cancel)
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("asksPath");
@@ -86,8 +86,10 @@ private slots:
             QTest::addRow("%s, Zahodit by its key", name) << how << false << "key alt+z" << ok << true << false;
             QTest::addRow("%s, Zrušit by Esc", name) << how << false << "key Escape" << ok << false << false;
             QTest::addRow("%s, Uložit clicked, a path asked", name) << how << false << "save" << ok << true << true;
-            QTest::addRow("%s, Uložit, the path not given", name) << how << false << "save" << QString() << false << true;
-            QTest::addRow("%s, Uložit, the write fails", name) << how << false << "key Return" << missing << false << true;
+            QTest::addRow("%s, Uložit, the path not given", name)
+                << how << false << "save" << QString() << false << true;
+            QTest::addRow("%s, Uložit, the write fails", name)
+                << how << false << "key Return" << missing << false << true;
             QTest::addRow("%s, Uložit into the file opened", name) << how << true << "key alt+u" << ok << true << false;
         }
     }
@@ -125,7 +127,8 @@ private slots:
         QCOMPARE(closed(how), closes);
         QCOMPARE(m_asked, asksPath ? 1 : 0);
         const QString savedTo = fromFile ? m_openPath : m_savePath;
-        const bool saved = answer != u"key alt+z" && answer != u"key Escape" && !savePath.isEmpty() && savePath != u"missing/new.txt";
+        const bool saved = answer != u"key alt+z" && answer != u"key Escape" && !savePath.isEmpty()
+                           && savePath != u"missing/new.txt";
         QCOMPARE(text(savedTo) == animationToText(frames()), saved);
         if (answer == u"key Return")
             QVERIFY2(w->message().contains(QStringLiteral("soubor nelze zapsat")), qPrintable(w->message()));
@@ -138,8 +141,9 @@ private slots:
     {
         QTest::addColumn<How>("how");
         QTest::addColumn<QString>("before");
-        for (const auto &[name, how] : QList<std::pair<const char *, How>>{
-                 {"animation window ×", How::AnimationWindow}, {"main window ×", How::MainWindow}, {"Konec", How::Exit}}) {
+        for (const auto &[name, how] : QList<std::pair<const char *, How>>{{"animation window ×", How::AnimationWindow},
+                                                                           {"main window ×", How::MainWindow},
+                                                                           {"Konec", How::Exit}}) {
             QTest::addRow("%s, untouched", name) << how << "untouched";
             // The one frame is the grid's own picture, which the grid keeps.
             QTest::addRow("%s, only the grid drawn on", name) << how << "grid";
@@ -229,8 +233,12 @@ private slots:
         xdotool(QStringLiteral("xdotool key ctrl+shift+e"));
         QTRY_COMPARE(m_app->grid().drawing().tool(), DrawTool::Rectangle);
         const QPoint a = cellCentre(2, 2), b = cellCentre(5, 4);
-        xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.1 mouseup 1")
-                    .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()));
+        xdotool(QStringLiteral(
+                    "xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.1 mouseup 1")
+                    .arg(a.x())
+                    .arg(a.y())
+                    .arg(b.x())
+                    .arg(b.y()));
         // Over frame 2, which the grid still shows: a copy of frame 1.
         const Pattern rectangle{0x01, 0x0E, 0x0A, 0x0A, 0x0E};
         QTRY_COMPARE(main.grid().pattern(), rectangle);
@@ -250,7 +258,8 @@ private slots:
         xdotool(QStringLiteral("xdotool key ctrl+shift+a"));
         QTRY_VERIFY(w->isVisible());
         QCOMPARE(frames(), saved);
-        QTRY_COMPARE(main.grid().pattern(), saved[size_t(m_app->animation().document().animation().selected())].columns);
+        QTRY_COMPARE(main.grid().pattern(),
+                     saved[size_t(m_app->animation().document().animation().selected())].columns);
         QVERIFY(!m_app->animation().document().unsaved());
         w->close();
         QTRY_VERIFY(!w->isVisible());

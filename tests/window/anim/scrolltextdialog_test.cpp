@@ -33,10 +33,11 @@ private slots:
         const QString note = QStringLiteral("Text byl zkrácen na prvních %1, delší běžící text být nemůže.");
         QTest::newRow("at the limit: all of it") << QString(1000, u'a') << QString(1000, u'a') << QString();
         QTest::newRow("a pair as the last character stays whole")
-            << a999 + grinning + QStringLiteral("bbb") << a999 + grinning << note.arg(QStringLiteral("1\u00a0000 znaků"));
+            << a999 + grinning + QStringLiteral("bbb") << a999 + grinning
+            << note.arg(QStringLiteral("1\u00a0000 znaků"));
         QTest::newRow("a pair across the limit goes whole")
-            << QString(1000, u'a').replace(999, 1, grinning) + u'b'
-            << a999 + grinning << note.arg(QStringLiteral("1\u00a0000 znaků"));
+            << QString(1000, u'a').replace(999, 1, grinning) + u'b' << a999 + grinning
+            << note.arg(QStringLiteral("1\u00a0000 znaků"));
         QTest::newRow("an accent across the limit goes with its letter")
             << a999 + QStringLiteral("e\u0301") << a999 << note.arg(QStringLiteral("999 znaků"));
     }
@@ -103,17 +104,21 @@ private slots:
             if (i >= shown)
                 continue;
             QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                     framePicture(frames[size_t(i)].columns, ScrollTextDialog::previewPitch).convertToFormat(QImage::Format_RGB32));
-            QCOMPARE(picture->accessibleName(), QStringLiteral("snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
+                     framePicture(frames[size_t(i)].columns, ScrollTextDialog::previewPitch)
+                         .convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(picture->accessibleName(),
+                     QStringLiteral("snímek %1, %2 ms").arg(i + 1).arg(frames[size_t(i)].ms));
         }
-        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollTimesNote"))->text().contains(QStringLiteral("bliknout")));
+        QVERIFY(
+            dialog.findChild<QLabel *>(QStringLiteral("scrollTimesNote"))->text().contains(QStringLiteral("bliknout")));
     }
 
     // "Písmo" takes a font file of one's own, by the button beside it; a file that is no
     // font says why and leaves the font as it was; the font chosen is there next time.
     void aFontFromAFileIsUsedAndRemembered()
     {
-        const auto setBack = qScopeGuard([] { Remembered<QString>(QStringLiteral("animation/textFont"), QString()).store(QStringLiteral("wide")); });
+        const auto setBack = qScopeGuard(
+            [] { Remembered<QString>(QStringLiteral("animation/textFont"), QString()).store(QStringLiteral("wide")); });
         QTemporaryDir dir;
         QFile font(dir.filePath(QStringLiteral("tiny.bdf")));
         QVERIFY(font.open(QIODevice::WriteOnly));
@@ -121,7 +126,8 @@ private slots:
         font.write("STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--5-50-75-75-c-10-iso10646-1\nSIZE 5 75 75\n"
                    "FONTBOUNDINGBOX 1 5 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 5\nFONT_DESCENT 0\n"
                    "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
-                   "STARTCHAR I\nENCODING 73\nSWIDTH 600 0\nDWIDTH 1 0\nBBX 1 5 0 0\nBITMAP\n80\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
+                   "STARTCHAR I\nENCODING 73\nSWIDTH 600 0\nDWIDTH 1 0\nBBX 1 5 0 "
+                   "0\nBITMAP\n80\n80\n80\n80\n80\nENDCHAR\nENDFONT\n");
         font.close();
         QFile notes(dir.filePath(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
@@ -169,7 +175,8 @@ private slots:
             dialog.accept();
         }
         ScrollTextDialog again;
-        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("scrollFont"))->currentText(), QStringLiteral("tiny.bdf (1×5)"));
+        QCOMPARE(again.findChild<QComboBox *>(QStringLiteral("scrollFont"))->currentText(),
+                 QStringLiteral("tiny.bdf (1×5)"));
         QCOMPARE(again.options().font.file->path, QFileInfo(font.fileName()).absoluteFilePath());
     }
 
@@ -178,7 +185,8 @@ private slots:
     void aDialogThatGrowsStaysOnTheScreen()
     {
         ScrollTextDialog dialog;
-        dialog.setFontChooser([](QWidget *, const QString &, const QString &) { return QStringLiteral("/nonexistent/font.psf"); });
+        dialog.setFontChooser(
+            [](QWidget *, const QString &, const QString &) { return QStringLiteral("/nonexistent/font.psf"); });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QRect room = dialog.screen()->availableGeometry();
@@ -188,9 +196,11 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("scrollFontFromFile")), Qt::LeftButton);
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("scrollFontNote"))->isVisible());
         QTRY_VERIFY(dialog.frameGeometry().height() > before);
-        QTRY_VERIFY2(room.contains(dialog.frameGeometry()),
-                     qPrintable(QStringLiteral("%1,%2 %3×%4").arg(dialog.frameGeometry().x()).arg(dialog.frameGeometry().y())
-                                    .arg(dialog.frameGeometry().width()).arg(dialog.frameGeometry().height())));
+        QTRY_VERIFY2(room.contains(dialog.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                           .arg(dialog.frameGeometry().x())
+                                                                           .arg(dialog.frameGeometry().y())
+                                                                           .arg(dialog.frameGeometry().width())
+                                                                           .arg(dialog.frameGeometry().height())));
     }
 };
 

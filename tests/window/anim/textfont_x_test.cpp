@@ -36,8 +36,12 @@ private slots:
         QTest::addColumn<QString>("keys"); // pressed on the font's box, opened by a click
         QTest::addColumn<QString>("font");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("úzké 5×8") << "Down Return" << "úzké 5×8" << "narrow";
-        QTest::newRow("8×8 again") << "Up Return" << "8×8" << "wide";
+        QTest::newRow("úzké 5×8") << "Down Return"
+                                  << "úzké 5×8"
+                                  << "narrow";
+        QTest::newRow("8×8 again") << "Up Return"
+                                   << "8×8"
+                                   << "wide";
     }
     void theFontChosenComesBackAtTheNextStart()
     {

@@ -53,15 +53,20 @@ private slots:
 
     void saidWhenTheDisplayIsOff_data()
     {
-        QTest::addColumn<QString>("before");  // what the person does first: keys, or a button
-        QTest::addColumn<QString>("then");    // the keys that send the grid
+        QTest::addColumn<QString>("before"); // what the person does first: keys, or a button
+        QTest::addColumn<QString>("then");   // the keys that send the grid
         QTest::addColumn<bool>("warned");
-        QTest::addColumn<int>("writes");      // register writes the emulator takes in all
-        QTest::newRow("F5, never prepared") << "" << "F5" << true << 8;
-        QTest::newRow("F6 and at once F5: the display is on by F5's turn") << "" << "F6 F5" << false << 5 + 8;
-        QTest::newRow("prepared, then DISPLEJ VYP") << "F6 Command6" << "F5" << true << 5 + 1 + 8;
-        QTest::newRow("DISPLEJ ZAP alone") << "Command5" << "F5" << false << 1 + 8;
-        QTest::newRow("live sending turned on, never prepared") << "" << "F7" << true << 8;
+        QTest::addColumn<int>("writes"); // register writes the emulator takes in all
+        QTest::newRow("F5, never prepared") << ""
+                                            << "F5" << true << 8;
+        QTest::newRow("F6 and at once F5: the display is on by F5's turn") << ""
+                                                                           << "F6 F5" << false << 5 + 8;
+        QTest::newRow("prepared, then DISPLEJ VYP") << "F6 Command6"
+                                                    << "F5" << true << 5 + 1 + 8;
+        QTest::newRow("DISPLEJ ZAP alone") << "Command5"
+                                           << "F5" << false << 1 + 8;
+        QTest::newRow("live sending turned on, never prepared") << ""
+                                                                << "F7" << true << 8;
     }
     void saidWhenTheDisplayIsOff()
     {

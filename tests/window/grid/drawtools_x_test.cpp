@@ -76,24 +76,29 @@ private slots:
         QTest::addColumn<QString>("undoText"); // the grid menu's "Zpět" after it
         QTest::newRow("a line from (1,1) to (8,5)")
             << QStringLiteral("ctrl+shift+l") << DrawTool::Line << Pattern{} << QPoint(1, 1) << QPoint(8, 5)
-            << drawnPattern({"#.......", ".##.....", "...##...", ".....##.", ".......#"}) << QStringLiteral("Zpět: čára");
+            << drawnPattern({"#.......", ".##.....", "...##...", ".....##.", ".......#"})
+            << QStringLiteral("Zpět: čára");
         QTest::newRow("a rectangle's outline, dragged up and left")
             << QStringLiteral("ctrl+shift+e") << DrawTool::Rectangle << Pattern{} << QPoint(6, 5) << QPoint(2, 2)
-            << drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#####.."}) << QStringLiteral("Zpět: obdélník");
+            << drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#####.."})
+            << QStringLiteral("Zpět: obdélník");
         QTest::newRow("a filled rectangle over lit cells")
             << QStringLiteral("ctrl+shift+w") << DrawTool::FilledRectangle << drawnPattern({"#.......", "....#..."})
-            << QPoint(3, 2) << QPoint(5, 3) << drawnPattern({"#.......", "..###...", "..###..."}) << QStringLiteral("Zpět: vyplněný obdélník");
+            << QPoint(3, 2) << QPoint(5, 3) << drawnPattern({"#.......", "..###...", "..###..."})
+            << QStringLiteral("Zpět: vyplněný obdélník");
         const Pattern box = drawnPattern({"........", ".#####..", ".#...#..", ".#...#..", ".#...#..", ".#####.."});
         QTest::newRow("a fill that stops at lit cells")
             << QStringLiteral("ctrl+shift+b") << DrawTool::Fill << box << QPoint(4, 4) << QPoint(4, 4)
-            << drawnPattern({"........", ".#####..", ".#####..", ".#####..", ".#####..", ".#####.."}) << QStringLiteral("Zpět: vyplnění oblasti");
+            << drawnPattern({"........", ".#####..", ".#####..", ".#####..", ".#####..", ".#####.."})
+            << QStringLiteral("Zpět: vyplnění oblasti");
         QTest::newRow("a fill of the lit cells clears them")
-            << QStringLiteral("ctrl+shift+b") << DrawTool::Fill << withCells(box, drawnPattern({"#......."}), true) << QPoint(2, 2) << QPoint(2, 2)
-            << drawnPattern({"#......."}) << QStringLiteral("Zpět: vyplnění oblasti");
+            << QStringLiteral("ctrl+shift+b") << DrawTool::Fill << withCells(box, drawnPattern({"#......."}), true)
+            << QPoint(2, 2) << QPoint(2, 2) << drawnPattern({"#......."}) << QStringLiteral("Zpět: vyplnění oblasti");
         // Its drags are tested with the grid's menu; here, that the key brings its click back.
         QTest::newRow("the pencil again: a click toggles the cell")
             << QStringLiteral("ctrl+shift+u") << DrawTool::Pencil << Pattern{} << QPoint(5, 7) << QPoint(5, 7)
-            << drawnPattern({"........", "........", "........", "........", "........", "........", "....#..."}) << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 5, řádku 7");
+            << drawnPattern({"........", "........", "........", "........", "........", "........", "....#..."})
+            << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 5, řádku 7");
     }
     void aDragDrawsTheShape()
     {
@@ -122,8 +127,15 @@ private slots:
             // Pressed, then halfway, then at the end: the shape shows as it goes, and
             // nothing is drawn before the release.
             const QPoint mid = (a + b) / 2;
-            xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.2 mousemove %5 %6")
-                        .arg(a.x()).arg(a.y()).arg(mid.x()).arg(mid.y()).arg(b.x()).arg(b.y()));
+            xdotool(
+                QStringLiteral(
+                    "xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.2 mousemove %5 %6")
+                    .arg(a.x())
+                    .arg(a.y())
+                    .arg(mid.x())
+                    .arg(mid.y())
+                    .arg(b.x())
+                    .arg(b.y()));
             if (tool != DrawTool::Pencil) {
                 // The tinted cells and those lit before make the drawing to come.
                 QTRY_COMPARE(withCells(m_app->grid().tints().cells(CellTints::Layer::Shape), start, true), expected);
@@ -133,7 +145,8 @@ private slots:
                 // The tint is what the box looks like: the end cell is dark, so its middle
                 // shows the box's ground, with no check mark over it.
                 QCheckBox *end = cell(to);
-                QCOMPARE(end->grab().toImage().pixelColor(end->rect().center()), CellTints::colourOf(CellTints::Layer::Shape));
+                QCOMPARE(end->grab().toImage().pixelColor(end->rect().center()),
+                         CellTints::colourOf(CellTints::Layer::Shape));
             }
             xdotool(QStringLiteral("xdotool sleep 0.1 mouseup 1"));
         }
@@ -179,14 +192,16 @@ private slots:
         QTest::newRow("a line") << QStringLiteral("ctrl+shift+l") << DrawTool::Line << Pattern{} << QPoint(1, 1)
                                 << QStringLiteral("Right Right Down") << QPoint(3, 2) << QStringLiteral("Zpět: čára");
         QTest::newRow("a rectangle from a lit cell clears, up and left")
-            << QStringLiteral("ctrl+shift+e") << DrawTool::Rectangle << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}
-            << QPoint(6, 5) << QStringLiteral("Left Left Left Up Up") << QPoint(3, 3) << QStringLiteral("Zpět: obdélník");
+            << QStringLiteral("ctrl+shift+e") << DrawTool::Rectangle
+            << Pattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0} << QPoint(6, 5)
+            << QStringLiteral("Left Left Left Up Up") << QPoint(3, 3) << QStringLiteral("Zpět: obdélník");
         QTest::newRow("a filled rectangle, the edge stops the arrows")
             << QStringLiteral("ctrl+shift+w") << DrawTool::FilledRectangle << drawnPattern({"#......."}) << QPoint(7, 2)
-            << QStringLiteral("Right Right Right Down Down") << QPoint(8, 4) << QStringLiteral("Zpět: vyplněný obdélník");
-        QTest::newRow("the pencil: Space toggles the cell") << QStringLiteral("ctrl+shift+u") << DrawTool::Pencil << Pattern{}
-                                                            << QPoint(4, 6) << QString() << QPoint(4, 6)
-                                                            << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 4, řádku 6");
+            << QStringLiteral("Right Right Right Down Down") << QPoint(8, 4)
+            << QStringLiteral("Zpět: vyplněný obdélník");
+        QTest::newRow("the pencil: Space toggles the cell")
+            << QStringLiteral("ctrl+shift+u") << DrawTool::Pencil << Pattern{} << QPoint(4, 6) << QString()
+            << QPoint(4, 6) << QStringLiteral("Zpět: Rozsvítit LED ve sloupci 4, řádku 6");
     }
     void spaceHeldWithTheArrowsDrawsAsTheDrag()
     {
@@ -208,8 +223,12 @@ private slots:
         if (from == to)
             xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 click 1").arg(a.x()).arg(a.y()));
         else
-            xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.2 mouseup 1")
-                        .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()));
+            xdotool(QStringLiteral(
+                        "xdotool mousemove %1 %2 sleep 0.1 mousedown 1 sleep 0.1 mousemove %3 %4 sleep 0.2 mouseup 1")
+                        .arg(a.x())
+                        .arg(a.y())
+                        .arg(b.x())
+                        .arg(b.y()));
         QTRY_VERIFY(grid.pattern() != start);
         const Pattern dragged = grid.pattern();
         QTRY_COMPARE(m_app->window().findChild<QAction *>(QStringLiteral("undo"))->text(), undoText);

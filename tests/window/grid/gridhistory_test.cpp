@@ -227,7 +227,6 @@ private:
                     p[size_t(c - 1)] |= quint8(1 << (r - 1));
         return p;
     }
-
 };
 
 QTEST_MAIN(GridHistoryTest)

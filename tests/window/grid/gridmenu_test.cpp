@@ -35,7 +35,6 @@ using ledterm::test::RecordedAssemblyTest;
 using ledterm::test::RecordingComLink;
 using ledterm::test::xdotool;
 
-
 namespace {
 
 QString at(const QWidget *w, QPoint offset = {})
@@ -78,12 +77,38 @@ private slots:
         xdotool(QStringLiteral("xdotool mousemove %1 click 3").arg(at(widget)));
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().contains(widget->mapToGlobal(widget->rect().center()) + QPoint(1, 1)));
-        QCOMPARE(captions(menu), QStringList({
-            "Odeslat obrazec do displeje", "Připravit displej", "Zastavit odesílání", "Jas", "Odesílat změny hned", "Tempo odesílání", "Kreslit", "",
-            "Invertovat", "Posunout nahoru", "Posunout dolů", "Posunout vlevo", "Posunout vpravo",
-            "Otočit o 90° doprava", "Zrcadlit vodorovně", "Zrcadlit svisle", "Vymazat", "",
-            "Kopírovat jako", "Vložit", "", "Uložit obrazec…", "Uložit obrazec jako", "Otevřít obrazec…", "Otevřít obrázek…", "",
-            "Zpět", "Znovu", "", "Natočení modulu: bez otočení…", "", "Animace…"}));
+        QCOMPARE(captions(menu), QStringList({"Odeslat obrazec do displeje",
+                                              "Připravit displej",
+                                              "Zastavit odesílání",
+                                              "Jas",
+                                              "Odesílat změny hned",
+                                              "Tempo odesílání",
+                                              "Kreslit",
+                                              "",
+                                              "Invertovat",
+                                              "Posunout nahoru",
+                                              "Posunout dolů",
+                                              "Posunout vlevo",
+                                              "Posunout vpravo",
+                                              "Otočit o 90° doprava",
+                                              "Zrcadlit vodorovně",
+                                              "Zrcadlit svisle",
+                                              "Vymazat",
+                                              "",
+                                              "Kopírovat jako",
+                                              "Vložit",
+                                              "",
+                                              "Uložit obrazec…",
+                                              "Uložit obrazec jako",
+                                              "Otevřít obrazec…",
+                                              "Otevřít obrázek…",
+                                              "",
+                                              "Zpět",
+                                              "Znovu",
+                                              "",
+                                              "Natočení modulu: bez otočení…",
+                                              "",
+                                              "Animace…"}));
         QStringList levels;
         for (int n = 0; n <= 15; ++n)
             levels << QString::number(n);
@@ -91,7 +116,8 @@ private slots:
         QStringList codeForms;
         for (const CodeFormat &format : codeFormats())
             codeForms << format.captionText();
-        QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")), QStringList({"čísla", "hex", "pole C", "PICAXE", ""}) + codeForms);
+        QCOMPARE(captions(m_window->findChild<QMenu *>("CopyMenu")),
+                 QStringList({"čísla", "hex", "pole C", "PICAXE", ""}) + codeForms);
         QStringList saveForms;
         for (const QString &form : codeForms)
             saveForms << form + QStringLiteral("…");
@@ -100,7 +126,8 @@ private slots:
         QMenu *draw = m_window->findChild<QMenu *>("DrawMenu");
         QCOMPARE(captions(draw), QStringList({"tužkou", "čáru", "obdélník", "vyplněný obdélník", "vyplnit oblast"}));
         for (QAction *tool : draw->actions()) {
-            QVERIFY2(!tool->shortcut().isEmpty() && tool->isCheckable() && tool->actionGroup(), qPrintable(tool->text()));
+            QVERIFY2(!tool->shortcut().isEmpty() && tool->isCheckable() && tool->actionGroup(),
+                     qPrintable(tool->text()));
             QCOMPARE(tool->isChecked(), tool->text() == QStringLiteral("tužkou"));
         }
         QVERIFY(!action("liveSending")->isChecked());
@@ -189,7 +216,9 @@ private slots:
         const QPoint p = m_tools->menu()->mapToGlobal(entry.center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(p.x()).arg(p.y()));
         QTRY_VERIFY(!m_tools->menu()->isVisible());
-        QTRY_VERIFY2_WITH_TIMEOUT(!m_window->notice().text().isEmpty() && m_window->notice().text().contains(u"port není otevřen"), qPrintable(m_window->notice().text()), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_window->notice().text().isEmpty()
+                                      && m_window->notice().text().contains(u"port není otevřen"),
+                                  qPrintable(m_window->notice().text()), 5000);
         QTest::qWait(500);
         QVERIFY(!m_window->notice().text().isEmpty()); // and it stays
         QVERIFY(m_link->sent.empty());
@@ -297,8 +326,8 @@ private slots:
             int column;
             int row;
         } steps[] = {
-            {"Right", 5, 6}, {"Up Up", 5, 4}, {"Left", 4, 4}, {"End", 8, 4}, {"Right", 8, 4},
-            {"Home", 1, 4}, {"Left", 1, 4}, {"Next", 1, 8}, {"Down", 1, 8}, {"Prior", 1, 1}, {"Up", 1, 1},
+            {"Right", 5, 6}, {"Up Up", 5, 4}, {"Left", 4, 4}, {"End", 8, 4},   {"Right", 8, 4}, {"Home", 1, 4},
+            {"Left", 1, 4},  {"Next", 1, 8},  {"Down", 1, 8}, {"Prior", 1, 1}, {"Up", 1, 1},
         };
         for (const auto &step : steps) {
             xdotool(QStringLiteral("xdotool key --delay 30 ") + QString::fromLatin1(step.keys));
@@ -323,7 +352,8 @@ private slots:
         action("sendPattern")->trigger();
         action("brightness12")->trigger();
         QStringList expected;
-        for (int v : {15, 0, 9, 0, 11, 7, 10, 7, 12, 1, 1, 14, 2, 31, 3, 63, 4, 126, 5, 126, 6, 63, 7, 31, 8, 14, 10, 12})
+        for (int v :
+             {15, 0, 9, 0, 11, 7, 10, 7, 12, 1, 1, 14, 2, 31, 3, 63, 4, 126, 5, 126, 6, 63, 7, 31, 8, 14, 10, 12})
             expected << QStringLiteral("SENDBYTE %1").arg(v);
         QTRY_COMPARE(m_link->calls, expected);
     }
@@ -363,7 +393,8 @@ private slots:
         for (const CodeFormat &format : codeFormats()) {
             action(QStringLiteral("copyCode-") + QString::fromLatin1(format.name))->trigger();
             QCOMPARE(clipboard->text(), patternAsCode(format, letterF, ModuleWay::MirrorCw90).text);
-            QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Obrazec je ve schránce jako %1.").arg(format.captionText()));
+            QTRY_COMPARE(m_window->notice().text(),
+                         QStringLiteral("Obrazec je ve schránce jako %1.").arg(format.captionText()));
         }
         QVERIFY(clipboard->text().contains(QStringLiteral("řádek 1 nahoře")));
 
@@ -375,7 +406,8 @@ private slots:
         clipboard->setText(QStringLiteral("0x8000000000000000\n0x0000000000000001\n"));
         action("paste")->trigger();
         QCOMPARE(pattern(), letterF);
-        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Vložit: text má víc čísel po 64 bitech (2), mřížka vezme jen jedno"));
+        QTRY_COMPARE(m_window->notice().text(),
+                     QStringLiteral("Vložit: text má víc čísel po 64 bitech (2), mřížka vezme jen jedno"));
     }
 
     void saveAsCode()
@@ -383,24 +415,28 @@ private slots:
         QTemporaryDir dir;
         QString chosen = dir.filePath(QStringLiteral("obrazec.ino"));
         QStringList asked;
-        m_tools->code().setChooser([&](QWidget *parent, const QString &caption, const QString &, const CodeFormat &format) {
-            asked << caption + u'|' + QString::fromLatin1(format.suffix) + u'|' + (parent == m_window ? "window" : "other");
-            return chosen;
-        });
+        m_tools->code().setChooser(
+            [&](QWidget *parent, const QString &caption, const QString &, const CodeFormat &format) {
+                asked << caption + u'|' + QString::fromLatin1(format.suffix) + u'|'
+                             + (parent == m_window ? "window" : "other");
+                return chosen;
+            });
         setPattern(letterF);
         action("saveCode-arduino")->trigger();
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), patternAsCode(*codeFormatNamed(u"arduino"), letterF).text);
-        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Obrazec uložen jako Arduino (MAX7219) do „obrazec.ino“."));
+        QTRY_COMPARE(m_window->notice().text(),
+                     QStringLiteral("Obrazec uložen jako Arduino (MAX7219) do „obrazec.ino“."));
 
         chosen = dir.filePath(QStringLiteral("no/such/folder/a.h"));
         action("saveCode-c-rows-msb")->trigger();
-        QTRY_VERIFY(m_window->notice().text().startsWith(
-            QStringLiteral("Uložit obrazec jako pole C po řádcích, bit 7 vlevo: a.h: soubor nelze zapsat: složka neexistuje")));
+        QTRY_VERIFY(m_window->notice().text().startsWith(QStringLiteral(
+            "Uložit obrazec jako pole C po řádcích, bit 7 vlevo: a.h: soubor nelze zapsat: složka neexistuje")));
         QCOMPARE(asked, QStringList({"Uložit obrazec jako Arduino (MAX7219)|ino|window",
                                      "Uložit obrazec jako pole C po řádcích, bit 7 vlevo|h|window"}));
-        QCOMPARE(codeFileFilter(*codeFormatNamed(u"micropython")), QStringLiteral("MicroPython (*.py);;Všechny soubory (*)"));
+        QCOMPARE(codeFileFilter(*codeFormatNamed(u"micropython")),
+                 QStringLiteral("MicroPython (*.py);;Všechny soubory (*)"));
     }
 
     // Each copy and the save by its key, as a person presses it (and "pole C" through the
@@ -410,10 +446,12 @@ private slots:
         QTest::addColumn<QString>("keys"); // "menu" for the menu's way
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("said");
-        QTest::newRow("Ctrl+Shift+C, čísla") << "ctrl+shift+c" << asNumbers(letterF) << "Obrazec je ve schránce jako čísla.";
+        QTest::newRow("Ctrl+Shift+C, čísla")
+            << "ctrl+shift+c" << asNumbers(letterF) << "Obrazec je ve schránce jako čísla.";
         QTest::newRow("Ctrl+Shift+X, hex") << "ctrl+shift+x" << asHex(letterF) << "Obrazec je ve schránce jako hex.";
         QTest::newRow("Ctrl+Shift+K, pole C") << "ctrl+shift+k" << asCArray(letterF) << "Pole C je ve schránce.";
-        QTest::newRow("Ctrl+Shift+P, PICAXE") << "ctrl+shift+p" << asPicaxe(letterF) << "Program pro PICAXE je ve schránce.";
+        QTest::newRow("Ctrl+Shift+P, PICAXE")
+            << "ctrl+shift+p" << asPicaxe(letterF) << "Program pro PICAXE je ve schránce.";
         QTest::newRow("Kopírovat jako → pole C, clicked") << "menu" << asCArray(letterF) << "Pole C je ve schránce.";
         QTest::newRow("Ctrl+Shift+S, Uložit obrazec") << "ctrl+shift+s" << QString() << "Obrazec uložen do „f.txt“.";
     }
@@ -485,12 +523,14 @@ private slots:
         QCOMPARE(pattern(), inverted(letterF));
         QTRY_VERIFY(!m_window->notice().text().isEmpty());
         // The reason in Czech, the system's words under it.
-        QCOMPARE(m_window->notice().text(), QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
-                                       .arg(qt_error_string(ENOENT)));
+        QCOMPARE(m_window->notice().text(),
+                 QStringLiteral("Otevřít obrazec: missing.txt: soubor nelze přečíst: soubor neexistuje\n(%1)")
+                     .arg(qt_error_string(ENOENT)));
         chosen = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
         action("savePattern")->trigger();
-        QTRY_COMPARE(m_window->notice().text(), QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
-                                           .arg(qt_error_string(ENOENT)));
+        QTRY_COMPARE(m_window->notice().text(),
+                     QStringLiteral("Uložit obrazec: a.txt: soubor nelze zapsat: složka neexistuje\n(%1)")
+                         .arg(qt_error_string(ENOENT)));
 
         chosen.clear(); // cancelled: nothing happens
         action("openPattern")->trigger();
@@ -541,7 +581,8 @@ private slots:
         const QWidget *before = cell(gapAfter);
         const QRect box(before->mapToGlobal(QPoint(0, 0)), before->size());
         // Three points past the cell's edge: in the gap, short of the next cell.
-        const QPoint gap = downwards ? QPoint(box.center().x(), box.bottom() + 3) : QPoint(box.right() + 3, box.center().y());
+        const QPoint gap = downwards ? QPoint(box.center().x(), box.bottom() + 3)
+                                     : QPoint(box.right() + 3, box.center().y());
         QVERIFY(!qobject_cast<QCheckBox *>(QApplication::widgetAt(gap)));
         const QString script = QStringLiteral("xdotool mousemove %1 sleep 0.1 mousedown 1 sleep 0.1 mousemove %2 %3 "
                                               "sleep 0.1 mousemove %4 sleep 0.1 mouseup 1")
@@ -611,7 +652,8 @@ private slots:
 
         xdotool(QStringLiteral("xdotool mousemove %1 click 1 sleep 0.2 key End type X").arg(at(settings)));
         QTRY_COMPARE(settings->text(), settingsText + u'X');
-        xdotool(QStringLiteral("xdotool key ctrl+z sleep 0.1 key ctrl+y sleep 0.1 key ctrl+shift+z sleep 0.1 key ctrl+z"));
+        xdotool(
+            QStringLiteral("xdotool key ctrl+z sleep 0.1 key ctrl+y sleep 0.1 key ctrl+shift+z sleep 0.1 key ctrl+z"));
         QTRY_COMPARE(settings->text(), settingsText);
         QTest::qWait(300);
         QCOMPARE(pattern(), inverted(letterF));
@@ -625,7 +667,8 @@ private slots:
             QVERIFY2(tip.contains(u"Pravé tlačítko") && tip.contains(u"tažením"), qPrintable(name));
         }
         // The designed names and accessible names stay.
-        QCOMPARE(m_window->findChild<QCheckBox *>(cellName(3, 4))->accessibleName(), QStringLiteral("sloupec 3, řádek 4"));
+        QCOMPARE(m_window->findChild<QCheckBox *>(cellName(3, 4))->accessibleName(),
+                 QStringLiteral("sloupec 3, řádek 4"));
     }
 
 private:
@@ -661,7 +704,8 @@ private:
     // Presses the left button on the first cell, moves through the others and lets go.
     void drag(const QStringList &cells)
     {
-        QString script = QStringLiteral("xdotool mousemove %1 sleep 0.1 mousedown 1").arg(at(m_window->findChild<QWidget *>(cells[0])));
+        QString script = QStringLiteral("xdotool mousemove %1 sleep 0.1 mousedown 1")
+                             .arg(at(m_window->findChild<QWidget *>(cells[0])));
         for (qsizetype i = 1; i < cells.size(); ++i)
             script += QStringLiteral(" sleep 0.1 mousemove %1").arg(at(m_window->findChild<QWidget *>(cells[i])));
         script += QStringLiteral(" sleep 0.1 mouseup 1");

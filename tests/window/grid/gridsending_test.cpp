@@ -13,8 +13,8 @@
 #include "window/notice.h"
 
 using namespace ledterm;
-using ledterm::test::TerminalOnPty;
 using ledterm::test::readerWakeUp;
+using ledterm::test::TerminalOnPty;
 using ledterm::test::xdotool;
 
 namespace {
@@ -69,7 +69,8 @@ private slots:
         const auto arrivals = m_t->wire->arrivals();
         for (size_t i = 1; i < arrivals.size(); ++i) {
             const double gap = std::chrono::duration<double, std::milli>(arrivals[i].at - arrivals[i - 1].at).count();
-            QVERIFY2(gap >= pace - double(readerWakeUp.count()), qPrintable(QStringLiteral("byte %1 after %2 ms").arg(i).arg(gap)));
+            QVERIFY2(gap >= pace - double(readerWakeUp.count()),
+                     qPrintable(QStringLiteral("byte %1 after %2 ms").arg(i).arg(gap)));
         }
     }
 
@@ -77,9 +78,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("the pattern") << "sendPattern" << "Odeslat obrazec do displeje";
-        QTest::newRow("prepare") << "prepareDisplay" << "Připravit displej";
-        QTest::newRow("brightness") << "brightness3" << "Jas 3";
+        QTest::newRow("the pattern") << "sendPattern"
+                                     << "Odeslat obrazec do displeje";
+        QTest::newRow("prepare") << "prepareDisplay"
+                                 << "Připravit displej";
+        QTest::newRow("brightness") << "brightness3"
+                                    << "Jas 3";
     }
     void withThePortClosedAToolSendsNothingAndSaysWhy()
     {
@@ -124,7 +128,8 @@ private slots:
         QVERIFY(m_t->app.session().send({QStringLiteral("Jas 9"), QStringLiteral("Jas 9 nastaven"), {{10, 9}}}));
         QCOMPARE(m_t->app.tools().totalBytes(), 18);
         QVERIFY(arrived(18, 10000));
-        QCOMPARE(bytesOf(m_t->wire->bytes()), (std::vector<qint16>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 10, 9}));
+        QCOMPARE(bytesOf(m_t->wire->bytes()),
+                 (std::vector<qint16>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 10, 9}));
     }
 
     void closingThePortStopsARunAfterTheWriteUnderWay()
@@ -171,8 +176,10 @@ private slots:
         QTest::addColumn<double>("chosen");
         QTest::addColumn<double>("kept");
         QTest::addColumn<QString>("said");
-        QTest::newRow("below a byte at 2400 Bd") << 3.0 << 400.0 << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,17 ms; tempo 3 ms je kratší";
-        QTest::newRow("above the longest") << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 1 až 1 000 ms";
+        QTest::newRow("below a byte at 2400 Bd")
+            << 3.0 << 400.0 << "Tempo odesílání: při 2400 Bd trvá bajt na lince 4,17 ms; tempo 3 ms je kratší";
+        QTest::newRow("above the longest")
+            << 1500.0 << 400.0 << "Tempo odesílání: tempo 1 500 ms je mimo 1 až 1 000 ms";
         QTest::newRow("one of one's own") << 37.5 << 37.5 << "";
         QTest::newRow("the line's own byte time at 2400 Bd") << 4.17 << 4.17 << "";
     }
@@ -187,7 +194,8 @@ private slots:
         QCOMPARE(settingsStore().value("sending/paceMs", 400.0).toDouble(), kept);
         if (said.isEmpty()) {
             QVERIFY(action("paceOther")->isChecked());
-            QCOMPARE(action("paceOther")->text(), QStringLiteral("Jiné… (%1 ms)").arg(QString::number(kept).replace(u'.', u',')));
+            QCOMPARE(action("paceOther")->text(),
+                     QStringLiteral("Jiné… (%1 ms)").arg(QString::number(kept).replace(u'.', u',')));
         } else {
             QVERIFY(!m_t->window.notice().text().isEmpty());
             QCOMPARE(m_t->window.notice().text().replace(QChar(0xA0), u' '), said);
@@ -215,7 +223,8 @@ private slots:
         xdotool(ledterm::test::clickAt(cell));
         QTRY_VERIFY(cell->isChecked());
         QTRY_VERIFY(!m_t->window.notice().text().isEmpty());
-        QVERIFY2(m_t->window.notice().text().contains(QStringLiteral("Čeká se na data k adrese 8.")), qPrintable(m_t->window.notice().text()));
+        QVERIFY2(m_t->window.notice().text().contains(QStringLiteral("Čeká se na data k adrese 8.")),
+                 qPrintable(m_t->window.notice().text()));
         QTest::qWait(200);
         QCOMPARE(m_t->wire->bytes().size(), 17); // nothing of ours after the address
         xdotool(ledterm::test::clickAt(entry) + QStringLiteral(" sleep 0.2 type 255 && xdotool key Return"));

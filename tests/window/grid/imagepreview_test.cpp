@@ -134,7 +134,9 @@ private slots:
         QCOMPARE(pattern(), (Pattern{0xFF, 0, 0, 0, 0, 0, 0, 0}));
         QCOMPARE(imported.size(), 1);
         const Frames got = imported[0][0].value<Frames>();
-        QCOMPARE(got, (Frames{{{0xFF, 0, 0, 0, 0, 0, 0, 0}, 100}, {{0, 0xFF, 0, 0, 0, 0, 0, 0}, 200}, {{0, 0, 0xFF, 0, 0, 0, 0, 0}, 300}}));
+        QCOMPARE(got, (Frames{{{0xFF, 0, 0, 0, 0, 0, 0, 0}, 100},
+                              {{0, 0xFF, 0, 0, 0, 0, 0, 0}, 200},
+                              {{0, 0, 0xFF, 0, 0, 0, 0, 0}, 300}}));
         // They became the animation's strip, and the grid still shows the first.
         QCOMPARE(m_app->animation().document().animation().frames(), got);
         QCOMPARE(pattern(), (Pattern{0xFF, 0, 0, 0, 0, 0, 0, 0}));
@@ -145,10 +147,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a picture") << "notes.png" << QByteArray("just some text\n") << "soubor nelze přečíst jako obrázek";
+        QTest::newRow("not a picture") << "notes.png" << QByteArray("just some text\n")
+                                       << "soubor nelze přečíst jako obrázek";
         QTest::newRow("missing") << "gone.png" << QByteArray() << "soubor neexistuje";
         QTest::newRow("huge") << "huge.gif"
-                              << ledterm::test::gifFile({20000, 20000}, {qRgb(255, 255, 255), qRgb(0, 0, 0)}, {GifFrame{{1, 1}, "\1"}})
+                              << ledterm::test::gifFile({20000, 20000}, {qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                                                        {GifFrame{{1, 1}, "\1"}})
                               << "obrázek je příliš velký (20000 × 20000 bodů)";
     }
     void refusedPicturesSayWhy()
@@ -179,7 +183,8 @@ private:
         m_window->findChild<QAction *>("openImage")->trigger();
         const QString name = QFileInfo(m_chosen).fileName();
         if (files->readingImages() != 1 || m_window->findChild<ImagePreview *>()
-            || m_window->notice().text() != QStringLiteral("Otevřít obrázek: %1: čtu obrázek… (Esc zastaví)").arg(name)) {
+            || m_window->notice().text()
+                   != QStringLiteral("Otevřít obrázek: %1: čtu obrázek… (Esc zastaví)").arg(name)) {
             qWarning("not read off the window's thread, or not told: %s", qPrintable(m_window->notice().text()));
             return nullptr;
         }

@@ -84,7 +84,8 @@ private:
     QString readerSays()
     {
         QMenu *menu = m_app->grid().menu();
-        ledterm::test::xdotool(ledterm::test::clickAt(cell(8, 1)).replace(QStringLiteral("click 1"), QStringLiteral("click 3")));
+        ledterm::test::xdotool(
+            ledterm::test::clickAt(cell(8, 1)).replace(QStringLiteral("click 1"), QStringLiteral("click 3")));
         if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
             return QStringLiteral("no menu");
         QProcess reader;

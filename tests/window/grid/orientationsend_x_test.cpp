@@ -57,7 +57,8 @@ private slots:
         startSession(way);
         m_app->orientation().setWay(way);
         // Lopsided, so that any turn or mirror shows.
-        for (const auto &[c, r] : QList<QPair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {3, 1}, {5, 6}, {8, 8}, {7, 2}})
+        for (const auto &[c, r] :
+             QList<QPair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {3, 1}, {5, 6}, {8, 8}, {7, 2}})
             cell(c, r)->setChecked(true);
         action("sendPattern")->trigger();
         QVERIFY(waitForWrites(8, 20000));
@@ -108,7 +109,8 @@ private slots:
         ledterm::test::xdotool(ledterm::test::clickAt(choice));
         QTRY_COMPARE(m_app->orientation().way(), ModuleWay::MirrorCw90);
         QVERIFY(choice->isChecked());
-        QCOMPARE(action("orientation")->text(), QStringLiteral("Natočení modulu: ") + moduleWayCaption(ModuleWay::MirrorCw90) + u'…');
+        QCOMPARE(action("orientation")->text(),
+                 QStringLiteral("Natočení modulu: ") + moduleWayCaption(ModuleWay::MirrorCw90) + u'…');
         QCOMPARE(OrientationSetting().way(), ModuleWay::MirrorCw90);
     }
 

@@ -19,8 +19,8 @@
 #include <QTest>
 
 using namespace ledterm;
-using ledterm::test::rowsOf;
 using ledterm::test::readerWakeUp;
+using ledterm::test::rowsOf;
 
 // A pattern drawn in the real window reaches the emulator's matrix through the grid's
 // tools, with nothing typed: keys and clicks are real X input, the link a real serial port.
@@ -49,7 +49,8 @@ private slots:
     void preparedAndSentTheMatrixShowsTheGrid()
     {
         // Not symmetric, so that columns and rows mixed up would show.
-        for (const auto &[c, r] : QList<QPair<int, int>>{{1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4}, {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}, {8, 1}})
+        for (const auto &[c, r] : QList<QPair<int, int>>{
+                 {1, 1}, {1, 8}, {2, 2}, {3, 3}, {4, 4}, {4, 5}, {6, 6}, {6, 7}, {7, 7}, {8, 8}, {8, 1}})
             cell(c, r)->setChecked(true);
         ledterm::test::xdotool(QStringLiteral("xdotool key F6 sleep 0.2 key F5"));
         QVERIFY(waitForWrites(13, 20000));
@@ -85,7 +86,8 @@ private slots:
         // Every click took while the first pairs were still on their way.
         const size_t writesWhenClicked = m_emulator.writes.size();
         QTest::qWait(50);
-        QCOMPARE(gridRows(), QStringList({"01000000", "00000000", "00000000", "00001000", "00000000", "00000010", "00000000", "01000000"}));
+        QCOMPARE(gridRows(), QStringList({"01000000", "00000000", "00000000", "00001000", "00000000", "00000010",
+                                          "00000000", "01000000"}));
 
         QTRY_VERIFY_WITH_TIMEOUT(m_app->gate().settled(), 15000);
         QTest::qWait(300); // the last state line on its way
@@ -115,8 +117,10 @@ private:
         for (size_t i = 0; i < m_emulator.writes.size(); ++i) {
             const double address = m_emulator.writes[i][u"addressAtMs"].toDouble();
             const double data = m_emulator.writes[i][u"dataAtMs"].toDouble();
-            QVERIFY2(data - address >= allowed, qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
-            QVERIFY2(address - previous >= allowed, qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
+            QVERIFY2(data - address >= allowed,
+                     qPrintable(QStringLiteral("write %1: %2 ms").arg(i).arg(data - address)));
+            QVERIFY2(address - previous >= allowed,
+                     qPrintable(QStringLiteral("before write %1: %2 ms").arg(i).arg(address - previous)));
             previous = data;
         }
     }

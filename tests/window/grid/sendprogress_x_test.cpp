@@ -105,14 +105,15 @@ private slots:
         QCOMPARE(wire(), patternBytes(shown));
         for (const char *marks : {"UNNNNNNN", "SUNNNNNN", "SSSSUNNN", "SSSSSSSU"})
             QVERIFY2(seen.count(QString::fromLatin1(marks)), marks);
-        QVERIFY2(counts.contains(QStringLiteral("Odeslat obrazec do displeje: odesláno 5 z 16 bajtů")), qPrintable(counts.join(u'\n')));
+        QVERIFY2(counts.contains(QStringLiteral("Odeslat obrazec do displeje: odesláno 5 z 16 bajtů")),
+                 qPrintable(counts.join(u'\n')));
         QVERIFY(counts.contains(QStringLiteral("Odeslat obrazec do displeje: odesláno 16 z 16 bajtů")));
         // With k bytes gone the numbers of the whole writes among them are marked, and the
         // next write's stands out: its address is on its way, or comes after the pause.
         for (const auto &[sent, marks] : marksAt) {
             const int whole = sent / 2;
             const QString expected = QString(whole, u'S') + (whole < 8 ? QStringLiteral("U") : QString())
-                + QString(std::max(0, 7 - whole), u'N');
+                                     + QString(std::max(0, 7 - whole), u'N');
             QCOMPARE(marks, std::set<QString>{expected});
         }
         // Counted up, never back.
@@ -120,7 +121,8 @@ private slots:
             QVERIFY2(sentOf(counts[i]) > sentOf(counts[i - 1]), qPrintable(counts.join(u'\n')));
 
         const QString end = m_t->window.notice().text();
-        const auto took = QRegularExpression(QStringLiteral("^Obrazec odeslán: 16 bajtů za (\\d+)(?:,(\\d))? s$")).match(end);
+        const auto took = QRegularExpression(QStringLiteral("^Obrazec odeslán: 16 bajtů za (\\d+)(?:,(\\d))? s$"))
+                              .match(end);
         QVERIFY2(took.hasMatch(), qPrintable(end));
         // Sixteen bytes with a pause of 100 ms after each.
         QVERIFY2(took.captured(1).toInt() * 10 + took.captured(2).toInt() >= 16, qPrintable(end));
@@ -213,8 +215,8 @@ private slots:
         const QByteArray sent = wire();
         QVERIFY2(sent.size() % 2 == 0 && sent.size() >= 6 && sent.size() < 48, sent.toHex(' ').constData());
         QCOMPARE(sent, patternBytes(shown).repeated(3).left(sent.size()));
-        QCOMPARE(m_t->window.notice().text(),
-                 QStringLiteral("Odesílání zastaveno: odesláno %1 z 16 bajtů.").arg(sent.size() % 16 ? sent.size() % 16 : 16));
+        QCOMPARE(m_t->window.notice().text(), QStringLiteral("Odesílání zastaveno: odesláno %1 z 16 bajtů.")
+                                                  .arg(sent.size() % 16 ? sent.size() % 16 : 16));
         QCOMPARE(marksText(), QStringLiteral("NNNNNNNN"));
         QVERIFY(!stop->isEnabled());
         QVERIFY(!m_t->app.tools().running());
@@ -246,7 +248,8 @@ private slots:
         QVERIFY(arrived(1, 5000)); // the first address has gone, its data is 700 ms away
         const Pattern second{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
         m_t->window.grid().setPattern(second, GridChange::Tool);
-        xdotool(again ? QStringLiteral("xdotool key Escape key F5 key Escape") : QStringLiteral("xdotool key Escape key F5"));
+        xdotool(again ? QStringLiteral("xdotool key Escape key F5 key Escape")
+                      : QStringLiteral("xdotool key Escape key F5"));
         QVERIFY(QTest::qWaitFor([&] { return m_t->app.tools().stopping(); }, 1000));
         m_t->app.pace().setMs(20); // after the stopped pair's data byte
         if (again) {
@@ -298,7 +301,8 @@ private slots:
         from->setFocus();
         xdotool(QStringLiteral("xdotool key ctrl+shift+e key F5"));
         QVERIFY(arrived(1, 5000));
-        xdotool(QStringLiteral("xdotool mousemove %1 mousedown 1 sleep 0.2 mousemove %2 sleep 0.2").arg(at(from), at(to)));
+        xdotool(
+            QStringLiteral("xdotool mousemove %1 mousedown 1 sleep 0.2 mousemove %2 sleep 0.2").arg(at(from), at(to)));
         QTRY_VERIFY(m_t->app.grid().tints().cells(CellTints::Layer::Shape) != Pattern{});
         xdotool(QStringLiteral("xdotool key Escape sleep 0.2 mouseup 1"));
         QTRY_COMPARE(m_t->app.grid().tints().cells(CellTints::Layer::Shape), Pattern{});

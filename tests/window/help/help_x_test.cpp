@@ -73,17 +73,20 @@ private slots:
               main + " / Okno příjmu (pravé tlačítko) / Uložit přijatý text… | ",
               main + " / Stavový řádek (pravé tlačítko) / Po odpojení připojit znovu | ",
               main + " / Klávesy okna / Nápověda: nabídky a klávesy | F1"})
-            QVERIFY2(entries.contains(expected), qPrintable(expected + QStringLiteral("\nnot in:\n") + entries.join(u'\n')));
+            QVERIFY2(entries.contains(expected),
+                     qPrintable(expected + QStringLiteral("\nnot in:\n") + entries.join(u'\n')));
         // A key is listed once, in its menu, not again among the window's keys.
         QCOMPARE(entries.filter(QStringLiteral("| F5")).size(), 1);
         // The text boxes' own menus write their keys into the caption after a tab: they
         // stand under "Klávesy" all the same, and no caption holds one.
         for (const QString &section : {QStringLiteral(" / Okno příjmu (pravé tlačítko) / "),
-                                      QStringLiteral(" / Stavový řádek (pravé tlačítko) / ")}) {
-            const QStringList copies = entries.filter(main + section).filter(QRegularExpression(QStringLiteral(" \\| Ctrl\\+C$")));
+                                       QStringLiteral(" / Stavový řádek (pravé tlačítko) / ")}) {
+            const QStringList copies = entries.filter(main + section)
+                                           .filter(QRegularExpression(QStringLiteral(" \\| Ctrl\\+C$")));
             QVERIFY2(copies.size() == 1, qPrintable(entries.filter(main + section).join(u'\n')));
         }
-        QVERIFY2(entries.filter(QStringLiteral("\t")).isEmpty(), qPrintable(entries.filter(QStringLiteral("\t")).join(u'\n')));
+        QVERIFY2(entries.filter(QStringLiteral("\t")).isEmpty(),
+                 qPrintable(entries.filter(QStringLiteral("\t")).join(u'\n')));
         // The order of work stands above the list.
         const auto *steps = help->findChild<QLabel *>(QStringLiteral("helpSteps"));
         QVERIFY(steps && steps->isVisible());

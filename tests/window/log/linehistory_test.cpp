@@ -14,13 +14,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("up to the oldest, stays there")
-            << QStringList{"1", "2", "3"} << "" << "UUUU" << QStringList{"3", "2", "1", "1"};
-        QTest::newRow("down back to what was typed")
-            << QStringList{"1", "2"} << "12 0" << "UUDDD" << QStringList{"2", "1", "2", "12 0", "12 0"};
-        QTest::newRow("nothing sent yet") << QStringList{} << "x" << "UD" << QStringList{"x", "x"};
-        QTest::newRow("a line sent twice in a row is kept once")
-            << QStringList{"5", "5", "6"} << "" << "UUU" << QStringList{"6", "5", "5"};
+        QTest::newRow("up to the oldest, stays there") << QStringList{"1", "2", "3"} << ""
+                                                       << "UUUU" << QStringList{"3", "2", "1", "1"};
+        QTest::newRow("down back to what was typed") << QStringList{"1", "2"} << "12 0"
+                                                     << "UUDDD" << QStringList{"2", "1", "2", "12 0", "12 0"};
+        QTest::newRow("nothing sent yet") << QStringList{} << "x"
+                                          << "UD" << QStringList{"x", "x"};
+        QTest::newRow("a line sent twice in a row is kept once") << QStringList{"5", "5", "6"} << ""
+                                                                 << "UUU" << QStringList{"6", "5", "5"};
     }
     void walks()
     {

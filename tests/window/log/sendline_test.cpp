@@ -104,7 +104,8 @@ private slots:
         m_log->sendLine()->setText(QStringLiteral("3 3 4"));
         QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
         QTRY_COMPARE(m_t->wire->bytes(), QByteArray("\x01\x01\x02\x02\x03\x03\x04"));
-        QTRY_COMPARE(message(), QStringLiteral("Odesláno 7 z 7 bajtů; řádek skončil adresou: čeká se na data k adrese 4."));
+        QTRY_COMPARE(message(),
+                     QStringLiteral("Odesláno 7 z 7 bajtů; řádek skončil adresou: čeká se na data k adrese 4."));
     }
 
     // A line that ends on a pair says it has gone, not the last running count; that is no
@@ -115,7 +116,8 @@ private slots:
         QTest::keyClick(m_log->sendLine(), Qt::Key_Return);
         QTRY_COMPARE(m_t->wire->bytes(), QByteArray("\x01\xff\x02\x81"));
         QTRY_COMPARE(message(), QStringLiteral("Odesláno 4 z 4 bajtů."));
-        QVERIFY2(!m_controller->log().text().contains(QStringLiteral("Odesláno 4 z 4")), qPrintable(m_controller->log().text()));
+        QVERIFY2(!m_controller->log().text().contains(QStringLiteral("Odesláno 4 z 4")),
+                 qPrintable(m_controller->log().text()));
     }
 
 private:

@@ -39,7 +39,8 @@ private slots:
         const QPoint p = box->mapToGlobal(box->rect().center());
         xdotool(QStringLiteral("xdotool mousemove %1 %2 click 3").arg(p.x()).arg(p.y()));
         QMenu *menu = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) && menu->isVisible(),
+                                 5000);
         QAction *open = nullptr;
         for (QAction *a : menu->actions())
             if (a->text() == QStringLiteral("Záznam komunikace…"))
@@ -75,11 +76,15 @@ private slots:
         QCOMPARE(line->selectedText(), QStringLiteral("300"));
         QCOMPARE(m_f->wire->bytes(), QByteArray());
         xdotool("xdotool key BackSpace; xdotool type '$01'; xdotool key Return; sleep 1; xdotool key Up Return");
-        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4, qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", " + m_controller->window()->notice().text()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_f->wire->arrivals().size() >= 4,
+                                  qPrintable("wire " + m_f->wire->bytes().toHex() + ", line \"" + line->text() + "\", "
+                                             + m_controller->window()->notice().text()),
+                                  10000);
         QCOMPARE(m_f->wire->bytes(), bytesOf({12, 1, 12, 1}));
         // The refusal of the bad token is a note of its own, then the four bytes.
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->log().size(), 6, 5000);
-        QVERIFY2(m_controller->log().entryText(1).mid(14).startsWith(QStringLiteral("„300“ (2. údaj, znak 4) je víc než 255.")),
+        QVERIFY2(m_controller->log().entryText(1).mid(14).startsWith(
+                     QStringLiteral("„300“ (2. údaj, znak 4) je víc než 255.")),
                  qPrintable(m_controller->log().entryText(1)));
         QCOMPARE(m_controller->log().entryText(3).mid(14),
                  QStringLiteral("→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"));
@@ -94,8 +99,9 @@ private slots:
         QTest::addColumn<QByteArray>("open");   // on the wire then, the last byte an address
         QTest::addColumn<QString>("said");      // once they went
         QTest::newRow("typed by hand") << "11" << QString() << bytesOf({11}) << QString();
-        QTest::newRow("a line such as 12 1 11") << QString() << "12 1 11" << bytesOf({12, 1, 11})
-                                                << "Odesláno 3 z 3 bajtů; řádek skončil adresou: čeká se na data k adrese 11.";
+        QTest::newRow("a line such as 12 1 11")
+            << QString() << "12 1 11" << bytesOf({12, 1, 11})
+            << "Odesláno 3 z 3 bajtů; řádek skončil adresou: čeká se na data k adrese 11.";
     }
     void aLineWaitsForTheDataOfAnOpenAddressAndSaysWhy()
     {
@@ -124,9 +130,10 @@ private slots:
             QTRY_COMPARE(notice(), said);
 
         xdotool(clickAt(line) + "; xdotool type '5 5'; xdotool key Return");
-        QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Odesílání čeká: čeká se na data k adrese 11 (zadejte je v poli hodnoty)."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            notice(), QStringLiteral("Odesílání čeká: čeká se na data k adrese 11 (zadejte je v poli hodnoty)."), 5000);
         QVERIFY(line->text().isEmpty()); // taken, and waiting
-        QTest::qWait(300);                // sixty times the pace
+        QTest::qWait(300);               // sixty times the pace
         QCOMPARE(m_f->wire->bytes(), open);
 
         xdotool(clickAt(box) + "; xdotool type 7; xdotool key Return");

@@ -54,7 +54,8 @@ private slots:
         const QStringList got = logLines();
         QCOMPARE(got.size(), 1 + 1 + 16);
         QCOMPARE(got[1], QStringLiteral("→ 1 (0x01)  [ZADÁNÍ HODNOTY]  adresa"));
-        QCOMPARE(got[2], QStringLiteral("→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 (00000001) – páry posunuty"));
+        QCOMPARE(got[2], QStringLiteral("→ 1 (0x01)  [VYPNOUT LED]  data k adrese 1 z [ZADÁNÍ HODNOTY] ⇒ sloupec 1 = 1 "
+                                        "(00000001) – páry posunuty"));
         QCOMPARE(got[4], QStringLiteral("→ 2 (0x02)  [VYPNOUT LED]  data k adrese 0 ⇒ no-op – páry posunuty"));
         QCOMPARE(got.back(), QStringLiteral("→ 0 (0x00)  [VYPNOUT LED]  adresa, čeká na data"));
         // Two entries typed make one pair, and the clicks' own pairs are whole.
@@ -82,10 +83,11 @@ private slots:
         QTest::keyClick(line, Qt::Key_Return);
         QTRY_COMPARE(message(), QStringLiteral("Odesláno 4 z 4 bajtů."));
         QCOMPARE(m_link->calls, QStringList({"SENDBYTE 11", "SENDBYTE 7", "SENDBYTE 12", "SENDBYTE 1"}));
-        QCOMPARE(logLines().mid(1), QStringList({"→ 11 (0x0B)  [Odeslat]  adresa",
-                                                 "→ 7 (0x07)  [Odeslat]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
-                                                 "→ 12 (0x0C)  [Odeslat]  adresa",
-                                                 "→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"}));
+        QCOMPARE(logLines().mid(1),
+                 QStringList({"→ 11 (0x0B)  [Odeslat]  adresa",
+                              "→ 7 (0x07)  [Odeslat]  data k adrese 11 ⇒ počet sloupců: 7 (sloupce 1–8)",
+                              "→ 12 (0x0C)  [Odeslat]  adresa",
+                              "→ 1 (0x01)  [Odeslat]  data k adrese 12 ⇒ vypnutí: 1 (displej zapnut)"}));
         QCOMPARE(line->text(), QString());
         QTest::keyClick(line, Qt::Key_Up);
         QCOMPARE(line->text(), QStringLiteral("11 7 $0C 0b1"));
@@ -103,13 +105,15 @@ private slots:
         // A pasted NUL is shown, and the message goes on past it.
         line->setText(QStringLiteral("1 4") + QChar(0) + QStringLiteral("x"));
         QTest::keyClick(line, Qt::Key_Return);
-        QVERIFY2(message().startsWith(QStringLiteral("„4\uFFFDx“ (2. údaj, znak 3) není bajt: pište")), qPrintable(message()));
+        QVERIFY2(message().startsWith(QStringLiteral("„4\uFFFDx“ (2. údaj, znak 3) není bajt: pište")),
+                 qPrintable(message()));
         // The message goes once a good line is sent; this one is an address alone, and
         // the end says so.
         line->setText(QStringLiteral("0"));
         QTest::keyClick(line, Qt::Key_Return);
         QTRY_COMPARE(m_link->calls, QStringList({"SENDBYTE 0"}));
-        QTRY_COMPARE(message(), QStringLiteral("Odesláno 1 z 1 bajtu; řádek skončil adresou: čeká se na data k adrese 0."));
+        QTRY_COMPARE(message(),
+                     QStringLiteral("Odesláno 1 z 1 bajtu; řádek skončil adresou: čeká se na data k adrese 0."));
     }
 
     void savesTheLogAsShownInUtf8()
@@ -126,9 +130,11 @@ private slots:
         QCOMPARE(logLines().mid(3), QStringList({message()}));
         QStringList lines = saved.split(u'\n');
         QCOMPARE(lines.size(), 4); // three entries, each ended
-        QCOMPARE(lines[2].mid(14), QStringLiteral("→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"));
+        QCOMPARE(lines[2].mid(14),
+                 QStringLiteral("→ 0 (0x00)  [DISPLEJ VYP]  data k adrese 12 ⇒ vypnutí: 0 (displej vypnut)"));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  port otevřen: COM1:2400,N,8,1$"))
-                    .match(lines[0]).hasMatch());
+                    .match(lines[0])
+                    .hasMatch());
         QVERIFY(message().contains(m_path));
     }
 
@@ -161,7 +167,8 @@ private slots:
         const Notice &notice = receivedText ? m_window->notice() : m_controller->window()->notice();
         const QString said = notice.text();
         // Why in Czech; the system's own words under it.
-        QVERIFY2(said.endsWith(QStringLiteral("nelze uložit do „%1“: složka neexistuje").arg(m_path)), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("nelze uložit do „%1“: složka neexistuje").arg(m_path)),
+                 qPrintable(said));
         QCOMPARE(notice.label()->text(), said + QStringLiteral("\n(") + qt_error_string(ENOTDIR) + u')');
         QVERIFY(!QFile::exists(m_path));
         // In the log once, as a note, and nothing else added.
@@ -173,7 +180,8 @@ private slots:
             trigger(QStringLiteral("Uložit přijatý text…"));
         else
             m_controller->window()->findChild<QPushButton *>("save")->click();
-        QVERIFY2(notice.text().startsWith(receivedText ? u"Přijatý text uložen" : u"Záznam uložen"), qPrintable(notice.text()));
+        QVERIFY2(notice.text().startsWith(receivedText ? u"Přijatý text uložen" : u"Záznam uložen"),
+                 qPrintable(notice.text()));
         QCOMPARE(notice.label()->text(), notice.text());
         QCOMPARE(logLines().size(), entries + 2);
     }
@@ -187,7 +195,9 @@ private slots:
         QTest::addColumn<bool>("clear"); // of every control
         QTest::newRow("one line") << QStringLiteral("Záznam uložen do „/tmp/zaznam.txt“ (12 záznamů)") << true;
         QTest::newRow("long enough to wrap")
-            << QStringLiteral("Záznam nelze uložit do „%1/zaznam-komunikace.txt“: na disku není místo").arg(QString(30, u'x') + QStringLiteral("/slozka").repeated(6)) << true;
+            << QStringLiteral("Záznam nelze uložit do „%1/zaznam-komunikace.txt“: na disku není místo")
+                   .arg(QString(30, u'x') + QStringLiteral("/slozka").repeated(6))
+            << true;
         QTest::newRow("longer than two lines") << QStringLiteral("slovo ").repeated(100) << false;
     }
     void theButtonsStayWhereTheyAreWhenAMessageShows()
@@ -213,7 +223,12 @@ private slots:
         QCOMPARE(places(), before);
         if (clear) {
             for (const QRect &control : before)
-                QVERIFY2(!frame->geometry().intersects(control), qPrintable(QStringLiteral("%1 over %2,%3 %4x%5").arg(frame->geometry().top()).arg(control.x()).arg(control.y()).arg(control.width()).arg(control.height())));
+                QVERIFY2(!frame->geometry().intersects(control), qPrintable(QStringLiteral("%1 over %2,%3 %4x%5")
+                                                                                .arg(frame->geometry().top())
+                                                                                .arg(control.x())
+                                                                                .arg(control.y())
+                                                                                .arg(control.width())
+                                                                                .arg(control.height())));
         }
         w->tell(Notice::Kind::Error, QString());
         QTest::qWait(50);
@@ -223,14 +238,16 @@ private slots:
 
     void theReceiveBoxMenuHasTheStandardEntriesAndOurs()
     {
-        m_link->receive("Zkou\x9a" "ka \x8e\r"); // š and Ž in code page 1250
+        m_link->receive("Zkou\x9a"
+                        "ka \x8e\r"); // š and Ž in code page 1250
         QTRY_COMPARE(m_window->controls().received->toPlainText(), QStringLiteral("Zkouška Ž\n"));
         std::unique_ptr<QMenu> menu(m_controller->receiveBoxMenu({5, 5}));
         QStringList names;
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 names << (a->objectName().isEmpty() ? a->text() : a->objectName());
-        QCOMPARE(names, QStringList({"edit-copy", "select-all", "Uložit přijatý text…", "Vymazat", "Záznam komunikace…"}));
+        QCOMPARE(names,
+                 QStringList({"edit-copy", "select-all", "Uložit přijatý text…", "Vymazat", "Záznam komunikace…"}));
         QCOMPARE(menu->actions().back()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
 
         m_path = m_dir.filePath(QStringLiteral("prijato.txt"));

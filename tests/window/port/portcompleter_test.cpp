@@ -53,10 +53,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("line");
-        QTest::newRow("as first shown") << "COM1:2400,N,8,1" << "2400,N,8,1";
-        QTest::newRow("colons in the device path") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:9600,E,7,2" << "9600,E,7,2";
-        QTest::newRow("nothing after the colon") << "COM1:" << "2400,N,8,1";
-        QTest::newRow("no colon") << "/dev/ttyUSB0" << "2400,N,8,1";
+        QTest::newRow("as first shown") << "COM1:2400,N,8,1"
+                                        << "2400,N,8,1";
+        QTest::newRow("colons in the device path") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0:9600,E,7,2"
+                                                   << "9600,E,7,2";
+        QTest::newRow("nothing after the colon") << "COM1:"
+                                                 << "2400,N,8,1";
+        QTest::newRow("no colon") << "/dev/ttyUSB0"
+                                  << "2400,N,8,1";
     }
     void lineSettingsOfASettingsText()
     {
@@ -120,8 +124,7 @@ private slots:
         QFETCH(bool, whole);
         m_window->move(windowLeft, 40);
         QTRY_COMPARE(m_window->pos().x(), windowLeft);
-        m_ports = {{QStringLiteral("/dev/ttyUSB0"),
-                    QStringLiteral("Prolific Technology Inc. USB-Serial Controller D")},
+        m_ports = {{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Prolific Technology Inc. USB-Serial Controller D")},
                    {QStringLiteral("/dev/ttyS4"), QString()}};
         refocus();
         QTest::keyClick(m_box, Qt::Key_Down);
@@ -129,12 +132,14 @@ private slots:
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(shown(popup).size(), 2);
         QCOMPARE_GT(popup->width(), m_box->width());
-        const QString full = QStringLiteral("/dev/ttyUSB0:2400,N,8,1   Prolific Technology Inc. USB-Serial Controller D");
+        const QString full = QStringLiteral(
+            "/dev/ttyUSB0:2400,N,8,1   Prolific Technology Inc. USB-Serial Controller D");
         QCOMPARE(shown(popup).first() == full, whole);
         QCOMPARE_GE(popup->viewport()->width(), popup->sizeHintForColumn(0));
         const QRect list = popup->window()->geometry();
         for (const QPushButton *button : m_window->findChildren<QPushButton *>())
-            QVERIFY2(!list.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())), qPrintable(button->text()));
+            QVERIFY2(!list.intersects(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())),
+                     qPrintable(button->text()));
         QCOMPARE(popup->model()->index(0, 0).data(Qt::ToolTipRole).toString(), full);
         // Whatever still does not fit loses its middle, also in the list made at the first ask.
         QCOMPARE(popup->textElideMode(), Qt::ElideMiddle);
@@ -250,10 +255,12 @@ private slots:
         QTRY_VERIFY(popup()->isVisible());
         QCOMPARE(shown(popup()), QStringList({QStringLiteral("/dev/ttyACM0:2400,N,8,1   CDC")}));
         QCOMPARE(m_box->text(), QStringLiteral("COM1:2400,N,8,1"));
-        QVERIFY2(QFileInfo(conf.fileName()).size() < 1024, qPrintable(QString::number(QFileInfo(conf.fileName()).size())));
+        QVERIFY2(QFileInfo(conf.fileName()).size() < 1024,
+                 qPrintable(QString::number(QFileInfo(conf.fileName()).size())));
 
         // The longest text that may be remembered is; one character more is not.
-        const QString longest = QStringLiteral("/dev/") + QString(longestRememberedSettings - 16, u'x') + QStringLiteral(":2400,N,8,1");
+        const QString longest = QStringLiteral("/dev/") + QString(longestRememberedSettings - 16, u'x')
+                                + QStringLiteral(":2400,N,8,1");
         rememberOpenedSettings(longest);
         QCOMPARE(rememberedSettings(), longest);
         rememberOpenedSettings(QStringLiteral("/dev/ttyUSB1:9600,N,8,1"));

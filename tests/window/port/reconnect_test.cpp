@@ -44,10 +44,14 @@ struct Emulator {
         });
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(LEDEMU_PATH),
-                      QStringList{QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"), link} + options);
+                      QStringList{QStringLiteral("--text"), QStringLiteral("--state"), QStringLiteral("--link"), link}
+                          + options);
     }
     ~Emulator() { stop(); }
-    bool ready() { return process.waitForStarted(5000) && QTest::qWaitFor([this] { return !settings.isEmpty(); }, 5000); }
+    bool ready()
+    {
+        return process.waitForStarted(5000) && QTest::qWaitFor([this] { return !settings.isEmpty(); }, 5000);
+    }
     // As a person stops it (Ctrl+C); it removes its link on the way out.
     void stop()
     {
@@ -91,9 +95,9 @@ private slots:
         QTest::addColumn<bool>("restore");
         QTest::addColumn<QStringList>("sentByItself"); // what the new device gets before a click
         QTest::newRow("port only") << false << QStringList{};
-        QTest::newRow("and the display") << true
-                                         << QStringList{"TEST", "DECODE", "SCANLIMIT", "INTENSITY", "SHUTDOWN",
-                                                        "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"};
+        QTest::newRow("and the display") << true << QStringList{"TEST", "DECODE", "SCANLIMIT", "INTENSITY", "SHUTDOWN",
+                                                                "D1",   "D2",     "D3",        "D4",        "D5",
+                                                                "D6",   "D7",     "D8"};
     }
     void reopensTheSameLinkWhenTheDeviceComesBack()
     {
@@ -112,7 +116,8 @@ private slots:
         const QString settings = first->settings;
         QVERIFY(open(settings));
         first->stop();
-        QTRY_COMPARE_WITH_TIMEOUT(status(), settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO, ČEKÁM NA PŘIPOJENÍ"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO, ČEKÁM NA PŘIPOJENÍ"),
+                                  5000);
         QVERIFY(m_app->reconnect().isWatching());
         QTest::qWait(2 * Reconnect::watchMs); // nothing there yet: it goes on waiting
         QCOMPARE(status(), settings + QStringLiteral(" : SPOJENÍ PŘERUŠENO, ČEKÁM NA PŘIPOJENÍ"));
@@ -134,7 +139,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Obrazec odeslán")), 5000);
             const QString text = log();
             const qsizetype reopened = text.lastIndexOf(QStringLiteral("port otevřen"));
-            const qsizetype wayNote = text.indexOf(QStringLiteral("natočení modulu: ") + moduleWayCaption(way), reopened);
+            const qsizetype wayNote = text.indexOf(QStringLiteral("natočení modulu: ") + moduleWayCaption(way),
+                                                   reopened);
             QVERIFY2(wayNote > reopened, qPrintable(text));
             QVERIFY2(wayNote < text.indexOf(QStringLiteral("[Odeslat obrazec do displeje]")), qPrintable(text));
             QVERIFY2(text.indexOf(QStringLiteral("Displej připraven"), reopened) > 0, qPrintable(text));

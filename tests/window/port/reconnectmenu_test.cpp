@@ -39,10 +39,12 @@ private slots:
             QVERIFY(!on->isChecked()); // off by default
             xdotool(ledterm::test::clickAt(status).replace(QStringLiteral("click 1"), QStringLiteral("click 3")));
             QMenu *menu = nullptr;
-            QVERIFY(QTest::qWaitFor([&] {
-                menu = window.findChild<QMenu *>("StatusLineMenu");
-                return menu && menu->isVisible();
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    menu = window.findChild<QMenu *>("StatusLineMenu");
+                    return menu && menu->isVisible();
+                },
+                10000));
             const QPoint entry = menu->mapToGlobal(menu->actionGeometry(on).center());
             xdotool(QStringLiteral("xdotool mousemove %1 %2 sleep 0.2 click 1").arg(entry.x()).arg(entry.y()));
             QTRY_VERIFY_WITH_TIMEOUT(on->isChecked(), 10000);

@@ -21,12 +21,15 @@ private slots:
     {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<OpenFailure>("failure");
-        const QString byId = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0:2400,N,8,1");
+        const QString byId = QStringLiteral(
+            "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0:2400,N,8,1");
         QTest::newRow("opened, long path") << byId << OpenFailure::None;
         QTest::newRow("a reason wider than the box") << byId << OpenFailure::AccessDenied;
         QTest::newRow("short text, long reason") << QStringLiteral("COM1:2400,N,8,1") << OpenFailure::AccessDenied;
-        QTest::newRow("40 000 characters, opened") << QString(40000, u'x') + QStringLiteral(":2400,N,8,1") << OpenFailure::None;
-        QTest::newRow("40 000 characters, not found") << QString(40000, u'x') + QStringLiteral(":2400,N,8,1") << OpenFailure::NotFound;
+        QTest::newRow("40 000 characters, opened")
+            << QString(40000, u'x') + QStringLiteral(":2400,N,8,1") << OpenFailure::None;
+        QTest::newRow("40 000 characters, not found")
+            << QString(40000, u'x') + QStringLiteral(":2400,N,8,1") << OpenFailure::NotFound;
     }
     void theVerdictIsInView()
     {
@@ -63,7 +66,11 @@ private slots:
             if (textLeft + verdictWidth <= boxRight) {
                 // The whole verdict shows.
                 QVERIFY2(verdictLeft >= textLeft && verdictLeft + verdictWidth <= boxRight + 2,
-                         qPrintable(QStringLiteral("verdict at %1..%2 in %3..%4").arg(verdictLeft).arg(verdictLeft + verdictWidth).arg(textLeft).arg(boxRight)));
+                         qPrintable(QStringLiteral("verdict at %1..%2 in %3..%4")
+                                        .arg(verdictLeft)
+                                        .arg(verdictLeft + verdictWidth)
+                                        .arg(textLeft)
+                                        .arg(boxRight)));
             } else {
                 // Its beginning shows, at the left edge.
                 QCOMPARE(verdictLeft, textLeft);

@@ -42,7 +42,8 @@ private slots:
         QTest::newRow("part of one") << "/dev/ttyUSB0:24" << QString() << true;
         // The demo's long path, opened before: "… naposledy otevřený" is far wider than the box.
         QTest::newRow("part of a long one opened before")
-            << "/tmp/led-matrix-terminal-AbCdEf/ledmatrix:24" << "/tmp/led-matrix-terminal-AbCdEf/ledmatrix:2400,N,8,1" << true;
+            << "/tmp/led-matrix-terminal-AbCdEf/ledmatrix:24"
+            << "/tmp/led-matrix-terminal-AbCdEf/ledmatrix:2400,N,8,1" << true;
     }
     void aClickOnOpenWhileTheListShowsOpens()
     {
@@ -53,7 +54,9 @@ private slots:
         RecordingComLink link;
         Assembly app(link);
         Terminal &window = app.window();
-        app.setPortLister([] { return QList<PortSuggestion>{{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")}}; });
+        app.setPortLister([] {
+            return QList<PortSuggestion>{{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("FT232R USB UART")}};
+        });
         QVERIFY(ledterm::test::showForRealInput(&window));
         auto *box = window.findChild<QLineEdit *>("Text1");
         auto *status = window.findChild<QLineEdit *>("Text2");
@@ -73,7 +76,8 @@ private slots:
             const QRect list(popup->window()->geometry());
             QCOMPARE_GT(list.width(), box->width());
             for (const QPushButton *other : window.findChildren<QPushButton *>())
-                QVERIFY2(!list.intersects(QRect(other->mapToGlobal(QPoint(0, 0)), other->size())), qPrintable(other->text()));
+                QVERIFY2(!list.intersects(QRect(other->mapToGlobal(QPoint(0, 0)), other->size())),
+                         qPrintable(other->text()));
         } else {
             QTest::qWait(300); // the last key's list would show by now
             QVERIFY(!popup->isVisible());
@@ -95,7 +99,8 @@ private slots:
         QTest::addColumn<bool>("tip");
         const QString demo = QStringLiteral("/tmp/led-matrix-terminal-AbCdEf/ledmatrix:2400,N,8,1");
         QTest::newRow("settings box, long") << "Text1" << demo << true;
-        QTest::newRow("settings box, short") << "Text1" << "COM1:2400,N,8,1" << false;
+        QTest::newRow("settings box, short") << "Text1"
+                                             << "COM1:2400,N,8,1" << false;
         QTest::newRow("status line, long") << "Text2" << demo << true;
     }
     void theWholeTextShowsOnHover()
@@ -115,7 +120,8 @@ private slots:
         QTRY_COMPARE(status->text(), settings + QStringLiteral(" : OTEVŘEN"));
         auto *hovered = window.findChild<QLineEdit *>(box);
         const QString whole = hovered->text();
-        xdotool(QStringLiteral("xdotool mousemove %1 %2").arg(hovered->mapToGlobal(hovered->rect().center()).x())
+        xdotool(QStringLiteral("xdotool mousemove %1 %2")
+                    .arg(hovered->mapToGlobal(hovered->rect().center()).x())
                     .arg(hovered->mapToGlobal(hovered->rect().center()).y()));
         const auto tipShown = [] {
             for (QWidget *top : QApplication::topLevelWidgets()) {

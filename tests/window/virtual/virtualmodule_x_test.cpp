@@ -72,8 +72,10 @@ private slots:
         QCOMPARE(onModule.rows, emulatorRows);
         QCOMPARE(onEmulator.rows, emulatorRows);
         // The value entry's write came between VYPNOUT LED's and F6's; F5's column 8 was last.
-        QVERIFY2(onModule.received.contains(QStringLiteral("D8=0\nSCANLIMIT=7\nTEST=0")), qPrintable(onModule.received));
-        QVERIFY2(onModule.received.trimmed().endsWith(QStringLiteral("D7=0\nD8=1")), qPrintable(onModule.received.right(40)));
+        QVERIFY2(onModule.received.contains(QStringLiteral("D8=0\nSCANLIMIT=7\nTEST=0")),
+                 qPrintable(onModule.received));
+        QVERIFY2(onModule.received.trimmed().endsWith(QStringLiteral("D7=0\nD8=1")),
+                 qPrintable(onModule.received.right(40)));
     }
 
     // Picked from the settings box's suggestions by real keys, the module opens with the
@@ -93,10 +95,12 @@ private slots:
         box->clear();
         test::xdotool(test::clickAt(box) + QStringLiteral(" sleep 0.2 type virt"));
         QAbstractItemView *list = nullptr;
-        QTRY_VERIFY((list = box->findChild<QCompleter *>() ? box->findChild<QCompleter *>()->popup() : nullptr, list && list->isVisible()));
+        QTRY_VERIFY((list = box->findChild<QCompleter *>() ? box->findChild<QCompleter *>()->popup() : nullptr,
+                     list && list->isVisible()));
         QCOMPARE(list->model()->rowCount(), 1);
         // Whole in its tool tip: beside the screen's edge the entry takes two lines.
-        QCOMPARE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("VIRTUAL:2400,N,8,1   Virtuální modul"));
+        QCOMPARE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("VIRTUAL:2400,N,8,1   Virtuální modul"));
         test::xdotool(QStringLiteral("xdotool key Down sleep 0.1 key Return"));
         QTRY_COMPARE(box->text(), QStringLiteral("VIRTUAL:2400,N,8,1"));
         test::xdotool(test::clickAt(window.findChild<QPushButton *>("Command8")));
@@ -110,8 +114,10 @@ private slots:
         QVERIFY(!moduleWindow->frameGeometry().intersects(window.frameGeometry()));
         QTRY_VERIFY(window.isActiveWindow());
         // Dark at power-on, as the emulator's matrix is.
-        QCOMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, Pattern{}), QString());
-        QCOMPARE(moduleWindow->leds()->accessibleDescription(), QStringLiteral("Svítí 0 z 64 LED, displej je vypnutý."));
+        QCOMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, Pattern{}),
+                 QString());
+        QCOMPARE(moduleWindow->leds()->accessibleDescription(),
+                 QStringLiteral("Svítí 0 z 64 LED, displej je vypnutý."));
 
         QString clicks = QStringLiteral("true");
         for (const auto &[c, r] : drawn)
@@ -121,7 +127,8 @@ private slots:
         QTest::qWait(50); // the last data byte's frame time on the line
         const Pattern sent = window.grid().pattern();
         QCOMPARE(ledemu::wiredMatrix(module.module().driver(), ModuleWay::Normal), sent);
-        QTRY_COMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, sent), QString());
+        QTRY_COMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, sent),
+                     QString());
         QCOMPARE(moduleWindow->leds()->accessibleDescription(),
                  QStringLiteral("Svítí 7 z 64 LED. řádek 1: sloupce 1, 8; řádek 2: sloupec 2; řádek 3: sloupec 3; "
                                 "řádek 5: sloupec 4; řádek 7: sloupec 6; řádek 8: sloupec 1."));
@@ -132,11 +139,15 @@ private slots:
         moduleWindow->close();
         test::xdotool(test::clickAt(window.findChild<QPushButton *>("Command8")));
         QTRY_VERIFY(moduleWindow->isVisible());
-        QTRY_COMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, sent), QString());
+        QTRY_COMPARE(test::ledsDiffer(moduleWindow->leds()->grab().toImage(), {}, ModuleWindow::pitch, sent),
+                     QString());
     }
 
 private:
-    static QCheckBox *cell(const Terminal &window, int c, int r) { return window.findChild<QCheckBox *>(cellName(c, r)); }
+    static QCheckBox *cell(const Terminal &window, int c, int r)
+    {
+        return window.findChild<QCheckBox *>(cellName(c, r));
+    }
 
     [[nodiscard]] static bool script(const QString &commands)
     {
@@ -182,7 +193,8 @@ private:
         }
         auto *received = window.findChild<QPlainTextEdit *>("Text4");
         // Every write's reply, seven bytes a frame time apart, then a moment for the box.
-        (void)QTest::qWaitFor([&] { return received->toPlainText().count(u'=') >= qsizetype(calls.sent.size() / 2); }, 10000);
+        (void)QTest::qWaitFor([&] { return received->toPlainText().count(u'=') >= qsizetype(calls.sent.size() / 2); },
+                              10000);
         QTest::qWait(300);
         result.sent = calls.sent;
         result.received = received->toPlainText();
